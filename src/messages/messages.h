@@ -1,0 +1,20 @@
+#pragma once
+// The message dialogs every part of the program uses. Texts come from the
+// catalogue (message_catalogue.h).
+
+#include "messages/message_catalogue.h"
+
+// Error dialog with `number`'s text; row and column fill {row}/{column}.
+// Nothing when number <= 0. After a fatal error it releases the cell block and
+// ends the process at once (no history file, no clean-up).
+void SHOERR(int number, int row = 0, int column = 0);
+// Closes the progress notice (as CLOSEWAIT), then shows warning `number`.
+void SHOWRN(int number);
+// mode 0: the progress notice (message 5), returns at once;
+// 1: OK; 2: Yes/No; 3: Yes/No/Cancel. Returns the 1-based button, 0 for the
+// close box or when nothing was shown.
+int SHOMSG(int number, int value, int mode);
+// Waiting cursor off; WAIT_NOTICE = 0 and refreshed, which closes the notice.
+void CLOSEWAIT();
+// Gives FOCUS_CONTROL the keyboard focus; returns 1 (a callback that keeps its window open).
+int RESETFOCUS();
