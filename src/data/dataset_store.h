@@ -2,53 +2,82 @@
 // The dataset store: the one table of cells, reached only through these
 // routines. Cells live in GLOBAL_VAR.DATA (app/global_state.h). Case and
 // variable numbers count from 1.
+//
+// Cell (c, v) is cell (c - 1) x MAX_VARS + (v - 1) of CELL_STORE, 12 bytes:
+// a double in the first 8 bytes for a variable of VAR_TYPE 'N', 12 blank-
+// padded characters otherwise. What a cell means is decided by its
+// variable's type when it is read; the store keeps no type per cell.
+// Out-of-range arguments are never an error: writes do nothing, reads give
+// the documented "nothing here" value. While no block is held (CELL_STORE
+// null) every cell counts as out of range.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "data/fixed_text.h"
+#include "data/number_format.h"  // isNumericText, the numeric-text rule the store reads by
 
 constexpr double MISSING_VALUE = -1.0e36;
 constexpr char MISSING_CHAR = '.';
 // Any magnitude at or above this is stored as MISSING_VALUE; the estimators
 // also use +-1e35 as plus and minus infinity.
 constexpr double MISSING_LIMIT = 1.0e35;
+// Longest text PUTVIRTUAL accepts.
+constexpr std::size_t PUT_TEXT_LIMIT = 250;
 
 // How the cell block is obtained: returns zero-filled storage of the given
 // size or nullptr. The default is std::calloc (large blocks come from the
 // operating system's zero pages, so the block costs nothing until touched).
-// Tests replace it to refuse sizes and exercise the fallback.
+// Tests replace it to refuse sizes and exercise the fallback. Whatever it
+// returns is released with std::free (RELEASEMEM, resetGlobalState).
 using CellAllocator = void* (*)(std::size_t bytes);
 void setCellAllocator(CellAllocator allocator);  // nullptr restores the default
 
-// Obtains CELL_STORE at the largest size that succeeds (10000 x 1000 down to
-// 1000 x 910, then 60 x 20) and sets MAX_CASES and MAX_VARS. handle is the
-// block, or nullptr when even 60 x 20 was refused. N_VARS, N_CASES and the
-// per-variable tables are not touched.
+// Obtains CELL_STORE at the largest size that succeeds and sets MAX_CASES and
+// MAX_VARS: 10000 x 1000, 9000 x 990, ... 1000 x 910 (ten tries), then
+// 60 x 20. handle and CELL_STORE are the block, or nullptr when even 60 x 20
+// was refused (MAX_CASES and MAX_VARS are then 60 and 20 all the same).
+// A block still held is released first, so that its memory counts for the
+// new one. N_VARS, N_CASES and the per-variable tables are not touched.
 void ALLOCMEM(unsigned char*& handle);
 // Releases CELL_STORE (if any) and sets it to nullptr.
 void RELEASEMEM();
-// Clears the dataset when N_VARS > 0; does nothing at all otherwise.
-// Sets ERROR_NUMBER to 0; a fresh block that cannot be obtained is error 1.
+// Sets ERROR_NUMBER to 0. Then, when N_VARS > 0, clears the dataset: a fresh
+// zero-filled block (ALLOCMEM), N_VARS = N_CASES = 0, all 1000 VAR_NAME
+// blank; VAR_TYPE and VAR_DECIMALS stay. With N_VARS 0 nothing else changes.
+// When no fresh block can be obtained the dataset is still emptied, and
+// ERROR_NUMBER = 1 is shown through showError (messages/error_hook.h); the
+// program's handler, SHOERR, ends the program on it.
 void WIPEMEM();
 
 // Stores text into cell (c, v). Does nothing when text is longer than 250
-// characters or (c, v) is outside 1..N_CASES, 1..N_VARS.
+// characters or (c, v) is outside 1..N_CASES, 1..N_VARS (or the capacity).
+// A text equal to UNSET_CELL (blank-padded comparison) makes the cell unset
+// again. Otherwise only the characters with codes 33..126 are kept, in
+// order; a character variable gets the first 12 of them, blank-padded; a
+// numeric one gets the number they read as, or MISSING_VALUE when they are
+// empty, ".", not a number, or 1e35 or more in magnitude.
 void PUTVIRTUAL(std::string_view text, int c, int v);
-// The display text of cell (c, v) in `length` characters (at least 12): the
-// value in the first 12, blanks after. Out of range: a code-0 first character.
+// The display text of cell (c, v) in `length` characters (a length below 12
+// counts as 12): the value in the first 12, blanks after. Character cells
+// show their text (an unset or blank cell shows blanks); numeric cells are
+// right-adjusted by VAR_DECIMALS (0..9 decimals, 10 scientific; outside
+// 0..10 the nearer end counts), switching to scientific when the fixed form
+// overflows or |x| < 1e-9, and show "." under the decimal point for
+// MISSING_VALUE or a value no form can show.
+// Out of range: blanks with a code-0 first character.
 std::string GETVIRTUAL(int c, int v, int length = 12);
 // The number in cell (c, v), or MISSING_VALUE when out of range or character.
+// An unset cell gives 0.0.
 double REALVM(int c, int v);
-// The 12 bytes of a character cell, unchanged; blanks when out of range or numeric.
+// The 12 bytes of a character cell, unchanged (an unset one gives 12 zero
+// bytes); blanks when out of range or numeric.
 Name12 CHARVM(int c, int v);
-// Copies cell (fc, fv) to (tc, tv); bounds are the capacities, not the counts.
+// Copies cell (fc, fv) to (tc, tv): 8 bytes when fv is numeric, else 12.
+// The bounds are the capacities (1..MAX_CASES, 1..MAX_VARS), not the counts,
+// so cells can be shifted just beyond the data; out of bounds does nothing.
 void COPYVIRTUAL(int fc, int fv, int tc, int tv);
 
-// The numeric-text rule, shared by the store, the file reader, the entry
-// checks and the case selection. text must hold no blanks (callers squeeze or
-// trim first). A lone MISSING_CHAR is not a number here: callers that treat
-// it as missing test for it before calling. On success stores the number
-// into *value when value is not null.
-bool isNumericText(std::string_view text, double* value = nullptr);
+// UNSET_CELL as a text, for PUTVIRTUAL to return a cell to its unset state.
+std::string_view unsetCellText();

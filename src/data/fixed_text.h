@@ -59,6 +59,9 @@ public:
     friend bool operator<(const FixedText& a, const FixedText& b) { return a.chars_ < b.chars_; }
     friend bool operator==(const FixedText& a, std::string_view b) { return a == FixedText(b); }
     friend bool operator!=(const FixedText& a, std::string_view b) { return !(a == FixedText(b)); }
+    // A literal would otherwise match both the string_view and the FixedText forms.
+    friend bool operator==(const FixedText& a, const char* b) { return a == FixedText(b); }
+    friend bool operator!=(const FixedText& a, const char* b) { return !(a == FixedText(b)); }
 
 private:
     std::array<char, N> chars_;

@@ -1,0 +1,221 @@
+#include "data/dataset_store.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/global_state.h"
+#include "messages/error_hook.h"
+
+namespace {
+
+void* zeroFilled(std::size_t bytes) { return std::calloc(bytes, 1); }
+
+CellAllocator g_allocator = zeroFilled;
+
+Dataset& data() { return GLOBAL_VAR.DATA; }
+
+bool isNumericVar(int v) { return data().VAR_TYPE[v] == 'N'; }
+
+// Within the capacity of the block that is held.
+bool inBlock(int c, int v)
+{
+    const Dataset& d = data();
+    return d.CELL_STORE && c >= 1 && c <= d.MAX_CASES && v >= 1 && v <= d.MAX_VARS;
+}
+
+// Within the data in use. The capacity is tested too, so that counts raised
+// beyond it can never reach past the block.
+bool inData(int c, int v)
+{
+    const Dataset& d = data();
+    return inBlock(c, v) && c <= d.N_CASES && v <= d.N_VARS;
+}
+
+unsigned char* cell(int c, int v)
+{
+    const Dataset& d = data();
+    const std::size_t index = static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(d.MAX_VARS)
+                            + static_cast<std::size_t>(v - 1);
+    return d.CELL_STORE + index * CELL_BYTES;
+}
+
+// Compared the fixed-length way: the shorter side padded with blanks.
+bool equalsUnsetCell(std::string_view text)
+{
+    const unsigned char* unset = data().UNSET_CELL;
+    const std::size_t n = text.size() > CELL_BYTES ? text.size() : CELL_BYTES;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char a = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
+        const unsigned char b = i < CELL_BYTES ? unset[i] : ' ';
+        if (a != b) return false;
+    }
+    return true;
+}
+
+// Only the printable, non-blank characters, in order.
+std::string squeeze(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        const unsigned char u = static_cast<unsigned char>(ch);
+        if (u >= 33 && u <= 126) out += ch;
+    }
+    return out;
+}
+
+double storedNumber(const std::string& squeezed)
+{
+    if (squeezed.empty() || (squeezed.size() == 1 && squeezed[0] == MISSING_CHAR)) return MISSING_VALUE;
+    double x = 0.0;
+    if (!isNumericText(squeezed, &x) || !(std::fabs(x) < MISSING_LIMIT)) return MISSING_VALUE;
+    return x;
+}
+
+// 12 blanks with "." at position 12 - d (from 1): under the decimal points
+// of the values around it.
+std::string missingDisplay(int decimals)
+{
+    std::string s(CELL_BYTES, ' ');
+    s[static_cast<std::size_t>(CELL_BYTES - 1 - decimals)] = MISSING_CHAR;
+    return s;
+}
+
+std::string numericDisplay(double x, int decimals)
+{
+    if (decimals < 0) decimals = 0;
+    if (decimals > 10) decimals = 10;
+    if (x == MISSING_VALUE) return missingDisplay(decimals);
+
+    std::string s;
+    if (decimals <= 9) {
+        s = formatFixed(x, CELL_BYTES, decimals);
+        if (fieldOverflowed(s) || (x != 0.0 && std::fabs(x) < 1.0e-9)) s = formatScientific(x, CELL_BYTES, 5);
+    } else {
+        s = formatScientific(x, CELL_BYTES, 5);
+    }
+    if (fieldOverflowed(s)) return missingDisplay(decimals);
+    // A whole number's trailing point is not shown.
+    if (s[CELL_BYTES - 1] == '.') s[CELL_BYTES - 1] = ' ';
+    return s;
+}
+
+}  // namespace
+
+void setCellAllocator(CellAllocator allocator) { g_allocator = allocator ? allocator : zeroFilled; }
+
+void ALLOCMEM(unsigned char*& handle)
+{
+    RELEASEMEM();
+    handle = nullptr;
+    Dataset& d = data();
+    int cases = MAX_CASES_LIMIT;
+    int vars = MAX_VARS_LIMIT;
+    while (cases >= 60 && vars >= 20) {
+        const std::size_t bytes = static_cast<std::size_t>(cases) * static_cast<std::size_t>(vars) * CELL_BYTES;
+        if (void* block = g_allocator(bytes)) {
+            handle = static_cast<unsigned char*>(block);
+            d.CELL_STORE = handle;
+            d.MAX_CASES = cases;
+            d.MAX_VARS = vars;
+            return;
+        }
+        cases -= 1000;
+        vars -= 10;
+    }
+    d.MAX_CASES = 60;
+    d.MAX_VARS = 20;
+    handle = static_cast<unsigned char*>(g_allocator(static_cast<std::size_t>(60) * 20 * CELL_BYTES));
+    d.CELL_STORE = handle;
+}
+
+void RELEASEMEM()
+{
+    std::free(data().CELL_STORE);
+    data().CELL_STORE = nullptr;
+}
+
+void WIPEMEM()
+{
+    GLOBAL_VAR.ERROR_NUMBER = 0;
+    Dataset& d = data();
+    if (d.N_VARS <= 0) return;
+    unsigned char* handle = nullptr;
+    ALLOCMEM(handle);
+    d.N_VARS = 0;
+    d.N_CASES = 0;
+    for (Name12& name : d.VAR_NAME) name.blank();
+    if (!handle) {
+        GLOBAL_VAR.ERROR_NUMBER = 1;
+        showError(1, 0, 0);
+    }
+}
+
+void PUTVIRTUAL(std::string_view text, int c, int v)
+{
+    if (text.size() > PUT_TEXT_LIMIT || !inData(c, v)) return;
+    unsigned char* target = cell(c, v);
+    if (equalsUnsetCell(text)) {
+        std::memcpy(target, data().UNSET_CELL, CELL_BYTES);
+        return;
+    }
+    const std::string squeezed = squeeze(text);
+    if (!isNumericVar(v)) {
+        // Longer texts are cut without notice: the callers warn beforehand.
+        std::memset(target, ' ', CELL_BYTES);
+        std::memcpy(target, squeezed.data(), squeezed.size() < CELL_BYTES ? squeezed.size() : CELL_BYTES);
+        return;
+    }
+    const double x = storedNumber(squeezed);
+    std::memcpy(target, &x, sizeof x);
+}
+
+std::string GETVIRTUAL(int c, int v, int length)
+{
+    std::string text(static_cast<std::size_t>(length > CELL_BYTES ? length : CELL_BYTES), ' ');
+    if (!inData(c, v)) {
+        text[0] = '\0';
+        return text;
+    }
+    const unsigned char* source = cell(c, v);
+    if (!isNumericVar(v)) {
+        // Blank, or starting below the blank as an unset cell does: shown blank.
+        bool shown = false;
+        for (int i = 0; i < CELL_BYTES; ++i) {
+            if (source[i] != ' ') { shown = source[i] > ' '; break; }
+        }
+        if (shown) std::memcpy(text.data(), source, CELL_BYTES);
+        return text;
+    }
+    double x = 0.0;
+    std::memcpy(&x, source, sizeof x);
+    text.replace(0, CELL_BYTES, numericDisplay(x, data().VAR_DECIMALS[v]));
+    return text;
+}
+
+double REALVM(int c, int v)
+{
+    if (!inData(c, v) || !isNumericVar(v)) return MISSING_VALUE;
+    double x = 0.0;
+    std::memcpy(&x, cell(c, v), sizeof x);
+    return x;
+}
+
+Name12 CHARVM(int c, int v)
+{
+    Name12 out;
+    if (inData(c, v) && !isNumericVar(v)) std::memcpy(out.data(), cell(c, v), CELL_BYTES);
+    return out;
+}
+
+void COPYVIRTUAL(int fc, int fv, int tc, int tv)
+{
+    if (!inBlock(fc, fv) || !inBlock(tc, tv)) return;
+    std::memmove(cell(tc, tv), cell(fc, fv), isNumericVar(fv) ? sizeof(double) : CELL_BYTES);
+}
+
+std::string_view unsetCellText()
+{
+    return std::string_view(reinterpret_cast<const char*>(data().UNSET_CELL), CELL_BYTES);
+}

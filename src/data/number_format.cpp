@@ -1,0 +1,257 @@
+#include "data/number_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// Digits printed beyond the last one a field shows. A double that is not
+// exactly a rounding tie differs from it by at least one unit in its last
+// place, which shows within 17 or 18 further digits; 25 therefore decide
+// every rounding exactly, with no double rounding.
+constexpr int kGuardDigits = 25;
+
+std::string stars(int width) { return std::string(static_cast<std::size_t>(width), '*'); }
+
+std::string rightAdjust(const std::string& body, int width)
+{
+    if (static_cast<int>(body.size()) > width) return stars(width);
+    return std::string(static_cast<std::size_t>(width) - body.size(), ' ') + body;
+}
+
+// Keeps the first `keep` digits, rounding half away from zero on the digit
+// after them. Returns true when the carry ran out of the front (999 -> 1000);
+// the text is then one digit longer.
+bool roundDigits(std::string& digits, std::size_t keep)
+{
+    const bool up = keep < digits.size() && digits[keep] >= '5';
+    digits.resize(keep, '0');
+    if (!up) return false;
+    for (std::size_t i = keep; i-- > 0;) {
+        if (digits[i] == '9') {
+            digits[i] = '0';
+        } else {
+            ++digits[i];
+            return false;
+        }
+    }
+    digits.insert(digits.begin(), '1');
+    return true;
+}
+
+bool allZero(const std::string& digits) { return digits.find_first_not_of('0') == std::string::npos; }
+
+// The exact decimal expansion of ax >= 0 with `fraction` digits after the
+// point ("123.4560..."); to_chars prints the binary value exactly and ignores
+// the locale.
+std::string fixedChars(double ax, int fraction)
+{
+    std::vector<char> buf(static_cast<std::size_t>(fraction) + 320);
+    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), ax, std::chars_format::fixed, fraction);
+    return std::string(buf.data(), r.ptr);
+}
+
+// The first `count` (>= 1) significant digits of ax > 0, rounded, with the
+// decimal exponent of the first one: ax ~ d1.d2d3... x 10^exp10.
+void significantDigits(double ax, int count, std::string& digits, int& exp10)
+{
+    std::vector<char> buf(static_cast<std::size_t>(count) + kGuardDigits + 16);
+    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), ax, std::chars_format::scientific,
+                           count - 1 + kGuardDigits);
+    std::string s(buf.data(), r.ptr);  // d.ddd...e+XX
+    const std::size_t e = s.find('e');
+    digits = s.substr(0, 1) + s.substr(2, e - 2);
+    exp10 = std::atoi(s.c_str() + e + 1);
+    if (roundDigits(digits, static_cast<std::size_t>(count))) {
+        digits.resize(static_cast<std::size_t>(count));
+        ++exp10;
+    }
+}
+
+// E+xx, or +xxx without the letter for three-digit exponents; empty when
+// even that does not hold it.
+std::string exponentText(int e)
+{
+    const char sign = e < 0 ? '-' : '+';
+    const int a = std::abs(e);
+    if (a > 999) return {};
+    std::string digits = std::to_string(a);
+    if (a <= 99) return std::string("E") + sign + std::string(2 - digits.size(), '0') + digits;
+    return std::string(1, sign) + digits;
+}
+
+// Sign, then the body; the "0" before the point goes only when that makes
+// the text fit.
+std::string placeWithOptionalZero(bool negative, const std::string& body, int width)
+{
+    std::string text = (negative ? "-" : "") + body;
+    if (static_cast<int>(text.size()) > width && body.size() > 2 && body[0] == '0' && body[1] == '.')
+        text = (negative ? "-" : "") + body.substr(1);
+    return rightAdjust(text, width);
+}
+
+}  // namespace
+
+std::string formatFixed(double x, int width, int decimals)
+{
+    if (width <= 0) return {};
+    if (decimals < 0) decimals = 0;
+    if (!std::isfinite(x)) return stars(width);
+
+    const std::string s = fixedChars(std::fabs(x), decimals + kGuardDigits);
+    const std::size_t point = s.find('.');
+    std::string digits = s.substr(0, point) + s.substr(point + 1);
+    std::size_t intLen = point;
+    if (roundDigits(digits, intLen + static_cast<std::size_t>(decimals))) ++intLen;
+
+    std::string intPart = digits.substr(0, intLen);
+    const std::size_t firstNonZero = intPart.find_first_not_of('0');
+    intPart = firstNonZero == std::string::npos ? "0" : intPart.substr(firstNonZero);
+    const std::string body = intPart + "." + digits.substr(intLen);
+    const bool negative = std::signbit(x) && !allZero(digits);
+    if (decimals == 0) return rightAdjust((negative ? "-" : "") + body, width);
+    return placeWithOptionalZero(negative, body, width);
+}
+
+std::string formatExponent(double x, int width, int decimals)
+{
+    if (width <= 0) return {};
+    if (decimals < 1 || !std::isfinite(x)) return stars(width);
+
+    std::string digits(static_cast<std::size_t>(decimals), '0');
+    int e = 0;
+    if (x != 0.0) {
+        significantDigits(std::fabs(x), decimals, digits, e);
+        ++e;  // 0.d1d2... carries one more power of ten than d1.d2...
+    }
+    const std::string exponent = exponentText(e);
+    if (exponent.empty()) return stars(width);
+    return placeWithOptionalZero(x < 0.0, "0." + digits + exponent, width);
+}
+
+std::string formatScientific(double x, int width, int decimals)
+{
+    if (width <= 0) return {};
+    if (decimals < 0) decimals = 0;
+    if (!std::isfinite(x)) return stars(width);
+
+    std::string digits(static_cast<std::size_t>(decimals) + 1, '0');
+    int e = 0;
+    if (x != 0.0) significantDigits(std::fabs(x), decimals + 1, digits, e);
+    const std::string exponent = exponentText(e);
+    if (exponent.empty()) return stars(width);
+    const std::string body = digits.substr(0, 1) + "." + digits.substr(1) + exponent;
+    return rightAdjust((x < 0.0 ? "-" : "") + body, width);
+}
+
+std::string formatInteger(long long n, int width)
+{
+    if (width <= 0) return {};
+    return rightAdjust(std::to_string(n), width);
+}
+
+bool fieldOverflowed(std::string_view field)
+{
+    return !field.empty() && field.find_first_not_of('*') == std::string_view::npos;
+}
+
+std::string leftAdjust(std::string_view s)
+{
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::string(s.size(), ' ');
+    return std::string(s.substr(first)) + std::string(first, ' ');
+}
+
+std::string trimRight(std::string_view s)
+{
+    const std::size_t last = s.find_last_not_of(' ');
+    return last == std::string_view::npos ? std::string() : std::string(s.substr(0, last + 1));
+}
+
+std::string trimBoth(std::string_view s)
+{
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return trimRight(s.substr(first));
+}
+
+std::string fitText(std::string_view s, std::size_t n)
+{
+    std::string out(s.substr(0, n));
+    out.resize(n, ' ');
+    return out;
+}
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isExponentLetter(char c) { return c == 'e' || c == 'E' || c == 'd' || c == 'D'; }
+
+// For a text beyond the range of a double: whether its magnitude is above
+// (true) or below the range. The order of magnitude of the first significant
+// digit plus the exponent decides; the two limits (1e308, 1e-324) lie far
+// apart on either side of 0.
+bool beyondLargest(std::string_view mantissa, std::string_view exponent)
+{
+    long order = 0;
+    bool seenPoint = false, seenSignificant = false;
+    for (char c : mantissa) {
+        if (c == '.') { seenPoint = true; continue; }
+        if (!seenSignificant && c == '0') { if (seenPoint) --order; continue; }
+        seenSignificant = true;
+        if (!seenPoint) ++order;
+    }
+    long e = 0;
+    bool negative = false;
+    for (char c : exponent) {
+        if (c == '-') negative = true;
+        else if (isDigit(c) && e < 100000) e = e * 10 + (c - '0');
+    }
+    return order + (negative ? -e : e) > 0;
+}
+
+}  // namespace
+
+bool isNumericText(std::string_view text, double* value)
+{
+    if (text.empty() || isExponentLetter(text[0])) return false;
+    std::size_t i = 0;
+    const bool negative = text[0] == '-';
+    if (text[0] == '+' || text[0] == '-') ++i;
+
+    const std::size_t mantissaStart = i;
+    int digits = 0, points = 0;
+    for (; i < text.size(); ++i) {
+        if (isDigit(text[i])) ++digits;
+        else if (text[i] == '.') { if (++points > 1) return false; }
+        else break;
+    }
+    if (digits == 0) return false;
+    const std::size_t mantissaEnd = i;
+
+    if (i < text.size()) {
+        if (!isExponentLetter(text[i])) return false;
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        const std::size_t expDigitsStart = i;
+        while (i < text.size() && isDigit(text[i])) ++i;
+        if (i == expDigitsStart || i != text.size()) return false;
+    }
+    if (!value) return true;
+
+    // from_chars wants no '+' and no D, and ignores the locale, unlike strtod.
+    std::string s(text.substr(mantissaStart));
+    const std::size_t letter = mantissaEnd - mantissaStart;
+    if (letter < s.size()) s[letter] = 'e';
+    double v = 0.0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range) {
+        const std::string_view m(s.data(), letter);
+        const std::string_view e = letter < s.size() ? std::string_view(s).substr(letter + 1) : std::string_view();
+        v = beyondLargest(m, e) ? HUGE_VAL : 0.0;
+    }
+    *value = negative ? -v : v;
+    return true;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Number formatting and reading, in one place for the whole program: the
+// store's display texts, FLOATTOCHAR, the reports and the file reader all
+// use these, so a value reads and shows the same everywhere.
+//
+// The field formats are those of Fortran edit descriptors, which the
+// program's report layouts are drawn in:
+//   formatFixed       Fw.d   right-adjusted, d digits after the point
+//   formatExponent    Ew.d   0.ddddE+xx
+//   formatScientific  ESw.d  d.ddddE+xx (one digit before the point)
+//   formatInteger     Iw
+// Shared promises of the four:
+//   * The result is exactly `width` characters (empty when width <= 0).
+//   * A value that does not fit gives `width` asterisks, never a cut or a
+//     wider text. Infinities and NaNs give asterisks too.
+//   * Rounding is to nearest on the exact binary value; an exact tie rounds
+//     away from zero (2.5 -> "3.", 0.125 -> "0.13"), as people round by hand.
+//   * A value that rounds to zero in the field shows no minus sign
+//     (-0.0001 in F6.3 is " 0.000").
+//   * The "0" before the point of a value below 1 is dropped only when the
+//     field would otherwise overflow (0.5 in F4.3 is ".500").
+//   * The exponent is E+xx for |e| <= 99 and +xxx (no letter) for
+//     100 <= |e| <= 999, the way Fortran writes three-digit exponents.
+//   * No locale is consulted: the point is always '.'.
+
+#include <string>
+#include <string_view>
+
+// Fw.d. decimals < 0 counts as 0.
+std::string formatFixed(double x, int width, int decimals);
+// Ew.d: mantissa 0.d1..dd with decimals >= 1 digits; zero is 0.000E+00.
+// decimals < 1 gives asterisks (the form has no significant digit to show).
+std::string formatExponent(double x, int width, int decimals);
+// ESw.d: mantissa d0.d1..dd; zero is 0.000E+00.  -1234.567 in ES12.5 is
+// "-1.23457E+03". decimals < 0 counts as 0 ("1.E+03").
+std::string formatScientific(double x, int width, int decimals);
+// Iw: right-adjusted decimal integer, asterisks when it does not fit.
+std::string formatInteger(long long n, int width);
+
+// True when the field is non-empty and made of asterisks only, i.e. the
+// value did not fit.
+bool fieldOverflowed(std::string_view field);
+
+// Text helpers for fixed-length fields.
+// Same length, leading blanks moved to the right end.
+std::string leftAdjust(std::string_view s);
+// Without trailing blanks.
+std::string trimRight(std::string_view s);
+// Without leading and trailing blanks.
+std::string trimBoth(std::string_view s);
+// Blank-padded or cut to exactly n characters.
+std::string fitText(std::string_view s, std::size_t n);
+
+// The numeric-text rule, shared by the store, the file reader, the entry
+// checks and the case selection:
+//   [sign] digits-with-at-most-one-point [exponent]
+// where the digits hold at least one digit, and the exponent is E, e, D or d
+// followed by an optionally signed integer of at least one digit. Nothing
+// else is allowed, blanks included (callers squeeze or trim first). A text
+// whose first character is d, D, e or E is never a number.
+// At the edges: "", ".", "+", "-", "+.", "1e", "1e+", "1,5" and "1+5" are not
+// numbers; "1.", ".5", "-.5" and "1.e5" are. A lone MISSING_CHAR (".") is
+// thus not a number: the store, the reader, the case selection and the entry
+// check all take it as the missing-value entry before applying the rule.
+// On success stores the value into *value when value is not null; a text
+// beyond the range of a double reads as +-HUGE_VAL, below it as 0.
+bool isNumericText(std::string_view text, double* value = nullptr);
