@@ -1,1 +1,110 @@
 #include "messages/messages.h"
+
+#include "app/global_state.h"
+#include "app/platform/window.h"
+#include "data/dataset_store.h"
+#include "messages/error_hook.h"
+
+namespace {
+// The body shared by the three dialogs: icon, text, two empty lines, then the buttons.
+void describeBody(Window& w, Icon icon, const std::string& text)
+{
+    w.background(Colour::White).textColour(Colour::Black).font("Arial", 1.0).noMaximise();
+    w.standardIcon(icon);
+    w.styledText(text, FontSpec{"Arial", NORMAL_FONT_POINTS, false, false}, Colour::Black);
+    w.newline(3);
+}
+
+void SHOERR_handler(int number, int row, int column) { SHOERR(number, row, column); }
+}  // namespace
+
+void installMessageHandlers() { setErrorHandler(&SHOERR_handler); }
+
+void SHOERR(int number, int row, int column)
+{
+    if (number <= 0) return;
+    setWaitCursor(false);  // an open progress notice stays on the screen
+    const std::string text = errorText(number, row, column);
+    {
+        Window w("Torvik Error Message");
+        w.record("error", number, text);
+        describeBody(w, Icon::Error, text);
+        w.button("OK", {}, Colour::Green, Default).centredRow();
+        beep(Sound::Exclamation);
+        w.showModal();
+    }
+    if (isFatalError(number)) {
+        RELEASEMEM();
+        exitProgramNow(1);
+    }
+}
+
+void SHOWRN(int number)
+{
+    if (number <= 0) return;
+    CLOSEWAIT();
+    const std::string text = warningText(number);
+    Window w("Warning Message");
+    w.record("warning", number, text);
+    describeBody(w, Icon::Exclamation, text);
+    w.button("OK", {}, Colour::Green, Default).centredRow();
+    beep(Sound::Exclamation);
+    w.showModal();
+}
+
+namespace {
+void openProgressNotice(const std::string& text)
+{
+    setWaitCursor(true);
+    if (GLOBAL_VAR.WAIT_NOTICE != 0) return;  // one notice at a time
+    Window w("Progress");
+    w.noCaption().toolWindow().alwaysOnTop().fixedSize();
+    w.background(Colour::Red).textColour(Colour::White).font("Arial", 1.0);
+    w.styledText(text, FontSpec{"Arial", NORMAL_FONT_POINTS, false, false}, Colour::White);
+    w.openFlag(GLOBAL_VAR.WAIT_NOTICE);
+    WindowHandle h = w.show();
+    auto [sw, sh] = screenSize();
+    auto [ww, wh] = windowSize(h);
+    moveWindow(h, (sw - ww) / 2, (sh - wh) / 2);
+    processEvents();
+}
+}  // namespace
+
+int SHOMSG(int number, int value, int mode)
+{
+    int answer = 0;
+    setWaitCursor(false);
+    const std::string text = messageText(number, value);
+    if (number <= 0) return answer;
+    if (mode == 0) {
+        openProgressNotice(text);
+        return answer;
+    }
+    Window w("Message");
+    w.record("message", number, text);
+    describeBody(w, mode == 1 ? Icon::Information : Icon::Question, text);
+    if (mode == 1) {
+        w.button("OK", {}, Colour::Green, Default);
+    } else if (mode == 2) {
+        w.button("Yes", {}, Colour::Green, Default).button("No", {}, Colour::Red);
+    } else {
+        w.button("Yes", {}, Colour::Green, Default).button("No", {}, Colour::Yellow).button("Cancel", {}, Colour::Red);
+    }
+    w.centredRow();
+    beep(Sound::Asterisk);
+    answer = w.showModal();
+    return answer;
+}
+
+void CLOSEWAIT()
+{
+    setWaitCursor(false);
+    GLOBAL_VAR.WAIT_NOTICE = 0;
+    refresh(GLOBAL_VAR.WAIT_NOTICE);
+}
+
+int RESETFOCUS()
+{
+    setFocus(GLOBAL_VAR.FOCUS_CONTROL);
+    return 1;
+}

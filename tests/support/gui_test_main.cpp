@@ -2,11 +2,23 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "app/platform/window.h"
+#include "messages/messages.h"
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Death tests re-run the binary: a fork of a process with a GUI is not safe.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // An ordinary desktop screen, set rather than left to chance; a test
+    // binary for the small-screen rules passes TORVIK_SMALL_SCREEN=1.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const char* screen = qEnvironmentVariableIsSet("TORVIK_SMALL_SCREEN") ? TORVIK_SCREEN_800 : TORVIK_SCREEN_1280;
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screen);
+    }
+    if (qEnvironmentVariableIsEmpty("TORVIK_SCREENSHOTS")) qputenv("TORVIK_SCREENSHOTS", TORVIK_SCREENSHOT_DIR);
     QApplication app(argc, argv);
+    initPlatform();
+    installMessageHandlers();
     return RUN_ALL_TESTS();
 }

@@ -1,1 +1,5 @@
-target_sources(torvik_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/platform.cpp)
+target_sources(torvik_lib PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/graphics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scripted_user.cpp)

@@ -1,0 +1,43 @@
+#pragma once
+// Shared inside the windowing layer only.
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "app/platform/window.h"
+
+class QObject;
+class QWidget;
+
+namespace layer {
+
+QColor toQColor(Rgb c);
+Rgb fromQColor(const QColor& c);
+QString qs(const std::string& s);
+std::string ss(const QString& s);
+QFont toQFont(const FontSpec& f);
+
+// Handles: small integers that stand for live Qt objects.
+WindowHandle handleOf(QObject* object);   // registers on first use
+QObject* objectOf(WindowHandle handle);   // nullptr when gone
+
+// Bindings of controls to program variables.
+void bind(const void* variable, QObject* owner, std::function<void()> update);
+
+// A caption without the access-key ampersands.
+std::string plainLabel(const QString& text);
+
+}  // namespace layer
+
+class QPlainTextEdit;
+
+namespace layer {
+// A widget that shows a graphics region and reports its mouse events.
+QWidget* makeGraphicsView(Graphics& region, MouseCallback mouse);
+// Connects a text box's buffer to the widget that shows it.
+void attachTextBox(TextBox& box, QPlainTextEdit* edit);
+}  // namespace layer

@@ -1,0 +1,193 @@
+#include "app/platform/scripted_user.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+#include <cstdio>
+
+#include "app/platform/layer_internal.h"
+
+using namespace layer;
+
+namespace {
+ScriptedUser* current = nullptr;
+
+QAbstractButton* buttonByLabel(QWidget* w, const std::string& label)
+{
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (plainLabel(b->text()) == label || ss(b->text()) == label) return b;
+    return nullptr;
+}
+}  // namespace
+
+// --- LiveWindow
+
+std::string LiveWindow::caption() const { return ss(widget_->windowTitle()); }
+
+std::vector<std::string> LiveWindow::texts() const
+{
+    std::vector<std::string> out;
+    for (QLabel* l : widget_->findChildren<QLabel*>())
+        if (!l->text().isEmpty()) out.push_back(ss(l->text()));
+    return out;
+}
+
+std::vector<std::string> LiveWindow::buttons() const
+{
+    std::vector<std::string> out;
+    for (QPushButton* b : widget_->findChildren<QPushButton*>()) out.push_back(plainLabel(b->text()));
+    return out;
+}
+
+bool LiveWindow::isEnabled(const std::string& label) const
+{
+    QAbstractButton* b = buttonByLabel(widget_, label);
+    return b && b->isEnabled();
+}
+
+bool LiveWindow::isChecked(const std::string& label) const
+{
+    QAbstractButton* b = buttonByLabel(widget_, label);
+    return b && b->isChecked();
+}
+
+bool LiveWindow::hasFocus(const std::string& label) const
+{
+    QAbstractButton* b = buttonByLabel(widget_, label);
+    return b && widget_->focusWidget() == b;
+}
+
+bool LiveWindow::isDefault(const std::string& caption) const
+{
+    auto* b = qobject_cast<QPushButton*>(buttonByLabel(widget_, caption));
+    return b && b->isDefault();
+}
+
+bool LiveWindow::buttonColour(const std::string& caption, int& r, int& g, int& b) const
+{
+    QAbstractButton* button = buttonByLabel(widget_, caption);
+    if (!button) return false;
+    QColor c = button->property("torvikColour").value<QColor>();
+    r = c.red();
+    g = c.green();
+    b = c.blue();
+    return true;
+}
+
+std::string LiveWindow::fieldText(int index) const
+{
+    int n = 0;
+    for (QLineEdit* e : widget_->findChildren<QLineEdit*>())
+        if (e->property("torvikField").toBool() && ++n == index) return ss(e->text());
+    return {};
+}
+
+bool LiveWindow::screenshot(const std::string& path) const { return widget_->grab().save(qs(path), "PNG"); }
+
+// --- ScriptStep
+
+namespace {
+ScriptStep& add(ScriptStep& s, ScriptStep::Action::Kind kind, const std::string& label, int index = 0,
+                const std::string& text = {})
+{
+    ScriptStep::Action a{kind, label, index, text, {}};
+    s.actions.push_back(a);
+    return s;
+}
+}  // namespace
+
+ScriptStep& ScriptStep::choose(const std::string& l) { return add(*this, Action::Choose, l); }
+ScriptStep& ScriptStep::tick(const std::string& l) { return add(*this, Action::Tick, l); }
+ScriptStep& ScriptStep::untick(const std::string& l) { return add(*this, Action::Untick, l); }
+ScriptStep& ScriptStep::type(int i, const std::string& t) { return add(*this, Action::Type, {}, i, t); }
+ScriptStep& ScriptStep::select(int i, const std::string& item) { return add(*this, Action::Select, item, i); }
+ScriptStep& ScriptStep::press(const std::string& c) { return add(*this, Action::Press, c); }
+ScriptStep& ScriptStep::closeBox() { return add(*this, Action::CloseBox, {}); }
+ScriptStep& ScriptStep::screenshot(const std::string& path) { return add(*this, Action::Screenshot, {}, 0, path); }
+
+ScriptStep& ScriptStep::check(std::function<void(LiveWindow&)> inspect)
+{
+    ScriptStep::Action a{Action::Check, {}, 0, {}, std::move(inspect)};
+    actions.push_back(a);
+    return *this;
+}
+
+ScriptStep& ScriptStep::returns(const std::string& path)
+{
+    answer = path;
+    cancelled = false;
+    return *this;
+}
+
+ScriptStep& ScriptStep::cancel()
+{
+    cancelled = true;
+    answer.clear();
+    return *this;
+}
+
+// --- ScriptedUser
+
+ScriptedUser::ScriptedUser() : previous_(current)
+{
+    current = this;
+    unexpectedHandler_ = [](const std::string& what) { std::fprintf(stderr, "unexpected: %s\n", what.c_str()); };
+}
+
+ScriptedUser::~ScriptedUser() { current = previous_; }
+
+ScriptedUser* ScriptedUser::active() { return current; }
+
+namespace {
+ScriptStep& newStep(std::deque<ScriptStep>& list, const std::string& kind, const std::string& caption, bool standing)
+{
+    list.emplace_back();
+    list.back().kind = kind;
+    list.back().caption = caption;
+    list.back().standing = standing;
+    return list.back();
+}
+}  // namespace
+
+ScriptStep& ScriptedUser::expect(const std::string& caption) { return newStep(steps_, "window", caption, false); }
+ScriptStep& ScriptedUser::expectOpenFile(const std::string& t) { return newStep(steps_, "open-file", t, false); }
+ScriptStep& ScriptedUser::expectSaveFile(const std::string& t) { return newStep(steps_, "save-file", t, false); }
+ScriptStep& ScriptedUser::expectFolder(const std::string& t) { return newStep(steps_, "folder", t, false); }
+ScriptStep& ScriptedUser::expectPrinter() { return newStep(steps_, "printer", {}, false); }
+ScriptStep& ScriptedUser::always(const std::string& caption) { return newStep(rules_, "window", caption, true); }
+
+std::vector<int> ScriptedUser::numbers(const std::string& kind) const
+{
+    std::vector<int> out;
+    for (const auto& r : shown_)
+        if (r.kind == kind) out.push_back(r.number);
+    return out;
+}
+
+bool ScriptedUser::allStepsTaken() const { return next_ >= steps_.size(); }
+
+void ScriptedUser::record(ShownRecord r) { shown_.push_back(std::move(r)); }
+
+ScriptStep* ScriptedUser::match(const std::string& kind, const std::string& caption)
+{
+    if (next_ < steps_.size()) {
+        ScriptStep& s = steps_[next_];
+        if (s.kind == kind && (s.caption.empty() || s.caption == caption)) {
+            ++next_;
+            return &s;
+        }
+    }
+    for (auto& r : rules_)
+        if (r.kind == kind && (r.caption.empty() || r.caption == caption)) return &r;
+    return nullptr;
+}
+
+void ScriptedUser::reportUnexpected(const std::string& what)
+{
+    unexpected_.push_back(what);
+    if (unexpectedHandler_) unexpectedHandler_(what);
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The scripted user: answers the program's modal interactions in place of a
+// person, acting on the live window's real controls by their labels, and
+// records what was shown. Tests use it to drive dialogs; the batch tool is
+// the program driven by a script built from its command line.
+//
+// While a ScriptedUser exists it is the active script. A modal window that
+// opens is matched first against the next expected step (in order), then
+// against the standing rules; a window that matches neither is unexpected:
+// it is recorded, reported through the unexpected handler, and closed as if
+// by its close box.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// One thing the program showed.
+struct ShownRecord {
+    std::string kind;     // "error", "warning", "message", "window", "open-file", "save-file", "folder", "sound"
+    int number = 0;       // message number, or 0
+    std::string caption;  // window caption or dialog title
+    std::string text;     // message text, or the window's texts joined by '\n'
+};
+
+// A view of a live window, for checks inside a step.
+class LiveWindow {
+public:
+    explicit LiveWindow(QWidget* w) : widget_(w) {}
+    QWidget* widget() const { return widget_; }
+    std::string caption() const;
+    std::vector<std::string> texts() const;           // the labels, in order
+    std::vector<std::string> buttons() const;         // push-button captions, in order
+    bool isEnabled(const std::string& label) const;   // button, radio or check box by label
+    bool isChecked(const std::string& label) const;
+    bool hasFocus(const std::string& label) const;
+    bool isDefault(const std::string& caption) const;
+    bool buttonColour(const std::string& caption, int& r, int& g, int& b) const;
+    std::string fieldText(int index) const;           // index-th field (1-based)
+    bool screenshot(const std::string& path) const;
+
+private:
+    QWidget* widget_;
+};
+
+class ScriptStep {
+public:
+    ScriptStep& choose(const std::string& radioLabel);
+    ScriptStep& tick(const std::string& checkLabel);
+    ScriptStep& untick(const std::string& checkLabel);
+    ScriptStep& type(int fieldIndex, const std::string& text);     // index-th text/number field, 1-based
+    ScriptStep& select(int listIndex, const std::string& item);     // index-th list box, 1-based
+    ScriptStep& press(const std::string& buttonCaption);
+    ScriptStep& closeBox();
+    ScriptStep& screenshot(const std::string& path);
+    ScriptStep& check(std::function<void(LiveWindow&)> inspect);
+    // For file, folder and printer steps: the answer the chooser gives.
+    ScriptStep& returns(const std::string& path);
+    ScriptStep& cancel();
+
+    struct Action {
+        enum Kind { Choose, Tick, Untick, Type, Select, Press, CloseBox, Screenshot, Check } kind;
+        std::string label;
+        int index = 0;
+        std::string text;
+        std::function<void(LiveWindow&)> inspect;
+    };
+    std::string caption;            // the window caption or chooser title to match ("" matches any)
+    std::string kind = "window";    // "window", "open-file", "save-file", "folder", "printer"
+    std::vector<Action> actions;
+    std::string answer;
+    bool cancelled = false;
+    bool standing = false;
+};
+
+class ScriptedUser {
+public:
+    ScriptedUser();
+    ~ScriptedUser();
+    ScriptedUser(const ScriptedUser&) = delete;
+    ScriptedUser& operator=(const ScriptedUser&) = delete;
+
+    // One-shot steps, taken in order.
+    ScriptStep& expect(const std::string& caption);
+    ScriptStep& expectOpenFile(const std::string& title);
+    ScriptStep& expectSaveFile(const std::string& title);
+    ScriptStep& expectFolder(const std::string& title);
+    ScriptStep& expectPrinter();
+    // A standing rule: answers every window with this caption ("" = any window).
+    ScriptStep& always(const std::string& caption);
+
+    const std::vector<ShownRecord>& shown() const { return shown_; }
+    // The numbers of the shown records of one kind ("error", "warning", "message"), in order.
+    std::vector<int> numbers(const std::string& kind) const;
+    bool allStepsTaken() const;
+    const std::vector<std::string>& unexpected() const { return unexpected_; }
+    void clearRecords() { shown_.clear(); }
+    // Called with a description of every unexpected interaction.
+    void onUnexpected(std::function<void(const std::string&)> handler) { unexpectedHandler_ = std::move(handler); }
+
+    static ScriptedUser* active();
+
+    // --- used by the windowing layer
+    void record(ShownRecord r);
+    ScriptStep* match(const std::string& kind, const std::string& caption);
+    void reportUnexpected(const std::string& what);
+
+private:
+    std::deque<ScriptStep> steps_;
+    std::size_t next_ = 0;
+    std::deque<ScriptStep> rules_;
+    std::vector<ShownRecord> shown_;
+    std::vector<std::string> unexpected_;
+    std::function<void(const std::string&)> unexpectedHandler_;
+    ScriptedUser* previous_ = nullptr;
+};

@@ -1,0 +1,343 @@
+// Platform services: handles, bindings, screen, choosers, cursor, sounds.
+
+#include <QApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMdiSubWindow>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_map>
+#include <vector>
+
+#include "app/platform/layer_internal.h"
+#include "app/platform/scripted_user.h"
+
+namespace layer {
+
+QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+Rgb fromQColor(const QColor& c) { return Rgb{c.red(), c.green(), c.blue()}; }
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+std::string ss(const QString& s) { return s.toStdString(); }
+
+QFont toQFont(const FontSpec& f)
+{
+    QFont font(qs(f.family));
+    font.setPointSizeF(f.points);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    // Pictures must come out the same pixel for pixel on every machine.
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+namespace {
+std::unordered_map<WindowHandle, QPointer<QObject>>& handleTable()
+{
+    static std::unordered_map<WindowHandle, QPointer<QObject>> table;
+    return table;
+}
+WindowHandle nextHandle = 1;
+
+struct Binding {
+    const void* variable;
+    QPointer<QObject> owner;
+    std::function<void()> update;
+};
+std::vector<Binding>& bindings()
+{
+    static std::vector<Binding> list;
+    return list;
+}
+}  // namespace
+
+WindowHandle handleOf(QObject* object)
+{
+    if (!object) return 0;
+    QVariant v = object->property("torvikHandle");
+    if (v.isValid()) return v.value<qlonglong>();
+    WindowHandle h = nextHandle++;
+    object->setProperty("torvikHandle", qlonglong(h));
+    handleTable()[h] = object;
+    return h;
+}
+
+QObject* objectOf(WindowHandle handle)
+{
+    auto it = handleTable().find(handle);
+    if (it == handleTable().end()) return nullptr;
+    return it->second.data();
+}
+
+void bind(const void* variable, QObject* owner, std::function<void()> update)
+{
+    bindings().push_back(Binding{variable, owner, std::move(update)});
+}
+
+std::string plainLabel(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    t.remove(QLatin1Char('&'));
+    t.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return ss(t);
+}
+
+}  // namespace layer
+
+using namespace layer;
+
+void refreshAddress(const void* variable)
+{
+    // Updates may close windows and so add or drop bindings: work on a copy.
+    std::vector<std::function<void()>> due;
+    auto& list = bindings();
+    for (auto it = list.begin(); it != list.end();) {
+        if (!it->owner) {
+            it = list.erase(it);
+            continue;
+        }
+        if (it->variable == variable) due.push_back(it->update);
+        ++it;
+    }
+    for (auto& f : due) f();
+}
+
+namespace {
+QWidget* widgetOf(WindowHandle w) { return qobject_cast<QWidget*>(objectOf(w)); }
+// A child window lives in a sub-window of its frame; that is what moves.
+QWidget* outerOf(WindowHandle w)
+{
+    QWidget* widget = widgetOf(w);
+    if (!widget) return nullptr;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget())) return sub;
+    return widget;
+}
+
+class TorvikStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay) return 500;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+bool waitCursor = false;
+std::function<void()> focusMonitor;
+}  // namespace
+
+void initPlatform()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    QApplication::setStyle(new TorvikStyle);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(NORMAL_FONT_POINTS);
+    QApplication::setFont(f);
+    QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget*) {
+        if (focusMonitor) focusMonitor();
+    });
+}
+
+bool windowExists(WindowHandle w) { return widgetOf(w) != nullptr; }
+
+std::string windowCaption(WindowHandle w)
+{
+    QWidget* widget = widgetOf(w);
+    return widget ? ss(widget->windowTitle()) : std::string();
+}
+
+void setWindowCaption(WindowHandle w, const std::string& caption)
+{
+    if (QWidget* widget = widgetOf(w)) widget->setWindowTitle(qs(caption));
+    if (QWidget* outer = outerOf(w)) outer->setWindowTitle(qs(caption));
+}
+
+void bringToTop(WindowHandle w)
+{
+    if (QWidget* outer = outerOf(w)) {
+        outer->raise();
+        outer->activateWindow();
+    }
+}
+
+void restoreWindow(WindowHandle w)
+{
+    if (QWidget* outer = outerOf(w))
+        if (outer->isMinimized()) outer->showNormal();
+}
+
+bool isMinimised(WindowHandle w)
+{
+    QWidget* outer = outerOf(w);
+    return outer && outer->isMinimized();
+}
+
+void moveWindow(WindowHandle w, int x, int y)
+{
+    if (QWidget* outer = outerOf(w)) outer->move(x, y);
+}
+
+std::pair<int, int> windowPosition(WindowHandle w)
+{
+    QWidget* outer = outerOf(w);
+    if (!outer) return {0, 0};
+    return {outer->x(), outer->y()};
+}
+
+std::pair<int, int> windowSize(WindowHandle w)
+{
+    QWidget* outer = outerOf(w);
+    if (!outer) return {0, 0};
+    return {outer->width(), outer->height()};
+}
+
+void setFocus(WindowHandle w)
+{
+    if (QWidget* widget = widgetOf(w)) {
+        widget->activateWindow();
+        widget->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+WindowHandle focusWindow() { return handleOf(QApplication::activeWindow()); }
+WindowHandle focusControl() { return handleOf(QApplication::focusWidget()); }
+void setFocusMonitor(std::function<void()> monitor) { focusMonitor = std::move(monitor); }
+
+std::pair<int, int> screenSize()
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return {0, 0};
+    return {s->geometry().width(), s->geometry().height()};
+}
+
+bool workArea(Rect& area)
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return false;
+    QRect r = s->availableGeometry();
+    area = Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    return true;
+}
+
+namespace {
+std::string scriptedChooser(const char* kind, const std::string& title, const std::string& folder, bool& handled)
+{
+    handled = false;
+    ScriptedUser* user = ScriptedUser::active();
+    if (!user) return {};
+    handled = true;
+    user->record(ShownRecord{kind, 0, title, folder});
+    ScriptStep* step = user->match(kind, title);
+    if (!step) {
+        user->reportUnexpected(std::string(kind) + " chooser \"" + title + "\"");
+        return {};
+    }
+    return step->cancelled ? std::string() : step->answer;
+}
+
+QString filterOf(const std::string& name, const std::string& pattern)
+{
+    return qs(name + " (" + pattern + ")");
+}
+}  // namespace
+
+std::string openFileDialog(const std::string& title, const std::string& filterName,
+                           const std::string& pattern, const std::string& folder)
+{
+    bool handled;
+    std::string answer = scriptedChooser("open-file", title, folder, handled);
+    if (handled) return answer;
+    return ss(QFileDialog::getOpenFileName(QApplication::activeWindow(), qs(title), qs(folder),
+                                           filterOf(filterName, pattern)));
+}
+
+std::string saveFileDialog(const std::string& title, const std::string& filterName,
+                           const std::string& pattern, const std::string& folder)
+{
+    bool handled;
+    std::string answer = scriptedChooser("save-file", title, folder, handled);
+    if (handled) return answer;
+    // The program asks about overwriting itself, with its own question.
+    return ss(QFileDialog::getSaveFileName(QApplication::activeWindow(), qs(title), qs(folder),
+                                           filterOf(filterName, pattern), nullptr,
+                                           QFileDialog::DontConfirmOverwrite));
+}
+
+std::string chooseFolder(const std::string& title, const std::string& start)
+{
+    bool handled;
+    std::string answer = scriptedChooser("folder", title, start, handled);
+    if (handled) return answer;
+    return ss(QFileDialog::getExistingDirectory(QApplication::activeWindow(), qs(title), qs(start)));
+}
+
+void beep(Sound sound)
+{
+    if (ScriptedUser* user = ScriptedUser::active())
+        user->record(ShownRecord{"sound", 0, sound == Sound::Exclamation ? "exclamation" : "asterisk", {}});
+    // There is no sound theme on a bare desktop: the system beep stands for both sounds.
+    QApplication::beep();
+}
+
+void setWaitCursor(bool on)
+{
+    if (on == waitCursor) return;
+    waitCursor = on;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+bool waitCursorOn() { return waitCursor; }
+
+void setCursorShape(WindowHandle w, CursorShape shape)
+{
+    QWidget* widget = widgetOf(w);
+    if (!widget) return;
+    Qt::CursorShape q = Qt::ArrowCursor;
+    switch (shape) {
+    case CursorShape::Arrow: q = Qt::ArrowCursor; break;
+    case CursorShape::Wait: q = Qt::WaitCursor; break;
+    case CursorShape::Cross: q = Qt::CrossCursor; break;
+    case CursorShape::SizeHorizontal: q = Qt::SizeHorCursor; break;
+    case CursorShape::IBeam: q = Qt::IBeamCursor; break;
+    }
+    widget->setCursor(q);
+}
+
+void pause(double seconds)
+{
+    // A script does not need to watch the windows fill.
+    if (ScriptedUser::active()) {
+        processEvents();
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void processEvents() { QCoreApplication::processEvents(); }
+
+void exitProgramNow(int status)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
+bool screenshot(WindowHandle w, const std::string& path)
+{
+    QWidget* outer = outerOf(w);
+    if (!outer) return false;
+    return outer->grab().save(qs(path), "PNG");
+}

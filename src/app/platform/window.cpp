@@ -1,0 +1,984 @@
+// Windows built from descriptions: the widgets are made as the description
+// is given, so handles of controls exist before the window is shown.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <deque>
+
+#include "app/platform/layer_internal.h"
+#include "app/platform/scripted_user.h"
+
+using namespace layer;
+
+namespace {
+std::string currentMenuText;
+
+std::string styleColour(Rgb c) { return "rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")"; }
+}  // namespace
+
+struct Menu::Impl {
+    QMenu* menu = nullptr;
+};
+
+class TorvikDialog;
+
+struct Window::Impl {
+    TorvikDialog* dialog = nullptr;
+    QVBoxLayout* rows = nullptr;      // the rows of the description
+    QVBoxLayout* outer = nullptr;     // toolbar, rows
+    QHBoxLayout* row = nullptr;       // the current row
+    QWidget* last = nullptr;
+    QButtonGroup* radioGroup = nullptr;
+    QMenuBar* menuBar = nullptr;
+    QToolBar* toolBar = nullptr;
+    QMdiArea* frame = nullptr;
+    WindowHandle frameOwner = 0;
+    std::deque<Menu::Impl> menuImpls;
+    std::deque<Menu> menus;
+    Callback closeCallback;
+    int* openFlag = nullptr;
+    bool modalRunning = false;
+    bool shown = false;
+    bool forceClose = false;
+    int buttons = 0;
+    int result = 0;
+    Rgb background = Colour::LightGrey;
+    Rgb foreground = Colour::Black;
+    QFont font;
+    double toolbarScale = 1.0;
+    std::string recordFamily, recordText;
+    int recordNumber = 0;
+    QPointer<QWidget> initialFocus;
+    bool positioned = false;
+    int x = 0, y = 0;
+
+    void newRow()
+    {
+        row = new QHBoxLayout;
+        row->setSpacing(6);
+        rows->addLayout(row);
+    }
+    void add(QWidget* w, bool endsRadioGroup = true)
+    {
+        if (endsRadioGroup) radioGroup = nullptr;
+        w->setFont(w->font().resolve(font));
+        row->addWidget(w);
+        last = w;
+    }
+    bool allowClose();
+    void closeWith(int number);
+};
+
+class TorvikDialog : public QDialog {
+public:
+    explicit TorvikDialog(Window::Impl* impl) : impl_(impl) {}
+    ~TorvikDialog() override { delete impl_; }
+    Window::Impl* impl() const { return impl_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (impl_->forceClose || impl_->allowClose()) {
+            e->accept();
+            if (impl_->openFlag) *impl_->openFlag = 0;
+            if (impl_->modalRunning) QDialog::done(impl_->result);
+        } else {
+            e->ignore();
+        }
+    }
+    // Escape acts like the close box.
+    void reject() override { close(); }
+
+private:
+    Window::Impl* impl_;
+};
+
+bool Window::Impl::allowClose()
+{
+    if (closeCallback && closeCallback() > 0) return false;
+    result = 0;
+    return true;
+}
+
+void Window::Impl::closeWith(int number)
+{
+    result = number;
+    forceClose = true;
+    if (modalRunning) {
+        dialog->done(number);
+        return;
+    }
+    if (openFlag) *openFlag = 0;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(dialog->parentWidget()))
+        sub->close();
+    else
+        dialog->close();
+}
+
+Window::Window(const std::string& caption, WindowHandle frameOwner) : impl_(new Impl)
+{
+    impl_->dialog = new TorvikDialog(impl_);
+    impl_->dialog->setWindowTitle(qs(caption));
+    impl_->dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    impl_->frameOwner = frameOwner;
+    impl_->outer = new QVBoxLayout(impl_->dialog);
+    impl_->outer->setContentsMargins(0, 0, 0, 0);
+    impl_->outer->setSpacing(0);
+    auto* body = new QWidget;
+    impl_->rows = new QVBoxLayout(body);
+    impl_->rows->setContentsMargins(14, 12, 14, 12);
+    impl_->rows->setSpacing(4);
+    impl_->outer->addWidget(body);
+    impl_->outer->setSizeConstraint(QLayout::SetFixedSize);
+    impl_->font = QApplication::font();
+    impl_->newRow();
+    handleOf(impl_->dialog);
+    background(Colour::LightGrey);
+}
+
+Window::~Window()
+{
+    if (!impl_->shown) delete impl_->dialog;
+}
+
+Window& Window::background(Rgb colour)
+{
+    impl_->background = colour;
+    QPalette p = impl_->dialog->palette();
+    p.setColor(QPalette::Window, toQColor(colour));
+    impl_->dialog->setPalette(p);
+    impl_->dialog->setAutoFillBackground(true);
+    return *this;
+}
+
+Window& Window::textColour(Rgb colour)
+{
+    impl_->foreground = colour;
+    QPalette p = impl_->dialog->palette();
+    p.setColor(QPalette::WindowText, toQColor(colour));
+    impl_->dialog->setPalette(p);
+    return *this;
+}
+
+Window& Window::font(const std::string& family, double scale, bool bold)
+{
+    QFont f(qs(family));
+    f.setPointSizeF(NORMAL_FONT_POINTS * scale);
+    f.setBold(bold);
+    impl_->font = f;
+    impl_->dialog->setFont(f);
+    return *this;
+}
+
+Window& Window::noCaption()
+{
+    impl_->dialog->setWindowFlag(Qt::FramelessWindowHint, true);
+    return *this;
+}
+
+Window& Window::toolWindow()
+{
+    impl_->dialog->setWindowFlag(Qt::Tool, true);
+    return *this;
+}
+
+Window& Window::alwaysOnTop()
+{
+    impl_->dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    return *this;
+}
+
+Window& Window::fixedSize()
+{
+    impl_->outer->setSizeConstraint(QLayout::SetFixedSize);
+    return *this;
+}
+
+Window& Window::noMaximise()
+{
+    impl_->dialog->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    return *this;
+}
+
+Window& Window::position(int x, int y)
+{
+    impl_->positioned = true;
+    impl_->x = x;
+    impl_->y = y;
+    return *this;
+}
+
+Window& Window::size(int width, int height)
+{
+    impl_->outer->setSizeConstraint(QLayout::SetDefaultConstraint);
+    impl_->dialog->setFixedSize(width, height);
+    return *this;
+}
+
+Window& Window::panel(Rgb colour)
+{
+    auto* box = new QFrame;
+    box->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    box->setLineWidth(1);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Window, toQColor(colour));
+    box->setPalette(p);
+    box->setAutoFillBackground(true);
+    impl_->rows->addWidget(box);
+    impl_->rows = new QVBoxLayout(box);
+    impl_->rows->setContentsMargins(12, 10, 12, 10);
+    impl_->rows->setSpacing(4);
+    impl_->newRow();
+    return *this;
+}
+
+Window& Window::record(const std::string& family, int number, const std::string& text)
+{
+    impl_->recordFamily = family;
+    impl_->recordNumber = number;
+    impl_->recordText = text;
+    return *this;
+}
+
+Window& Window::newline(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (impl_->row->count() == 0)
+            impl_->row->addItem(new QSpacerItem(0, QFontMetrics(impl_->font).height(), QSizePolicy::Fixed, QSizePolicy::Fixed));
+        impl_->newRow();
+    }
+    impl_->radioGroup = nullptr;
+    return *this;
+}
+
+namespace {
+QLabel* makeLabel(const QString& s, Rgb colour, const QFont& font)
+{
+    auto* l = new QLabel(s);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(font);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, toQColor(colour));
+    l->setPalette(p);
+    return l;
+}
+}  // namespace
+
+Window& Window::text(const std::string& s, Rgb colour)
+{
+    const QStringList lines = qs(s).split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0) newline();
+        if (!lines[i].isEmpty()) impl_->add(makeLabel(lines[i], colour, impl_->font));
+    }
+    return *this;
+}
+
+Window& Window::centred(const std::string& s, Rgb colour, double scale, bool bold)
+{
+    QFont f = impl_->font;
+    f.setPointSizeF(impl_->font.pointSizeF() * scale);
+    f.setBold(bold);
+    const QStringList lines = qs(s).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (impl_->row->count() > 0) impl_->newRow();
+        QLabel* l = makeLabel(line, colour, f);
+        l->setAlignment(Qt::AlignHCenter);
+        impl_->row->addWidget(l, 1);
+        impl_->last = l;
+        impl_->newRow();
+    }
+    return *this;
+}
+
+Window& Window::styledText(const std::string& s, const FontSpec& font, Rgb colour)
+{
+    impl_->add(makeLabel(qs(s), colour, toQFont(font)));
+    return *this;
+}
+
+Window& Window::standardIcon(Icon icon)
+{
+    QStyle::StandardPixmap sp = QStyle::SP_MessageBoxInformation;
+    switch (icon) {
+    case Icon::Error: sp = QStyle::SP_MessageBoxCritical; break;
+    case Icon::Exclamation: sp = QStyle::SP_MessageBoxWarning; break;
+    case Icon::Information: sp = QStyle::SP_MessageBoxInformation; break;
+    case Icon::Question: sp = QStyle::SP_MessageBoxQuestion; break;
+    case Icon::None: return *this;
+    }
+    auto* l = new QLabel;
+    l->setPixmap(impl_->dialog->style()->standardIcon(sp).pixmap(32, 32));
+    l->setAlignment(Qt::AlignTop);
+    l->setObjectName(QStringLiteral("icon"));
+    impl_->add(l);
+    return *this;
+}
+
+Window& Window::centredRow()
+{
+    impl_->row->insertStretch(0, 1);
+    impl_->row->addStretch(1);
+    return *this;
+}
+
+namespace {
+void bindEnabled(QWidget* w, const int* greyVar)
+{
+    if (!greyVar) return;
+    w->setEnabled(*greyVar != 0);
+    QPointer<QWidget> p(w);
+    bind(greyVar, w, [p, greyVar] {
+        if (p) p->setEnabled(*greyVar != 0);
+    });
+}
+}  // namespace
+
+Window& Window::button(const std::string& caption, Callback cb, Rgb colour, int flags, const int* greyVar)
+{
+    auto* b = new QPushButton(qs(caption));
+    const int number = ++impl_->buttons;
+    b->setStyleSheet(qs("QPushButton { background-color: " + styleColour(colour) +
+                        "; color: black; border: 1px solid rgb(96,96,96); padding: 3px 14px; }"
+                        " QPushButton:default { border: 2px solid black; }"
+                        " QPushButton:focus { border: 2px solid black; }"
+                        " QPushButton:disabled { color: rgb(128,128,128); }"));
+    b->setProperty("torvikColour", QColor(colour.r, colour.g, colour.b));
+    b->setAutoDefault(false);
+    if (flags & Default) {
+        b->setDefault(true);
+        impl_->initialFocus = b;
+    }
+    Impl* impl = impl_;
+    QObject::connect(b, &QPushButton::clicked, b, [impl, cb, number] {
+        int r = cb ? cb() : 0;
+        if (r == 0) impl->closeWith(number);
+    });
+    bindEnabled(b, greyVar);
+    impl_->add(b);
+    handleOf(b);
+    return *this;
+}
+
+Window& Window::radio(const std::string& label, int& var, Callback cb, const int* greyVar)
+{
+    auto* r = new QRadioButton(qs(label));
+    if (!impl_->radioGroup) {
+        impl_->radioGroup = new QButtonGroup(impl_->dialog);
+        impl_->radioGroup->setExclusive(true);
+    }
+    QButtonGroup* group = impl_->radioGroup;
+    group->addButton(r);
+    r->setChecked(var != 0);
+    int* v = &var;
+    Impl* impl = impl_;
+    QObject::connect(r, &QRadioButton::toggled, r, [v](bool on) { *v = on ? 1 : 0; });
+    QObject::connect(r, &QRadioButton::clicked, r, [impl, cb] {
+        if (cb && cb() == 0) impl->closeWith(0);
+    });
+    QPointer<QRadioButton> p(r);
+    bind(&var, r, [p, v] {
+        if (p && p->isChecked() != (*v != 0)) {
+            QSignalBlocker block(p);
+            p->setChecked(*v != 0);
+        }
+    });
+    bindEnabled(r, greyVar);
+    impl_->add(r, false);
+    handleOf(r);
+    return *this;
+}
+
+Window& Window::check(const std::string& label, int& var, Callback cb, const int* greyVar)
+{
+    auto* c = new QCheckBox(qs(label));
+    c->setChecked(var != 0);
+    int* v = &var;
+    Impl* impl = impl_;
+    QObject::connect(c, &QCheckBox::toggled, c, [v](bool on) { *v = on ? 1 : 0; });
+    QObject::connect(c, &QCheckBox::clicked, c, [impl, cb] {
+        if (cb && cb() == 0) impl->closeWith(0);
+    });
+    QPointer<QCheckBox> p(c);
+    bind(&var, c, [p, v] {
+        if (p) {
+            QSignalBlocker block(p);
+            p->setChecked(*v != 0);
+        }
+    });
+    bindEnabled(c, greyVar);
+    impl_->add(c);
+    handleOf(c);
+    return *this;
+}
+
+namespace {
+QLineEdit* makeField(int widthChars, const QFont& font)
+{
+    auto* e = new QLineEdit;
+    e->setFont(font);
+    QFontMetrics m(font);
+    e->setFixedWidth(m.horizontalAdvance(QLatin1Char('0')) * widthChars + 10);
+    e->setProperty("torvikField", true);
+    return e;
+}
+QString realText(double v) { return QString::number(v, 'g', 15); }
+}  // namespace
+
+Window& Window::intField(int& var, int widthChars, const int* greyVar)
+{
+    QLineEdit* e = makeField(widthChars, impl_->font);
+    e->setText(QString::number(var));
+    int* v = &var;
+    QObject::connect(e, &QLineEdit::textEdited, e, [v](const QString& t) {
+        bool ok = false;
+        int n = t.trimmed().toInt(&ok);
+        if (ok) *v = n;
+    });
+    QPointer<QLineEdit> p(e);
+    bind(&var, e, [p, v] {
+        if (p) p->setText(QString::number(*v));
+    });
+    bindEnabled(e, greyVar);
+    impl_->add(e);
+    handleOf(e);
+    return *this;
+}
+
+Window& Window::realField(double& var, int widthChars, const int* greyVar)
+{
+    QLineEdit* e = makeField(widthChars, impl_->font);
+    e->setText(realText(var));
+    double* v = &var;
+    QObject::connect(e, &QLineEdit::textEdited, e, [v](const QString& t) {
+        bool ok = false;
+        double d = t.trimmed().toDouble(&ok);
+        if (ok) *v = d;
+    });
+    QPointer<QLineEdit> p(e);
+    bind(&var, e, [p, v] {
+        if (p) p->setText(realText(*v));
+    });
+    bindEnabled(e, greyVar);
+    impl_->add(e);
+    handleOf(e);
+    return *this;
+}
+
+Window& Window::textField(std::string& var, int widthChars, bool readOnly, Rgb colour)
+{
+    QLineEdit* e = makeField(widthChars, impl_->font);
+    e->setText(qs(var));
+    e->setReadOnly(readOnly);
+    QPalette pal = e->palette();
+    pal.setColor(QPalette::Base, toQColor(colour));
+    e->setPalette(pal);
+    std::string* v = &var;
+    QObject::connect(e, &QLineEdit::textEdited, e, [v](const QString& t) { *v = ss(t); });
+    QPointer<QLineEdit> p(e);
+    bind(&var, e, [p, v] {
+        if (p) p->setText(qs(*v));
+    });
+    impl_->add(e);
+    handleOf(e);
+    return *this;
+}
+
+Window& Window::listBox(const std::vector<std::string>& items, int& selection, int widthChars, int heightLines,
+                        Callback cb)
+{
+    auto* l = new QListWidget;
+    l->setFont(impl_->font);
+    const std::vector<std::string>* list = &items;
+    auto fill = [l, list] {
+        QSignalBlocker block(l);
+        l->clear();
+        for (const auto& s : *list) l->addItem(qs(s));
+    };
+    fill();
+    QFontMetrics m(impl_->font);
+    l->setFixedSize(m.horizontalAdvance(QLatin1Char('M')) * widthChars + 24, m.height() * heightLines + 8);
+    if (selection >= 1 && selection <= l->count()) l->setCurrentRow(selection - 1);
+    int* v = &selection;
+    Impl* impl = impl_;
+    QObject::connect(l, &QListWidget::currentRowChanged, l, [v, impl, cb](int row) {
+        *v = row + 1;
+        if (cb && cb() == 0) impl->closeWith(0);
+    });
+    QPointer<QListWidget> p(l);
+    auto sync = [p, v] {
+        if (!p) return;
+        QSignalBlocker block(p);
+        if (*v >= 1 && *v <= p->count())
+            p->setCurrentRow(*v - 1);
+        else
+            p->setCurrentRow(-1);
+    };
+    bind(&selection, l, sync);
+    bind(&items, l, [fill, sync, p] {
+        if (!p) return;
+        fill();
+        sync();
+    });
+    impl_->add(l);
+    handleOf(l);
+    return *this;
+}
+
+Window& Window::textBox(TextBox& box, int columns, int lines, const FontSpec& font)
+{
+    auto* e = new QPlainTextEdit;
+    e->setReadOnly(true);
+    e->setFrameStyle(QFrame::NoFrame);
+    e->setLineWrapMode(QPlainTextEdit::NoWrap);
+    e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont f = toQFont(font);
+    f.setStyleStrategy(QFont::PreferDefault);
+    e->setFont(f);
+    QFontMetrics m(f);
+    e->setFixedSize(m.horizontalAdvance(QLatin1Char('M')) * columns + e->verticalScrollBar()->sizeHint().width() + 12,
+                    m.lineSpacing() * lines + 10);
+    attachTextBox(box, e);
+    impl_->row->addWidget(e, 0, Qt::AlignHCenter);
+    impl_->last = e;
+    impl_->radioGroup = nullptr;
+    handleOf(e);
+    return *this;
+}
+
+Window& Window::graphics(Graphics& region, MouseCallback mouse)
+{
+    QWidget* v = makeGraphicsView(region, std::move(mouse));
+    impl_->add(v);
+    handleOf(v);
+    return *this;
+}
+
+Window& Window::frame(int width, int height, Rgb colour)
+{
+    auto* area = new QMdiArea;
+    area->setBackground(QBrush(toQColor(colour)));
+    area->setFixedSize(width, height);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    impl_->frame = area;
+    // The frame fills its row edge to edge.
+    impl_->rows->setContentsMargins(0, 0, 0, 0);
+    impl_->add(area);
+    return *this;
+}
+
+Menu& Window::menu(const std::string& title, const int* greyVar)
+{
+    if (!impl_->menuBar) {
+        impl_->menuBar = new QMenuBar(impl_->dialog);
+        impl_->outer->setMenuBar(impl_->menuBar);
+    }
+    QMenu* m = impl_->menuBar->addMenu(qs(title));
+    if (greyVar) {
+        QAction* a = m->menuAction();
+        a->setEnabled(*greyVar != 0);
+        QPointer<QMenu> p(m);
+        bind(greyVar, m, [p, greyVar] {
+            if (p) p->menuAction()->setEnabled(*greyVar != 0);
+        });
+    }
+    impl_->menuImpls.push_back(Menu::Impl{m});
+    impl_->menus.emplace_back(&impl_->menuImpls.back(), handleOf(m));
+    return impl_->menus.back();
+}
+
+namespace {
+void connectMenuAction(QAction* a, Callback cb, QWidget* window)
+{
+    QPointer<QWidget> win(window);
+    QObject::connect(a, &QAction::triggered, a, [a, cb, win] {
+        currentMenuText = plainLabel(a->text());
+        int r = cb ? cb() : 2;
+        if (r == 0 && win) win->close();
+    });
+}
+}  // namespace
+
+Window& Window::menuAction(const std::string& title, Callback cb)
+{
+    if (!impl_->menuBar) {
+        impl_->menuBar = new QMenuBar(impl_->dialog);
+        impl_->outer->setMenuBar(impl_->menuBar);
+    }
+    QAction* a = impl_->menuBar->addAction(qs(title));
+    connectMenuAction(a, std::move(cb), impl_->dialog);
+    handleOf(a);
+    return *this;
+}
+
+Menu& Menu::item(const std::string& title, Callback cb, const int* greyVar)
+{
+    QAction* a = impl_->menu->addAction(qs(title));
+    connectMenuAction(a, std::move(cb), impl_->menu->window());
+    if (greyVar) {
+        a->setEnabled(*greyVar != 0);
+        QPointer<QAction> p(a);
+        bind(greyVar, a, [p, greyVar] {
+            if (p) p->setEnabled(*greyVar != 0);
+        });
+    }
+    handleOf(a);
+    return *this;
+}
+
+namespace {
+std::deque<Menu::Impl>& submenuImpls()
+{
+    static std::deque<Menu::Impl> list;
+    return list;
+}
+std::deque<Menu>& submenus()
+{
+    static std::deque<Menu> list;
+    return list;
+}
+}  // namespace
+
+Menu& Menu::submenu(const std::string& title, const int* greyVar)
+{
+    QMenu* m = impl_->menu->addMenu(qs(title));
+    if (greyVar) {
+        m->menuAction()->setEnabled(*greyVar != 0);
+        QPointer<QMenu> p(m);
+        bind(greyVar, m, [p, greyVar] {
+            if (p) p->menuAction()->setEnabled(*greyVar != 0);
+        });
+    }
+    submenuImpls().push_back(Menu::Impl{m});
+    submenus().emplace_back(&submenuImpls().back(), handleOf(m));
+    return submenus().back();
+}
+
+Menu& Menu::separator()
+{
+    impl_->menu->addSeparator();
+    return *this;
+}
+
+void addMenuItem(WindowHandle menu, const std::string& text, Callback cb)
+{
+    auto* m = qobject_cast<QMenu*>(objectOf(menu));
+    if (!m) return;
+    QAction* a = m->addAction(qs(text));
+    connectMenuAction(a, std::move(cb), m->window());
+}
+
+void removeMenuItem(WindowHandle menu)
+{
+    auto* m = qobject_cast<QMenu*>(objectOf(menu));
+    if (!m || m->actions().isEmpty()) return;
+    QAction* a = m->actions().first();
+    m->removeAction(a);
+    a->deleteLater();
+}
+
+std::string chosenMenuItemText() { return currentMenuText; }
+
+Window& Window::toolbarFont(double scale)
+{
+    impl_->toolbarScale = scale;
+    return *this;
+}
+
+Window& Window::toolButton(const Graphics& image, const std::string& tooltip, Callback cb, const int* stateVar,
+                           int enabledFrom)
+{
+    if (!impl_->toolBar) {
+        impl_->toolBar = new QToolBar;
+        impl_->toolBar->setMovable(false);
+        impl_->toolBar->setIconSize(QSize(image.width(), image.height()));
+        QFont f = impl_->font;
+        f.setPointSizeF(impl_->font.pointSizeF() * impl_->toolbarScale);
+        impl_->toolBar->setFont(f);
+        impl_->outer->insertWidget(0, impl_->toolBar);
+        auto* bar = new QFrame;
+        bar->setFrameShape(QFrame::HLine);
+        bar->setFrameShadow(QFrame::Sunken);
+        impl_->outer->insertWidget(1, bar);
+    }
+    QImage picture(image.width(), image.height(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) picture.setPixelColor(x, y, toQColor(image.pixel(x, y)));
+    QAction* a = impl_->toolBar->addAction(QIcon(QPixmap::fromImage(picture)), qs(tooltip));
+    a->setToolTip(qs(tooltip));
+    connectMenuAction(a, std::move(cb), impl_->dialog);
+    if (stateVar) {
+        a->setEnabled(*stateVar >= enabledFrom);
+        QPointer<QAction> p(a);
+        bind(stateVar, a, [p, stateVar, enabledFrom] {
+            if (p) p->setEnabled(*stateVar >= enabledFrom);
+        });
+    }
+    handleOf(a);
+    return *this;
+}
+
+Window& Window::timer(int milliseconds, Callback cb)
+{
+    auto* t = new QTimer(impl_->dialog);
+    t->setInterval(milliseconds);
+    Impl* impl = impl_;
+    QObject::connect(t, &QTimer::timeout, t, [impl, cb, t] {
+        if (cb && cb() == 0) {
+            t->stop();
+            impl->closeWith(0);
+        }
+    });
+    t->start();
+    return *this;
+}
+
+Window& Window::onClose(Callback cb)
+{
+    impl_->closeCallback = std::move(cb);
+    return *this;
+}
+
+Window& Window::openFlag(int& flag)
+{
+    impl_->openFlag = &flag;
+    Impl* impl = impl_;
+    int* f = &flag;
+    bind(&flag, impl_->dialog, [impl, f] {
+        if (*f != 0 || !impl->shown) return;
+        // The program closes the window through its close callback.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(impl->dialog->parentWidget())) {
+            if (!sub->close() && *f == 0) *f = -1;
+        } else if (!impl->dialog->close() && *f == 0) {
+            *f = -1;
+        }
+    });
+    return *this;
+}
+
+WindowHandle Window::lastControl() const { return handleOf(impl_->last); }
+
+Window& Window::initialFocus()
+{
+    impl_->initialFocus = impl_->last;
+    return *this;
+}
+
+WindowHandle Window::handle() const { return handleOf(impl_->dialog); }
+
+namespace {
+std::string joinedTexts(QWidget* w)
+{
+    std::string out;
+    for (QLabel* l : w->findChildren<QLabel*>()) {
+        if (l->text().isEmpty()) continue;
+        if (!out.empty()) out += '\n';
+        out += ss(l->text());
+    }
+    return out;
+}
+
+void runActions(QPointer<QDialog> dialog, ScriptStep step);
+
+// A person acts on a window once it is on the screen and active; so does the
+// script (the platform activates a new window a moment after showing it).
+void whenActive(QPointer<QDialog> dialog, std::function<void()> act, int triesLeft)
+{
+    QTimer::singleShot(triesLeft == 50 ? 0 : 10, [dialog, act, triesLeft] {
+        if (!dialog) return;
+        if (dialog->isActiveWindow() || triesLeft <= 0) {
+            act();
+            return;
+        }
+        whenActive(dialog, act, triesLeft - 1);
+    });
+}
+}  // namespace
+
+int Window::showModal()
+{
+    Impl* impl = impl_;
+    impl->shown = true;
+    impl->modalRunning = true;
+    impl->result = 0;
+    TorvikDialog* d = impl->dialog;
+    d->setModal(true);
+    if (impl->positioned) d->move(impl->x, impl->y);
+    if (impl->initialFocus) QTimer::singleShot(0, impl->initialFocus, [w = impl->initialFocus] {
+            if (w) w->setFocus(Qt::OtherFocusReason);
+        });
+
+    if (ScriptedUser* user = ScriptedUser::active()) {
+        const std::string caption = ss(d->windowTitle());
+        ShownRecord r;
+        r.kind = impl->recordFamily.empty() ? "window" : impl->recordFamily;
+        r.number = impl->recordNumber;
+        r.caption = caption;
+        r.text = impl->recordFamily.empty() ? joinedTexts(d) : impl->recordText;
+        user->record(r);
+        ScriptStep* step = user->match("window", caption);
+        QPointer<QDialog> guard(d);
+        if (step) {
+            ScriptStep copy = *step;
+            whenActive(guard, [guard, copy] { runActions(guard, copy); }, 50);
+        } else {
+            user->reportUnexpected("window \"" + caption + "\": " + r.text);
+            QTimer::singleShot(0, d, [guard] {
+                if (guard) guard->close();
+            });
+        }
+    }
+    d->exec();
+    impl->modalRunning = false;
+    int result = impl->result;
+    impl->shown = false;  // the Window object deletes the dialog
+    return result;
+}
+
+WindowHandle Window::show()
+{
+    Impl* impl = impl_;
+    impl->shown = true;
+    if (impl->openFlag) *impl->openFlag = -1;
+    TorvikDialog* d = impl->dialog;
+    d->setAttribute(Qt::WA_DeleteOnClose, true);
+    QWidget* placed = d;
+    if (impl->frameOwner) {
+        auto* owner = dynamic_cast<TorvikDialog*>(objectOf(impl->frameOwner));
+        if (owner && owner->impl()->frame) {
+            QMdiSubWindow* sub = owner->impl()->frame->addSubWindow(d, d->windowFlags() & ~Qt::Dialog);
+            sub->setAttribute(Qt::WA_DeleteOnClose, true);
+            sub->setWindowTitle(d->windowTitle());
+            sub->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+            placed = sub;
+        }
+    }
+    if (impl->positioned) placed->move(impl->x, impl->y);
+    placed->show();
+    if (impl->initialFocus) impl->initialFocus->setFocus(Qt::OtherFocusReason);
+    return handleOf(d);
+}
+
+namespace {
+template <class T>
+T* findByLabel(QWidget* w, const std::string& label)
+{
+    for (T* b : w->findChildren<T*>())
+        if (plainLabel(b->text()) == label || ss(b->text()) == label) return b;
+    return nullptr;
+}
+
+QWidget* nthField(QWidget* w, int index)
+{
+    int n = 0;
+    for (QLineEdit* e : w->findChildren<QLineEdit*>())
+        if (e->property("torvikField").toBool() && ++n == index) return e;
+    return nullptr;
+}
+
+void runActions(QPointer<QDialog> dialog, ScriptStep step)
+{
+    ScriptedUser* user = ScriptedUser::active();
+    auto fail = [&](const std::string& what) {
+        if (user) user->reportUnexpected(what + " in window \"" + step.caption + "\"");
+    };
+    for (const auto& a : step.actions) {
+        if (!dialog || !dialog->isVisible()) {
+            fail("the window closed before the script was done");
+            return;
+        }
+        switch (a.kind) {
+        case ScriptStep::Action::Choose:
+            if (auto* r = findByLabel<QRadioButton>(dialog, a.label)) {
+                if (!r->isEnabled()) fail("radio button \"" + a.label + "\" is greyed");
+                else r->click();
+            } else {
+                fail("no radio button \"" + a.label + "\"");
+            }
+            break;
+        case ScriptStep::Action::Tick:
+        case ScriptStep::Action::Untick:
+            if (auto* c = findByLabel<QCheckBox>(dialog, a.label)) {
+                bool want = a.kind == ScriptStep::Action::Tick;
+                if (!c->isEnabled()) fail("check box \"" + a.label + "\" is greyed");
+                else if (c->isChecked() != want) c->click();
+            } else {
+                fail("no check box \"" + a.label + "\"");
+            }
+            break;
+        case ScriptStep::Action::Type:
+            if (auto* e = qobject_cast<QLineEdit*>(nthField(dialog, a.index))) {
+                e->setFocus(Qt::OtherFocusReason);
+                e->selectAll();
+                e->del();
+                e->insert(qs(a.text));  // as typing does: textEdited follows
+                emit e->textEdited(e->text());
+            } else {
+                fail("no field " + std::to_string(a.index));
+            }
+            break;
+        case ScriptStep::Action::Select: {
+            auto lists = dialog->findChildren<QListWidget*>();
+            if (a.index < 1 || a.index > lists.size()) {
+                fail("no list box " + std::to_string(a.index));
+                break;
+            }
+            QListWidget* l = lists[a.index - 1];
+            auto found = l->findItems(qs(a.label), Qt::MatchExactly);
+            if (found.isEmpty()) fail("no item \"" + a.label + "\" in list " + std::to_string(a.index));
+            else l->setCurrentItem(found.first());
+            break;
+        }
+        case ScriptStep::Action::Press:
+            if (auto* b = findByLabel<QPushButton>(dialog, a.label)) {
+                if (!b->isEnabled()) fail("button \"" + a.label + "\" is greyed");
+                else b->click();
+            } else {
+                fail("no button \"" + a.label + "\"");
+            }
+            break;
+        case ScriptStep::Action::CloseBox:
+            dialog->close();
+            break;
+        case ScriptStep::Action::Screenshot:
+            dialog->grab().save(qs(a.text), "PNG");
+            break;
+        case ScriptStep::Action::Check: {
+            LiveWindow live(dialog);
+            a.inspect(live);
+            break;
+        }
+        }
+    }
+    if (dialog && dialog->isVisible()) {
+        fail("the script left the window open");
+        dialog->close();
+        // A close callback that refuses must not leave a test hanging.
+        if (dialog && dialog->isVisible()) dialog->done(0);
+    }
+}
+}  // namespace

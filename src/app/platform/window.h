@@ -1,0 +1,317 @@
+#pragma once
+// The windowing layer: the only part of the program that includes QtWidgets.
+//
+// A window is described the way the program's documentation describes it —
+// a caption, lines of text, buttons, radio buttons and check boxes bound to
+// program variables, fields, list boxes, text boxes, graphics regions, menus,
+// a toolbar, timers — and the layer builds real Qt widgets from the
+// description as it is given. Controls bound to a variable read it when they
+// are built and write it when the user changes them; refresh(variable)
+// updates every control bound to it (menu items greyed by it included).
+//
+// Callbacks return 0 to let their window close and a positive number to keep
+// it open. A modal window returns the 1-based number of the button that
+// closed it (0 for the close box). A window bound to an open flag returns at
+// once; the flag is negative while it is open, and setting it to 0 followed
+// by refresh(flag) closes it through its close callback.
+//
+// Every modal interaction (windows, file and folder choosers, the printer)
+// can be handed to a scripted user (scripted_user.h) instead of a person.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/global_state.h"
+
+namespace Colour {
+constexpr Rgb Black{0, 0, 0};
+constexpr Rgb DarkGrey{136, 136, 136};
+constexpr Rgb Silver{192, 192, 192};
+constexpr Rgb LightGrey{224, 224, 224};
+constexpr Rgb White{255, 255, 255};
+constexpr Rgb Red{255, 0, 0};
+constexpr Rgb Green{0, 255, 0};
+constexpr Rgb Blue{0, 0, 255};
+constexpr Rgb Cyan{0, 255, 255};
+constexpr Rgb Yellow{255, 255, 0};
+}  // namespace Colour
+
+// A callback of a window event: 0 lets the window close, > 0 keeps it open.
+using Callback = std::function<int()>;
+
+enum class Icon { None, Error, Exclamation, Information, Question };
+enum class Sound { Exclamation, Asterisk };
+enum class CursorShape { Arrow, Wait, Cross, SizeHorizontal, IBeam };
+
+// Flags of a button.
+enum ButtonFlags { Plain = 0, Default = 1 };
+
+// A font by family, size in points (9 is the normal size) and weight.
+struct FontSpec {
+    std::string family = "Arial";
+    double points = 9.0;
+    bool bold = false;
+    bool italic = false;
+};
+// The normal text size of the program's windows, in points.
+constexpr double NORMAL_FONT_POINTS = 9.0;
+
+// ---------------------------------------------------------------------------
+// Graphics regions and pictures
+
+class Picture;
+
+// An image the program draws on: lines, rectangles, circles and text in RGB
+// colours. Drawing is the same with or without a screen; a region placed in
+// a window shows the image. Antialiasing is off, so that pictures come out the
+// same pixel for pixel wherever the same fonts are installed.
+class Graphics {
+public:
+    Graphics();
+    Graphics(int width, int height, Rgb background = Colour::White);
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    void resize(int width, int height, Rgb background = Colour::White);
+    int width() const;
+    int height() const;
+    void clear(Rgb colour);
+    void line(int x1, int y1, int x2, int y2, Rgb colour, int thickness = 1);
+    void rectangle(int x1, int y1, int x2, int y2, Rgb colour, bool filled = false);
+    void circle(int cx, int cy, int radius, Rgb colour, bool filled = false);
+    // Text with its baseline starting at (x, y), rotated by `degrees`
+    // counter-clockwise about that point.
+    void text(int x, int y, const std::string& s, const FontSpec& font, Rgb colour, double degrees = 0);
+    // Width and height in pixels of a text in a font.
+    std::pair<int, int> textSize(const std::string& s, const FontSpec& font) const;
+    void paint(const Picture& picture, int x, int y);
+    Rgb pixel(int x, int y) const;
+    // Writes the region to a .bmp file; false when it cannot be written.
+    bool writeBmp(const std::string& path) const;
+    bool writePng(const std::string& path) const;
+    // Repaints the windows that show this region.
+    void update();
+
+    struct Impl;
+    Impl* impl() const { return impl_.get(); }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// A picture loaded from a bitmap file.
+class Picture {
+public:
+    Picture();
+    ~Picture();
+    bool load(const std::string& path);  // false when the file cannot be read
+    bool write(const std::string& path) const;
+    void release();
+    bool loaded() const;
+    int width() const;
+    int height() const;
+
+    struct Impl;
+    Impl* impl() const { return impl_.get(); }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// ---------------------------------------------------------------------------
+// Text boxes
+
+// The text of a text box: one buffer that saving and printing read whole.
+// Lines end in CR LF. The box shows the buffer; appending adds at the end.
+class TextBox {
+public:
+    TextBox();
+    ~TextBox();
+    void append(const std::string& s);  // s as given (the caller ends lines with CR LF)
+    void clear();
+    void toTop();                        // moves the view to the first line
+    const std::string& text() const { return buffer_; }
+    std::size_t length() const { return buffer_.size(); }
+
+    struct Impl;
+    Impl* impl() const { return impl_.get(); }
+
+private:
+    std::string buffer_;
+    std::unique_ptr<Impl> impl_;
+};
+
+// ---------------------------------------------------------------------------
+// Mouse and keys, for regions that report them (the data editor's grid)
+
+enum class MouseAction { Press, Release, Move, DoubleClick };
+struct MouseEvent {
+    MouseAction action = MouseAction::Press;
+    int x = 0, y = 0;
+    bool left = false, right = false, shift = false, control = false;
+};
+using MouseCallback = std::function<int(const MouseEvent&)>;
+
+// ---------------------------------------------------------------------------
+// Menus
+
+class Window;
+
+class Menu {
+public:
+    // An item that calls cb; greyed while *greyVar is 0 (when given).
+    Menu& item(const std::string& title, Callback cb, const int* greyVar = nullptr);
+    Menu& submenu(const std::string& title, const int* greyVar = nullptr);  // returns the new submenu
+    Menu& separator();
+    WindowHandle handle() const { return handle_; }
+
+    struct Impl;
+    explicit Menu(Impl* impl, WindowHandle handle) : impl_(impl), handle_(handle) {}
+
+private:
+    Impl* impl_;
+    WindowHandle handle_;
+};
+
+// Adds an item at the end of a (sub)menu; removes its first item.
+void addMenuItem(WindowHandle menu, const std::string& text, Callback cb);
+void removeMenuItem(WindowHandle menu);
+// The text of the menu item whose callback is running.
+std::string chosenMenuItemText();
+
+// ---------------------------------------------------------------------------
+// Windows
+
+class Window {
+public:
+    // A top-level window (dialog); with a frame owner, a child window placed
+    // inside that window's frame.
+    explicit Window(const std::string& caption, WindowHandle frameOwner = 0);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // --- style (before the first control)
+    Window& background(Rgb colour);
+    Window& textColour(Rgb colour);
+    Window& font(const std::string& family, double scale, bool bold = false);  // scale of the normal size
+    Window& noCaption();      // no caption bar
+    Window& toolWindow();     // the small tool-window style
+    Window& alwaysOnTop();
+    Window& fixedSize();
+    Window& noMaximise();
+    Window& position(int x, int y);
+    Window& size(int width, int height);
+    Window& panel(Rgb colour);   // a thin panelled box around what follows (to the end)
+    // What the window reports to a scripted user: "error", "warning" or "message" and its number.
+    Window& record(const std::string& family, int number, const std::string& text);
+
+    // --- layout: controls are placed left to right; newline() starts a new row
+    Window& newline(int count = 1);
+    Window& text(const std::string& s, Rgb colour = Colour::Black);   // a '\n' starts a new row
+    Window& centred(const std::string& s, Rgb colour = Colour::Black, double scale = 1.0, bool bold = false);
+    Window& styledText(const std::string& s, const FontSpec& font, Rgb colour);  // in the current row
+    Window& standardIcon(Icon icon);
+    Window& centredRow();     // the current row's controls are centred
+    Window& button(const std::string& caption, Callback cb = {}, Rgb colour = Colour::LightGrey,
+                   int flags = Plain, const int* greyVar = nullptr);
+    // Consecutive radio buttons form one group; each is bound to its own variable (1 when chosen).
+    Window& radio(const std::string& label, int& var, Callback cb = {}, const int* greyVar = nullptr);
+    Window& check(const std::string& label, int& var, Callback cb = {}, const int* greyVar = nullptr);
+    Window& intField(int& var, int widthChars, const int* greyVar = nullptr);
+    Window& realField(double& var, int widthChars, const int* greyVar = nullptr);
+    Window& textField(std::string& var, int widthChars, bool readOnly = false, Rgb colour = Colour::White);
+    // items: the list's texts; selection: 1-based (0 none). cb runs on a change of selection.
+    Window& listBox(const std::vector<std::string>& items, int& selection, int widthChars, int heightLines,
+                    Callback cb = {});
+    Window& textBox(TextBox& box, int columns, int lines, const FontSpec& font);
+    Window& graphics(Graphics& region, MouseCallback mouse = {});
+    // A frame for child windows, of the given size and colour.
+    Window& frame(int width, int height, Rgb colour);
+
+    // --- menus, toolbar, timers
+    Menu& menu(const std::string& title, const int* greyVar = nullptr);
+    Window& menuAction(const std::string& title, Callback cb);  // an item of the bar itself
+    Window& toolbarFont(double scale);
+    // A flat image button; enabled while *stateVar >= enabledFrom (when given).
+    Window& toolButton(const Graphics& image, const std::string& tooltip, Callback cb,
+                       const int* stateVar = nullptr, int enabledFrom = 1);
+    Window& timer(int milliseconds, Callback cb);
+    Window& onClose(Callback cb);  // 0 lets the window close
+    Window& openFlag(int& flag);   // bound to an open flag (see the header comment)
+
+    // The handle of the control added last (e.g. to give it the focus later).
+    WindowHandle lastControl() const;
+    // Gives the control added last the keyboard focus when the window opens.
+    Window& initialFocus();
+    WindowHandle handle() const;
+
+    // Shows the window modally; returns the 1-based number of the button
+    // that closed it, or 0.
+    int showModal();
+    // Shows the window and returns at once (the window lives on, bound to its open flag).
+    WindowHandle show();
+
+    struct Impl;
+
+private:
+    Impl* impl_;  // owned by the widget; lives as long as it does
+};
+
+// Updates every control bound to the variable (and the open-flag binding).
+void refreshAddress(const void* variable);
+template <class T>
+void refresh(T& variable) { refreshAddress(&variable); }
+
+// ---------------------------------------------------------------------------
+// Platform services
+
+// Window handles
+bool windowExists(WindowHandle w);
+std::string windowCaption(WindowHandle w);
+void setWindowCaption(WindowHandle w, const std::string& caption);
+void bringToTop(WindowHandle w);
+void restoreWindow(WindowHandle w);       // un-minimises
+bool isMinimised(WindowHandle w);
+void moveWindow(WindowHandle w, int x, int y);
+std::pair<int, int> windowPosition(WindowHandle w);
+std::pair<int, int> windowSize(WindowHandle w);
+void setFocus(WindowHandle w);
+WindowHandle focusWindow();              // the top-level window that has the focus
+WindowHandle focusControl();             // the control that has the keyboard focus
+void setFocusMonitor(std::function<void()> monitor);  // told of every change of focus
+
+// Screen
+std::pair<int, int> screenSize();
+struct Rect { int left = 0, top = 0, right = 0, bottom = 0; };
+bool workArea(Rect& area);
+
+// Dialogs of the platform. An empty result means cancelled.
+std::string openFileDialog(const std::string& title, const std::string& filterName,
+                           const std::string& pattern, const std::string& folder);
+std::string saveFileDialog(const std::string& title, const std::string& filterName,
+                           const std::string& pattern, const std::string& folder);
+std::string chooseFolder(const std::string& title, const std::string& start);
+
+// Feedback
+void beep(Sound sound);
+void setWaitCursor(bool on);
+bool waitCursorOn();
+void setCursorShape(WindowHandle w, CursorShape shape);
+
+// Waits `seconds` while the windows keep working; nothing when a script plays the user.
+void pause(double seconds);
+void processEvents();
+// Ends the process at once, with no further shut-down.
+[[noreturn]] void exitProgramNow(int status);
+
+// Sets up the application-wide look (default font, tooltip delay); called
+// once after the QApplication exists.
+void initPlatform();
+
+// Saves a picture of a window (what a person sees) as PNG.
+bool screenshot(WindowHandle w, const std::string& path);

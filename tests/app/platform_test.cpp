@@ -1,0 +1,334 @@
+// The windowing layer on real widgets: windows from descriptions, bound
+// variables, open flags, menus, graphics regions, bitmaps and text boxes.
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "app/global_state.h"
+#include "app/platform/window.h"
+#include "support/gui_support.h"
+
+namespace {
+
+QWidget* visibleWindow(const QString& caption)
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->isVisible() && w->windowTitle() == caption && !w->parentWidget()) return w;
+    return nullptr;
+}
+
+TEST(Windows, ScriptActsOnBoundControlsAndTheButtonNumberIsReturned)
+{
+    int first = 1, second = 0, ticked = 0, count = 7;
+    double ratio = 0.5;
+    std::string name = "abc";
+    TestUser user;
+    user.expect("Choices")
+        .check([](LiveWindow& w) {
+            EXPECT_TRUE(w.isChecked("First"));
+            EXPECT_FALSE(w.isChecked("Second"));
+            EXPECT_EQ(w.fieldText(1), "7");
+            EXPECT_EQ(w.fieldText(3), "abc");
+        })
+        .choose("Second")
+        .tick("Tick me")
+        .type(1, "42")
+        .type(2, "0.25")
+        .type(3, "xyz")
+        .press("Apply");
+    Window w("Choices");
+    w.radio("First", first).radio("Second", second).newline();
+    w.check("Tick me", ticked).newline();
+    w.intField(count, 5).realField(ratio, 8).textField(name, 12).newline();
+    w.button("OK").button("Apply").button("Cancel");
+    EXPECT_EQ(w.showModal(), 2);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(ticked, 1);
+    EXPECT_EQ(count, 42);
+    EXPECT_DOUBLE_EQ(ratio, 0.25);
+    EXPECT_EQ(name, "xyz");
+}
+
+TEST(Windows, CallbackKeepsTheWindowOpenWithAPositiveNumberAndCloseBoxGivesZero)
+{
+    int applied = 0;
+    TestUser user;
+    user.expect("Keep").press("Apply").press("Apply").closeBox();
+    Window w("Keep");
+    w.button("Apply", [&] {
+        ++applied;
+        return 2;
+    });
+    EXPECT_EQ(w.showModal(), 0);
+    EXPECT_EQ(applied, 2);
+}
+
+TEST(Windows, CloseCallbackCanRefuseTheCloseBox)
+{
+    int asked = 0;
+    TestUser user;
+    user.expect("Refuse").closeBox().press("Done");
+    Window w("Refuse");
+    w.button("Done").onClose([&] {
+        ++asked;
+        return 2;
+    });
+    EXPECT_EQ(w.showModal(), 1);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST(Windows, RefreshUpdatesEveryControlBoundToTheVariable)
+{
+    int enabled = 0, choice = 0, other = 1;
+    TestUser user;
+    user.expect("Refresh")
+        .check([](LiveWindow& w) { EXPECT_FALSE(w.isEnabled("Go!")); })
+        .press("Enable")
+        .check([](LiveWindow& w) {
+            EXPECT_TRUE(w.isEnabled("Go!"));
+            EXPECT_TRUE(w.isChecked("A"));
+        })
+        .press("Go!");
+    Window w("Refresh");
+    w.radio("A", choice).radio("B", other).newline();
+    w.button("Enable", [&] {
+        enabled = 1;
+        choice = 1;
+        other = 0;
+        refresh(enabled);
+        refresh(choice);
+        refresh(other);
+        return 2;
+    });
+    w.button("Go!", {}, Colour::Green, Default, &enabled);
+    EXPECT_EQ(w.showModal(), 2);
+}
+
+TEST(Windows, OpenFlagIsNegativeWhileOpenAndZeroWithRefreshClosesThroughTheCloseCallback)
+{
+    int flag = 0, closes = 0;
+    {
+        Window w("Report");
+        w.text("a report").openFlag(flag).onClose([&] {
+            ++closes;
+            return flag == 0 ? 0 : 2;  // the close box only hides, the program closes
+        });
+        w.show();
+    }
+    processEvents();
+    EXPECT_LT(flag, 0);
+    QWidget* live = visibleWindow("Report");
+    ASSERT_NE(live, nullptr);
+
+    live->close();  // the close box: refused
+    processEvents();
+    EXPECT_EQ(closes, 1);
+    EXPECT_LT(flag, 0);
+    EXPECT_NE(visibleWindow("Report"), nullptr);
+
+    flag = 0;
+    refresh(flag);
+    processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(closes, 2);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(visibleWindow("Report"), nullptr);
+}
+
+TEST(Windows, ChildWindowsLiveInTheFrameAndMove)
+{
+    int mainOpen = 0, childOpen = 0;
+    WindowHandle main;
+    {
+        Window w("Main");
+        w.frame(400, 300, Colour::DarkGrey).openFlag(mainOpen);
+        main = w.show();
+    }
+    WindowHandle child;
+    {
+        Window c("Child", main);
+        c.text("inside").openFlag(childOpen);
+        c.position(30, 40);
+        child = c.show();
+    }
+    processEvents();
+    EXPECT_EQ(windowPosition(child), (std::pair<int, int>{30, 40}));
+    moveWindow(child, -1000, -1000);
+    EXPECT_EQ(windowPosition(child), (std::pair<int, int>{-1000, -1000}));
+    EXPECT_EQ(windowCaption(child), "Child");
+    childOpen = 0;
+    refresh(childOpen);
+    mainOpen = 0;
+    refresh(mainOpen);
+    processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(windowExists(child));
+    EXPECT_FALSE(windowExists(main));
+}
+
+TEST(Windows, UnexpectedWindowIsReportedAndClosed)
+{
+    ScriptedUser user;
+    std::vector<std::string> seen;
+    user.onUnexpected([&](const std::string& what) { seen.push_back(what); });
+    Window w("Surprise");
+    w.text("hello").button("OK");
+    EXPECT_EQ(w.showModal(), 0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("Surprise"), std::string::npos);
+}
+
+TEST(Windows, ChoosersAreAnsweredByTheScript)
+{
+    TestUser user;
+    user.expectOpenFile("Open an Input Data File:").returns("/tmp/data.txt");
+    user.expectSaveFile("Save").cancel();
+    user.expectFolder("Choose a New Folder for Input Data").returns("/tmp");
+    EXPECT_EQ(openFileDialog("Open an Input Data File:", "All Files", "*.*", "/tmp"), "/tmp/data.txt");
+    EXPECT_EQ(saveFileDialog("Save", "Text", "*.txt", "/tmp"), "");
+    EXPECT_EQ(chooseFolder("Choose a New Folder for Input Data", "/"), "/tmp");
+    EXPECT_EQ(user.shown().size(), 3u);
+}
+
+TEST(Menus, ItemsGreyedByAVariableDynamicItemsAndTheChosenText)
+{
+    int enabled = 0, open = 0;
+    std::string chosen;
+    WindowHandle recent = 0;
+    WindowHandle h;
+    {
+        Window w("Menus");
+        Menu& file = w.menu("&File");
+        file.item("&New", [] { return 2; });
+        Menu& sub = file.submenu("&Recent Data...");
+        recent = sub.handle();
+        w.menu("&Options", &enabled).item("&Group", [] { return 2; });
+        w.openFlag(open);
+        h = w.show();
+    }
+    addMenuItem(recent, "/data/a.txt", [&] {
+        chosen = chosenMenuItemText();
+        return 2;
+    });
+    addMenuItem(recent, "/data/b.txt", [&] {
+        chosen = chosenMenuItemText();
+        return 2;
+    });
+    auto* top = qobject_cast<QWidget*>(QApplication::activeWindow());
+    (void)top;
+    QWidget* win = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == "Menus") win = w;
+    ASSERT_NE(win, nullptr);
+    auto* bar = win->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QList<QAction*> menus = bar->actions();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_FALSE(menus[1]->isEnabled());
+    enabled = 1;
+    refresh(enabled);
+    EXPECT_TRUE(menus[1]->isEnabled());
+
+    QMenu* recentMenu = nullptr;
+    for (QMenu* m : win->findChildren<QMenu*>())
+        if (m->title() == "&Recent Data...") recentMenu = m;
+    ASSERT_NE(recentMenu, nullptr);
+    ASSERT_EQ(recentMenu->actions().size(), 2);
+    recentMenu->actions()[1]->trigger();
+    EXPECT_EQ(chosen, "/data/b.txt");
+    removeMenuItem(recent);
+    ASSERT_EQ(recentMenu->actions().size(), 1);
+    EXPECT_EQ(recentMenu->actions()[0]->text(), "/data/b.txt");
+
+    open = 0;
+    refresh(open);
+    processEvents();
+    (void)h;
+}
+
+TEST(GraphicsRegions, DrawingWritesABitmapThatReadsBackPixelForPixel)
+{
+    QTemporaryDir dir;
+    Graphics g(60, 40, Colour::White);
+    g.rectangle(0, 0, 59, 39, Colour::Black);
+    g.line(0, 39, 59, 0, Colour::Silver);
+    g.circle(30, 20, 4, Colour::Red, true);
+    g.rectangle(50, 30, 54, 34, Colour::Blue, true);
+    EXPECT_EQ(g.pixel(0, 0), Colour::Black);
+    EXPECT_EQ(g.pixel(59, 39), Colour::Black);
+    EXPECT_EQ(g.pixel(59, 20), Colour::Black);
+    EXPECT_EQ(g.pixel(30, 20), Colour::Red);
+    EXPECT_EQ(g.pixel(52, 32), Colour::Blue);
+    EXPECT_EQ(g.pixel(10, 10), Colour::White);
+
+    const std::string path = (dir.path() + "/region.bmp").toStdString();
+    ASSERT_TRUE(g.writeBmp(path));
+    Picture p;
+    ASSERT_TRUE(p.load(path));
+    EXPECT_EQ(p.width(), 60);
+    EXPECT_EQ(p.height(), 40);
+    Graphics copy(80, 60, Colour::White);
+    copy.paint(p, 10, 10);
+    for (auto [x, y] : {std::pair{0, 0}, {30, 20}, {52, 32}, {10, 10}, {59, 39}})
+        EXPECT_EQ(copy.pixel(x + 10, y + 10), g.pixel(x, y)) << x << "," << y;
+    const std::string again = (dir.path() + "/again.bmp").toStdString();
+    EXPECT_TRUE(p.write(again));
+    p.release();
+    EXPECT_FALSE(p.loaded());
+    EXPECT_FALSE(p.write(again));
+    EXPECT_FALSE(p.load((dir.path() + "/missing.bmp").toStdString()));
+}
+
+TEST(GraphicsRegions, TextHasASizeAndRotatedTextStandsUpright)
+{
+    Graphics g(200, 200, Colour::White);
+    FontSpec font{"Arial", 12, false, false};
+    auto [w, h] = g.textSize("False positive fraction", font);
+    EXPECT_GT(w, 100);
+    EXPECT_GT(h, 10);
+    auto [w2, h2] = g.textSize("FPF", font);
+    EXPECT_LT(w2, w);
+    EXPECT_EQ(h2, h);
+    g.text(100, 190, "Sensitivity", font, Colour::Black, 90);
+    // Rotated by 90 degrees the text runs upwards from its start point: the
+    // ink lies above y = 190 in a narrow column left of x = 100.
+    int inkAbove = 0, inkRight = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (g.pixel(x, y) == Colour::Black) {
+                if (y < 190 && x <= 100 && x > 100 - h) ++inkAbove;
+                if (x > 110) ++inkRight;
+            }
+    EXPECT_GT(inkAbove, 20);
+    EXPECT_EQ(inkRight, 0);
+}
+
+TEST(TextBoxes, TheBufferHoldsEveryLineWithCrLfAndTheViewFollows)
+{
+    TextBox box;
+    int open = 0;
+    {
+        Window w("Text");
+        w.textBox(box, 80, 24, FontSpec{"Courier New", 9, false, false}).openFlag(open);
+        w.show();
+    }
+    box.append("first line\r\n");
+    box.append("\r\n");
+    box.append("third\r\n");
+    EXPECT_EQ(box.text(), "first line\r\n\r\nthird\r\n");
+    EXPECT_EQ(box.length(), 21u);
+    box.toTop();
+    open = 0;
+    refresh(open);
+    processEvents();
+    box.append("after the window\r\n");  // the buffer outlives its window
+    EXPECT_EQ(box.length(), 39u);
+}
+
+}  // namespace
