@@ -43,6 +43,17 @@ struct Dataset {
     }
 };
 
+class TextBox;
+
+// The state of one report or graph window.
+struct ReportWindow {
+    int keepOpen = 0;                 // negative while open; 0 + refresh closes it
+    WindowHandle windowHandle = 0;
+    TextBox* textBox = nullptr;       // the report's text (none for the graphs)
+    int savedX = 0, savedY = 0;       // position right after creation
+    int hasReport = 0;                // 1 once a report is in the window
+};
+
 struct GlobalCon {
     // Colour palette, set at start-up.
     Rgb BLACK{0, 0, 0};
@@ -84,6 +95,10 @@ struct GlobalVar {
     int SPLASH_OPEN = 0;
     WindowHandle FOCUS_WINDOW = 0;
 
+    // --- report and graph windows
+    ReportWindow FREQ_WINDOW, PROB_WINDOW, STAT_WINDOW, THRESH_WINDOW;
+    ReportWindow ROC_WINDOW, CI_WINDOW;
+
     // --- the dataset store
     Dataset DATA;
 };
@@ -94,9 +109,77 @@ struct FileSpec {
     Text129 RECENT_FILES[11];  // indexed 1..10, most recent first
     Text129 OPEN_NAME;
     Text129 DATA_FILE_NAME;
+
+    // --- the data-file reader (files/input_scan.h, files/input_load.h)
+    int DATA_FILE = 0;        // handle of the open input file; 0 when none is open
+    int FILE_IO_STATUS = 0;   // non-zero after a failed read or positioning
+    char DELIMITER = '\0';    // ',', ' ', '\t', or code 0 for none (one variable)
+    int NAMES_IN_FILE = 0;    // 1 when the first non-empty row holds names
+    int FILE_VARS = 0;        // fields in each row, found by the scan
+    int FILE_CASES = 0;       // data rows, found by the scan
+    int LINE_NO = 0;          // line being read, from 1, empty lines included
+    int LINE_POS = 0;         // position in that line, from 1; the line end counts
+    // The scan's variable types, indexed 1..1000; they become VAR_TYPE only
+    // when the file is loaded, so a failed scan leaves the dataset alone.
+    char FILE_VAR_TYPE[MAX_VARS_LIMIT + 1] = {};
+};
+
+// Everything that shapes the next analysis run apart from the data.
+struct AnalysisSettings {
+    int GOLD_VAR = 0;
+    Name12 GOLD_NAME;
+    int SURROGATE_VAR = 0;
+    Name12 SURROGATE_NAME;
+    // --- data options
+    int GROUP_VAR = 0;
+    Name12 GROUP_NAME;
+    int SELECT_VAR1 = 0, SELECT_VAR2 = 0;
+    Name12 SELECT_NAME1, SELECT_NAME2;
+    int SELECT_FUNC1 = 1, SELECT_FUNC2 = 1;  // 1 "=", 2 ">", 3 "<", 4 ">=", 5 "<=", 6 "<>"
+    FixedText<50> SELECT_INPUT1, SELECT_INPUT2;
+    double SELECT_VALUE1 = -1.0e36, SELECT_VALUE2 = -1.0e36;  // MISSING_VALUE
+    Name12 SELECT_TEXT1, SELECT_TEXT2;
+    int SELECT_JOIN = 1;  // 1 AND, 2 OR
+    int FREQ_VAR = 0;
+    Name12 FREQ_NAME;
+    // --- model, fitting limits, graphics, confidence, decision parameters
+    int MODEL_NONPARAMETRIC = 1, MODEL_BINORMAL = 0;
+    int MAX_ITERATIONS = 50;
+    double TOLERANCE = 0.001;
+    int MAX_CATEGORIES = 200;
+    int GRAPH_INDIVIDUAL = 1, GRAPH_MULTIPLE = 0;
+    int GRAPH_POINTS_AND_CURVE = 1, GRAPH_CURVE_ONLY = 0;
+    int CONF_90 = 0, CONF_95 = 1, CONF_99 = 0;
+    double PRIOR_PROBABILITY = 0.0;
+    double COST_FALSE_POSITIVE = 1.0;
+    double COST_FALSE_NEGATIVE = 1.0;
+    double BENEFIT_TRUE_POSITIVE = 1.0;
+    double BENEFIT_TRUE_NEGATIVE = 1.0;
+};
+
+// What a run leaves for the reports and graphs to read.
+struct RunResults {
+    double POSITIVE_VALUE = -1.0e36, NEGATIVE_VALUE = -1.0e36;  // MISSING_VALUE before found
+    Name12 POSITIVE_TEXT, NEGATIVE_TEXT;
+    int LOW_VALUES_POSITIVE = 0;
+    double GROUP_VALUE = -1.0e36;
+    Name12 GROUP_TEXT;
+    int GROUP_COUNT = 0;
+    int EXCLUDED_CASES = 0;
+    int FIRST_VALUE_CHOSEN = 1, SECOND_VALUE_CHOSEN = 0;
+    int HIGH_VALUES_CHOSEN = 1, LOW_VALUES_CHOSEN = 0;
 };
 
 struct TorvikVar {
+    AnalysisSettings SETTINGS;
+    RunResults RUN;
+    int LIST_SELECTION = 0;  // selected entry of the variable lists of the analysis dialogs
+
+    // --- per-group values of the graphs
+    int PLOT_SCROLL_MAX = 0;
+    int PLOT_SCROLL_POS = 0;
+    double CI_AREA[9] = {};  // groups 1..8
+    double CI_SE[9] = {};
 };
 
 struct EditorVar {
