@@ -1,0 +1,201 @@
+#include "data/value_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "app/global_state.h"
+#include "data/dataset_store.h"
+
+namespace {
+
+std::string padded(std::string s, std::size_t n)
+{
+    s.resize(n, ' ');
+    return s;
+}
+
+TEST(FloatToChar, ShowsEverySignificantDigitAndNoMore)
+{
+    struct Case { double x; const char* text; };
+    const Case cases[] = {
+        {2.5, "2.5"},
+        {100.0, "100.0"},
+        {0.0, "0.0"},
+        {-0.05, "-0.05"},
+        {0.000123, "0.000123"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {1.0e20, "1.00000000000000E+20"},
+        {1.0e-20, "1.0E-20"},
+        {-1.0e-20, "-1.0E-20"},
+        {0.0001234567890123, "1.234567890123E-04"},
+        {-1234.567, "-1234.567"},
+        {0.1, "0.1"},
+        {123456789.123456789, "123456789.123457"},
+        {1.0e14, "100000000000000.0"},
+        {1.0e15, "1.00000000000000E+15"},
+        {9.9e34, "9.90000000000000E+34"},
+        {1.0e-15, "0.000000000000001"},
+        {1.5e-15, "1.5E-15"},
+        {0.9999999999999999, "1.0"},
+        // A three-digit exponent keeps its letter, so a saved value reads back.
+        {1.0e-300, "1.0E-300"},
+    };
+    for (const Case& c : cases) {
+        const std::string t = FLOATTOCHAR(c.x);
+        EXPECT_EQ(t, padded(c.text, 50)) << c.x;
+        double back = 0.0;
+        EXPECT_TRUE(isNumericText(trimRight(t), &back)) << c.text;
+    }
+}
+
+TEST(FloatToChar, MissingAndShortTexts)
+{
+    const std::string missing = padded(" .", 50);
+    EXPECT_EQ(FLOATTOCHAR(MISSING_VALUE), missing);
+    EXPECT_EQ(FLOATTOCHAR(1.0e35), missing);
+    EXPECT_EQ(FLOATTOCHAR(-2.0e40), missing);
+    EXPECT_EQ(FLOATTOCHAR(std::numeric_limits<double>::quiet_NaN()), missing);
+    EXPECT_EQ(FLOATTOCHAR(2.5, 40), std::string(40, ' '));
+    EXPECT_EQ(FLOATTOCHAR(2.5, 60), padded("2.5", 60));
+    EXPECT_EQ(FLOATTOCHAR(MISSING_VALUE, 0), "");
+}
+
+class EntryCheck : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGlobalState();
+        Dataset& d = GLOBAL_VAR.DATA;
+        d.N_VARS = 3;
+        d.VAR_NAME[1] = "Age";
+        d.VAR_NAME[2] = "Weight";
+        d.VAR_NAME[3] = "City";
+        d.VAR_TYPE[3] = 'C';
+        EDITOR_VAR.FOCUS_VAR = 2;
+    }
+    void TearDown() override { resetGlobalState(); }
+};
+
+struct CheckCase {
+    const char* typed;
+    const char* prepared;  // trailing blanks up to the typed length are implied
+    int error;
+    int warning;
+};
+
+// Runs the check on each typed text, in a field of `width`, and compares the
+// prepared text and the two numbers.
+template <std::size_t N>
+void expectChecks(void (*check)(std::string&), const CheckCase (&cases)[N], std::size_t width)
+{
+    for (const CheckCase& c : cases) {
+        std::string text = padded(c.typed, width);
+        check(text);
+        EXPECT_EQ(text, padded(c.prepared, width)) << c.typed;
+        EXPECT_EQ(GLOBAL_VAR.ERROR_NUMBER, c.error) << c.typed;
+        EXPECT_EQ(GLOBAL_VAR.WARNING_NUMBER, c.warning) << c.typed;
+    }
+}
+
+TEST_F(EntryCheck, Names)
+{
+    const CheckCase cases[] = {
+        {"  Height", "Height", 0, 0},
+        {"Weight", "Weight", 0, 0},  // the focus column's own name
+        {"Age", "Age", 107, 0},
+        {"age", "age", 0, 0},        // names compare case-sensitively
+        {"Body weight", "Body weight", 106, 0},
+        {"2nd", "2nd", 106, 0},
+        {"_x", "_x", 106, 0},
+        {"", "", 106, 0},
+        {"A\tb", "A\tb", 109, 0},
+        {"Ab\x80", "Ab\x80", 109, 0},
+        {"Var00012", "Var00012", 105, 0},
+        {"Var0012", "Var0012", 0, 0},
+        {"Var000123", "Var000123", 0, 0},
+        {"var00012", "var00012", 0, 0},
+        {"AVeryLongName1", "AVeryLongNam", 0, 103},
+        {"Age         x", "Age", 107, 103},
+    };
+    expectChecks(CHECKNAME, cases, 20);
+}
+
+TEST_F(EntryCheck, NumericValues)
+{
+    EDITOR_VAR.FOCUS_VAR = 1;
+    const std::string longNumber(55, '1');
+    const std::string cutNumber(50, '1');
+    const CheckCase cases[] = {
+        {"1e5", "1e5", 0, 0},
+        {"  -3.5", "-3.5", 0, 0},
+        {"2.5D-3", "2.5D-3", 0, 0},
+        {"", "", 0, 0},
+        {".", ".", 0, 0},
+        {"e5", "e5", 116, 0},
+        {"12abc", "12abc", 116, 0},
+        {"1,5", "1,5", 116, 0},
+        {"-", "-", 116, 0},
+        {"1 2", "1 2", 108, 0},
+        {"1\x01", "1\x01", 109, 0},
+        {longNumber.c_str(), cutNumber.c_str(), 0, 103},
+    };
+    expectChecks(CHECKDATA, cases, 60);
+}
+
+TEST_F(EntryCheck, CharacterValues)
+{
+    EDITOR_VAR.FOCUS_VAR = 3;
+    const CheckCase cases[] = {
+        {"'New York'", "New York", 108, 0},
+        {"\"abc\"", "abc", 0, 0},
+        {"  \"abc\"  ", "abc", 0, 0},
+        {"\"abc", "abc", 0, 0},
+        {"a,b", "a,b", 0, 0},
+        {"e5", "e5", 0, 0},
+        {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKL", 0, 103},
+        {"\"abc\"x", " abc x", 110, 0},
+    };
+    expectChecks(CHECKDATA, cases, 30);
+}
+
+TEST(StripQuotes, RemovesTheMarksOrReportsWhatFollows)
+{
+    struct Case { const char* in; const char* out; int status; };
+    const Case cases[] = {
+        {"'", "'", 0},                      // under 2 characters: untouched
+        {"ab", "ab", 0},
+        {"  'ab'  ", "ab      ", 0},
+        {"'ab", "ab ", 0},
+        {"\"ab'", "ab' ", 0},              // the closing mark must be the same
+        {"'a b'", "a b  ", 0},
+        {"\"ab\" x", " ab  x", 110},
+        {"'it''s'", " it 's'", 110},
+    };
+    for (const Case& c : cases) {
+        std::string t = c.in;
+        EXPECT_EQ(STRIPQUOTES(t), c.status) << c.in;
+        EXPECT_EQ(t, c.out) << c.in;
+    }
+}
+
+TEST(AllCaps, ChangesOnlyLowerCaseLetters)
+{
+    std::string t = "abc Xyz-\xe9z09";
+    ALLCAPS(t);
+    EXPECT_EQ(t, "ABC XYZ-\xe9Z09");
+}
+
+TEST(CenterText, PutsTheOddBlankOnTheLeft)
+{
+    EXPECT_EQ(CENTERTEXT("abc", 10), "    abc   ");
+    EXPECT_EQ(CENTERTEXT("  ab", 5), "  ab ");
+    EXPECT_EQ(CENTERTEXT("abcd", 6), " abcd ");
+    EXPECT_EQ(CENTERTEXT("abcdefgh", 4), "abcd");
+    EXPECT_EQ(CENTERTEXT("", 3), "   ");
+    EXPECT_EQ(CENTERTEXT("a b", 6), "  a b ");
+    EXPECT_EQ(CENTERTEXT("abc", 0), "");
+}
+
+}  // namespace
