@@ -1,0 +1,13 @@
+// Report routines whose windows are not built yet. Each definition here goes
+// away in the commit that adds the real routine.
+#include "reports/report_routines.h"
+
+void SHOAREACONF(int, double, double) {}
+void SHOROCPLOT(int, int, const double*, const double*, double, double, int) {}
+void SHOTHRESHOLDSZ(int, int, const double*, const double*, double, double, int, int, int) {}
+void SHOTHRESHOLDS(int, int, const double*, const double*, const double*, int, int, int) {}
+void SHOSTATS(int, int, double, double, double, double, double, double, double, double, double, double, double,
+              double, double, double, int, int, int) {}
+void SHOCUMPROBZ(int, int, const double*, const double*, const double*, const double*, double, double, int) {}
+void SHOCUMPROB(int, int, const double*, const double*, const double*) {}
+void SHOFREQ(int, int, const double*, const int*, const int*, int, int) {}
