@@ -1,0 +1,117 @@
+#include "files/field_reader.h"
+
+#include "app/global_state.h"
+
+void startLines(FieldReader& r)
+{
+    FILE_SPEC.LINE_NO = 0;
+    FILE_SPEC.LINE_POS = 0;
+    r.atLineStart = true;
+    r.error = 0;
+}
+
+bool nextField(FieldReader& r)
+{
+    const bool scan = r.mode == SplitMode::Scan;
+    const char delim = r.delimiter;
+    // Counted locally: the field buffer is char, which the compiler must
+    // assume may alias the globals on every store.
+    int lineNo = FILE_SPEC.LINE_NO;
+    int linePos = FILE_SPEC.LINE_POS;
+    int length = 0;
+    bool content = false;
+    bool inQuote = false;
+    bool afterClose = false;
+    char quoteMark = 0;
+
+    r.length = 0;
+    r.content = false;
+    r.rowEnd = r.fileEnd = r.openQuote = false;
+
+    auto stop = [&](int error) {
+        r.error = error;
+        r.length = length;
+        FILE_SPEC.LINE_NO = lineNo;
+        FILE_SPEC.LINE_POS = linePos;
+        return false;
+    };
+    auto append = [&](char c) {
+        if (length < MAX_FIELD) {
+            r.text[length++] = c;
+            return true;
+        }
+        return !scan;  // the loader drops the rest; the scan calls it error 6
+    };
+
+    for (;;) {
+        char c;
+        int eol, eof, status;
+        GETNEXTCHAR(r.in, c, eol, eof, status);
+        if (status != 0) return stop(1);
+        if (r.atLineStart) {
+            if (eof && !eol) return stop(0);  // no further row
+            ++lineNo;
+            if (eol) {                        // an empty line is never a row
+                linePos = 0;
+                if (eof) return stop(0);
+                continue;
+            }
+            r.atLineStart = false;
+            linePos = 0;
+        }
+        ++linePos;
+
+        if (eol || eof) {
+            if (inQuote) {
+                if (scan) return stop(7);
+                r.openQuote = true;
+            }
+            r.rowEnd = true;
+            r.fileEnd = eof != 0;
+            r.atLineStart = true;
+            break;
+        }
+
+        unsigned char u = static_cast<unsigned char>(c);
+        if (!isFileChar(u) && scan) return stop(3);
+        if (c == '\t' && delim != '\t') c = ' ';
+        const bool isDelim = delim != 0 && c == delim;
+
+        if (inQuote) {
+            if (c == quoteMark) {
+                inQuote = false;
+                afterClose = true;
+                if (scan && !append(c)) return stop(6);
+            } else if (!append(c)) {
+                return stop(6);
+            }
+            continue;
+        }
+        if (afterClose) {
+            if (isDelim) break;
+            if (!scan) {
+                append(c);
+            } else if (c != ' ') {
+                return stop(18);
+            }
+            continue;
+        }
+        if (!content && c == ' ') continue;  // blanks before a field
+        if (isDelim) break;
+        if (!content && (c == '\'' || c == '"')) {
+            content = true;
+            inQuote = true;
+            quoteMark = c;
+            if (scan) append(c);
+            continue;
+        }
+        content = true;
+        if (!append(c)) return stop(6);
+    }
+
+    r.length = length;
+    r.content = content;
+    FILE_SPEC.LINE_NO = lineNo;
+    FILE_SPEC.LINE_POS = linePos;
+    return true;
+}

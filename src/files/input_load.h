@@ -1,0 +1,30 @@
+#pragma once
+// The second pass over an input data file: after a fault-free scan and
+// WIPEMEM, the names and every value go into the dataset store.
+
+#include <string>
+
+// "Var" and the variable number in five digits: Var00003.
+std::string genericName(int v);
+
+// What the loader met, for the checks that the two passes agree.
+struct LoadReport {
+    int rows = 0;             // data rows read (the names row not included)
+    int shortRows = 0;        // rows with fewer fields than FILE_VARS, padded with missing values
+    int longRows = 0;         // rows with more fields than FILE_VARS (the rest dropped)
+    int namesRead = 0;        // fields of the names row
+    int warnings[3] = {};     // shown, in order
+    int warningCount = 0;
+};
+
+// Loads FILE_SPEC.DATA_FILE with the structure the scan found: VAR_TYPE from
+// the scan (all 1000 entries), the names (from the file, cut to 12 with warning
+// 1, inner blanks as "_"; generic names without a names row and for
+// duplicates, warning 2), then, when FILE_CASES > 0, N_VARS = FILE_VARS and
+// N_CASES = FILE_CASES and every cell through PUTVIRTUAL (character values cut
+// to 12 with warning 3; a row ending inside a quote, warning 6). Every cell of
+// the N_CASES x N_VARS block is written, so a file that changed since the scan
+// still leaves the counts, types and cells consistent. A read failure sets
+// ERROR_NUMBER to 1 and stops. VAR_DECIMALS is not touched. Does nothing when
+// no file is open or FILE_VARS is 0.
+void GETFILEDATA(LoadReport* report = nullptr);

@@ -1,0 +1,25 @@
+#pragma once
+// The first pass over an input data file: guess its structure, let the user
+// confirm it, and scan every row for faults before anything is loaded.
+
+#include <string_view>
+
+// Counts and judges the field that just ended (its text without the blanks
+// skipped before it; at most 250 characters). type becomes 'N' or 'C'; in a
+// names row (namesFlag 1) namesFlag becomes 0 when the field cannot be a name.
+// An empty first field counts and is never a name; the empty field after the
+// trailing blanks of a blank-delimited row is not counted. Blanks inside a
+// field do not keep it from being a number, since the store squeezes them out.
+void CHECKFIELD(std::string_view field, char delimiter, int eol, int eof, int& namesFlag, char& type,
+                int& fieldCount);
+
+// Scans FILE_SPEC.DATA_FILE: finds the first non-blank line and guesses the
+// delimiter from it, guesses from the first non-empty line whether it holds
+// names, asks the user (askFileStructure) and takes the answer into DELIMITER
+// and NAMES_IN_FILE, then reads every row, setting FILE_VARS, FILE_CASES and
+// FILE_VAR_TYPE. Returns with ERROR_NUMBER 0 when the file may be loaded, or
+// the error (1, 2, 3, 4, 6, 7, 8, 9, 10, 18) with LINE_NO and LINE_POS at the
+// character where the scan stopped. Touches nothing but FILE_SPEC's reader
+// fields and ERROR_NUMBER: the dataset is never changed here. Does nothing
+// when no file is open.
+void GETFILEINFO();

@@ -1,0 +1,9 @@
+# The reader and its parts that need no windows live in torvik_core, so that
+# the fuzz target can be built from them alone.
+set(TORVIK_READER_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/data_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/field_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/input_scan.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/input_load.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/reader_hooks.cpp)
+target_sources(torvik_core PRIVATE ${TORVIK_READER_SOURCES})

@@ -1,0 +1,425 @@
+// The scan and the loader over a table of small fixture files, each showing
+// one rule of the data-file format; expected values are worked out by hand
+// from the file's bytes.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "files/field_reader.h"
+#include "reader_support.h"
+
+using namespace reader_support;
+
+namespace {
+
+const std::string FIXTURES = std::string(TORVIK_TEST_FILES) + "/fixtures/";
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Refuses every block above the smallest, so that the store holds 60 x 20.
+void* smallBlockOnly(std::size_t bytes)
+{
+    return bytes <= 60u * 20u * CELL_BYTES ? std::calloc(bytes, 1) : nullptr;
+}
+
+void attachStore(bool small)
+{
+    resetGlobalState();
+    setCellAllocator(small ? smallBlockOnly : nullptr);
+    unsigned char* handle = nullptr;
+    ALLOCMEM(handle);
+    std::memcpy(GLOBAL_VAR.DATA.UNSET_CELL, GLOBAL_VAR.DATA.CELL_STORE, CELL_BYTES);
+}
+
+// Loads a small earlier dataset, so that a failed scan has something to leave alone.
+void loadEarlierDataset()
+{
+    installHooks(Answer{});
+    ASSERT_EQ(scanAndLoad(OPENINFILE(FIXTURES + "comma_names.csv")), 0);
+    GLOBAL_VAR.DATA.VAR_DECIMALS[1] = 7;
+}
+
+// ',' ' ' '\t' and '0' for the code-0 "none".
+char delimiterOf(char c) { return c == '0' ? '\0' : c; }
+
+struct Expect {
+    const char* file;
+    char answerDelimiter;  // 'g': accept the guess
+    int answerNames;       // -1: accept the guess
+    char guessedDelimiter; // '?': the dialog is not reached
+    int guessedNames;
+    int error = 0, row = 0, column = 0;
+    int vars = 0, cases = 0;
+    const char* types = "";
+    std::vector<std::string> names = {};
+    std::vector<int> warnings = {};
+    std::vector<std::vector<std::string>> values = {};  // "." is a missing number
+    bool smallStore = false;
+};
+
+std::ostream& operator<<(std::ostream& os, const Expect& e) { return os << e.file; }
+
+// Reads what the store holds, in the table's notation.
+std::string cellText(int c, int v)
+{
+    if (GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C') return CHARVM(c, v).trimmed();
+    double x = REALVM(c, v);
+    if (x == MISSING_VALUE) return ".";
+    std::ostringstream os;
+    os.precision(17);
+    os << x;
+    return os.str();
+}
+
+bool sameValue(const std::string& expected, const std::string& got, char type)
+{
+    if (type == 'C' || expected == "." || got == ".") return expected == got;
+    return std::strtod(expected.c_str(), nullptr) == std::strtod(got.c_str(), nullptr);
+}
+
+class FixtureTable : public ::testing::TestWithParam<Expect> {
+protected:
+    void TearDown() override
+    {
+        removeHooks();
+        setCellAllocator(nullptr);
+        resetGlobalState();
+    }
+};
+
+const Expect kTable[] = {
+    // --- the delimiter and names guesses
+    {"comma_names.csv", 'g', -1, ',', 1, 0, 0, 0, 2, 2, "NN", {"Age", "Weight"}, {},
+     {{"30", "70.5"}, {"41", "82"}}},
+    {"blank_numbers.txt", 'g', -1, ' ', 0, 0, 0, 0, 3, 2, "NNN", {"Var00001", "Var00002", "Var00003"}, {},
+     {{"1", "2", "3"}, {"4", "5", "6"}}},
+    {"comma_spaced.txt", 'g', -1, ',', 0, 0, 0, 0, 3, 2, "NNN", {}, {}, {{"1", "2", "3"}, {"4", "5", "6"}}},
+    {"tab_names.txt", 'g', -1, '\t', 1, 0, 0, 0, 2, 1, "NN", {"a", "b"}, {}, {{"1", "2"}}},
+    {"single_token.txt", 'g', -1, '0', 0, 0, 0, 0, 1, 3, "N", {"Var00001"}, {}, {{"42"}, {"17"}, {"."}}},
+    {"quoted_first.txt", 'g', -1, ' ', 0, 0, 0, 0, 2, 2, "CN", {}, {}, {{"a,b", "7"}, {"c_d", "8"}}},
+    {"names_empty_field.csv", 'g', -1, ',', 0, 0, 0, 0, 3, 2, "CNC", {}, {},
+     {{"Age", ".", "Weight"}, {"1", "2", "3"}}},
+    {"names_trailing_comma.csv", 'g', -1, ',', 0, 0, 0, 0, 3, 2, "CCN", {}, {},
+     {{"Age", "Weight", "."}, {"1", "2", "."}}},
+    {"names_quoted.csv", 'g', -1, ',', 0, 0, 0, 0, 2, 2, "CC", {}, {}, {{"Age", "Weight"}, {"1", "2"}}},
+    {"names_bad.csv", 'g', -1, ',', 0, 0, 0, 0, 2, 2, "CC", {}, {}, {{"Age", "2nd"}, {"1", "2"}}},
+    {"quote_mid_field.csv", 'g', -1, ',', 1, 0, 0, 0, 2, 1, "NN", {"ab'c", "d"}, {}, {{"1", "2"}}},
+    {"single_var_names.txt", 'g', -1, '0', 1, 0, 0, 0, 1, 3, "N", {"Age"}, {}, {{"5"}, {"."}, {"7"}}},
+
+    // --- errors with their row and column
+    {"names_bad.csv", 'g', 1, ',', 0, 8, 1, 8},
+    {"row_count.csv", 'g', -1, ',', 0, 4, 2, 6},
+    {"illegal_char.txt", 'g', -1, ',', 0, 3, 3, 5},
+    {"empty.txt", 'g', -1, '?', -1, 2},
+    {"blanks_only.txt", 'g', -1, '?', -1, 2},
+    {"long_field.csv", 'g', -1, ',', 1, 6, 2, 253},
+    {"open_quote.csv", 'g', -1, ',', 1, 7, 2, 5},
+    {"after_quote.csv", 'g', -1, ',', 1, 18, 2, 4},
+    {"empty_lines.csv", 'g', -1, ',', 1, 4, 6, 6},
+    {"leading_blank_lines.txt", 'g', -1, ',', 1, 4, 6, 6},
+    {"mixed_ends_error.csv", 'g', -1, ',', 1, 4, 4, 6},
+    {"blank_row_blank_delim.txt", 'g', -1, ' ', 0, 4, 2, 4},
+    // A line of blanks is a row: first, it is a names row that holds no name ...
+    {"blank_line_first.txt", 'g', -1, ' ', 1, 8, 1, 4},
+    // ... and without names, a row of one empty field.
+    {"blank_line_first.txt", 'g', 0, ' ', 1, 4, 2, 4},
+    {"wide_21.csv", 'g', -1, ',', 0, 9, 1, 54, 0, 0, "", {}, {}, {}, true},
+    {"cases_61.txt", 'g', -1, '0', 0, 10, 61, 3, 0, 0, "", {}, {}, {}, true},
+
+    // --- limits just met
+    {"long_field_ok.csv", 'g', -1, ',', 1, 0, 0, 0, 2, 1, "NN", {"a", "b"}, {}, {{"1", "."}}},
+    {"wide_20.csv", 'g', -1, ',', 0, 0, 0, 0, 20, 1, "NNNNNNNNNNNNNNNNNNNN", {}, {},
+     {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "18", "19",
+       "20"}}, true},
+
+    // --- line ends
+    {"crlf.csv", 'g', -1, ',', 1, 0, 0, 0, 2, 2, "NN", {"A", "B"}, {}, {{"1", "2"}, {"3", "4"}}},
+    {"cr_only.csv", 'g', -1, ',', 1, 0, 0, 0, 2, 2, "NN", {"A", "B"}, {}, {{"1", "2"}, {"3", "4"}}},
+    {"mixed_ends.csv", 'g', -1, ',', 1, 0, 0, 0, 2, 2, "NN", {"A", "B"}, {}, {{"1", "2"}, {"3", "4"}}},
+
+    // --- names: blanks, truncation, duplicates, a names-only file
+    {"names_fixed.csv", 'g', -1, ',', 1, 0, 0, 0, 4, 1, "NNNN",
+     {"Dose", "Var00002", "Body_weight", "AVeryLongNam"}, {1, 2}, {{"1", "2", "3", "4"}}},
+    {"generic_in_file.csv", 'g', -1, ',', 1, 0, 0, 0, 3, 1, "NNN", {"Var00001", "A", "Var00003"}, {2},
+     {{"1", "2", "3"}}},
+    {"names_only.csv", 'g', -1, ',', 1, 0, 0, 0, 2, 0, "NN", {"Age", "Weight"}, {}, {}},
+
+    // --- values: missing fields, characters, quoting, number forms
+    {"missing_fields.csv", 'g', -1, ',', 0, 0, 0, 0, 3, 2, "NNN", {}, {}, {{"1", ".", "3"}, {".", "2", "3"}}},
+    {"char_values.csv", 'g', -1, ',', 1, 0, 0, 0, 3, 3, "CNC", {"City", "Pop", "Code"}, {3},
+     {{"New_York", "3", "12"}, {"Los_Angeles,", "4", "7"}, {"x", ".", "8"}}},
+    {"numeric_missing.txt", 'g', -1, '0', 0, 0, 0, 0, 1, 3, "N", {}, {}, {{"3"}, {"."}, {"5"}}},
+    {"numeric_char.txt", 'g', -1, '0', 0, 0, 0, 0, 1, 3, "C", {}, {}, {{"3"}, {"x"}, {"5"}}},
+    {"numbers_forms.csv", 'g', -1, ',', 1, 0, 0, 0, 5, 1, "NNNNN", {"a", "b", "c", "d", "e"}, {},
+     {{"1e5", "-0.25", ".", "9.9e34", "1234"}}},
+    {"blank_after_quote.csv", 'g', -1, ',', 0, 0, 0, 0, 2, 2, "CN", {}, {}, {{"ab", "1"}, {"c", "2"}}},
+    {"cases_60_names.txt", 'g', -1, '0', 1, 0, 0, 0, 1, 60, "N", {"x"}, {}, {}, true},
+
+    // --- tabs: with the blank delimiter a tab separates fields in both passes
+    {"tabs_blank_delim.txt", 'g', -1, ' ', 0, 0, 0, 0, 3, 3, "NNN", {}, {},
+     {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}},
+    {"tabs_blank_shifted.txt", 'g', -1, ' ', 0, 4, 2, 8},
+    // ... with the comma a tab is a blank: skipped before a field, "_" inside a character value
+    {"tabs_comma.csv", 'g', -1, ',', 1, 0, 0, 0, 2, 2, "NC", {"a", "b"}, {}, {{"1", "2"}, {"3", "x_y"}}},
+    // ... so a tab before a quoted field does not keep it from being quoted.
+    {"tab_before_quote.csv", ',', 0, '\t', 0, 0, 0, 0, 2, 2, "CC", {}, {}, {{"a,b", "c"}, {"d", "e"}}},
+};
+
+TEST_P(FixtureTable, ScanAndLoad)
+{
+    const Expect& e = GetParam();
+    attachStore(e.smallStore);
+    loadEarlierDataset();
+    const Snapshot before = Snapshot::take();
+
+    Answer a;
+    a.keepDelimiter = e.answerDelimiter == 'g';
+    a.delimiter = delimiterOf(e.answerDelimiter);
+    a.names = e.answerNames;
+    installHooks(a);
+    LoadReport report;
+    const int handle = OPENINFILE(FIXTURES + e.file);
+    ASSERT_GT(handle, 0) << e.file;
+    const int error = scanAndLoad(handle, &report);
+
+    if (e.guessedDelimiter == '?') {
+        EXPECT_FALSE(seen().asked);
+    } else {
+        ASSERT_TRUE(seen().asked);
+        EXPECT_EQ(seen().guessedDelimiter, delimiterOf(e.guessedDelimiter));
+        EXPECT_EQ(seen().guessedNames, e.guessedNames);
+    }
+    EXPECT_EQ(error, e.error);
+    if (e.error != 0) {
+        if (e.row != 0) {
+            EXPECT_EQ(FILE_SPEC.LINE_NO, e.row);
+            EXPECT_EQ(FILE_SPEC.LINE_POS, e.column);
+        }
+        EXPECT_TRUE(Snapshot::take() == before) << "a failed scan changed the dataset";
+        EXPECT_TRUE(seen().warnings.empty());
+        return;
+    }
+
+    const Dataset& d = GLOBAL_VAR.DATA;
+    EXPECT_EQ(FILE_SPEC.FILE_VARS, e.vars);
+    EXPECT_EQ(FILE_SPEC.FILE_CASES, e.cases);
+    EXPECT_EQ(d.N_VARS, e.cases > 0 ? e.vars : 0);
+    EXPECT_EQ(d.N_CASES, e.cases);
+    EXPECT_EQ(std::string(d.VAR_TYPE + 1, d.VAR_TYPE + 1 + e.vars), e.types);
+    for (int v = e.vars + 1; v <= MAX_VARS_LIMIT; ++v) ASSERT_EQ(d.VAR_TYPE[v], 'N') << v;
+    EXPECT_EQ(d.VAR_DECIMALS[1], 7) << "opening a file leaves the decimals alone";
+    for (std::size_t i = 0; i < e.names.size(); ++i)
+        EXPECT_EQ(d.VAR_NAME[i + 1].trimmed(), e.names[i]) << "variable " << i + 1;
+    if (e.names.empty() && e.cases > 0) {
+        for (int v = 1; v <= e.vars; ++v) EXPECT_EQ(d.VAR_NAME[v].trimmed(), genericName(v));
+    }
+    EXPECT_EQ(seen().warnings, e.warnings);
+
+    // Both passes split every row the same way.
+    EXPECT_EQ(report.rows, e.cases);
+    EXPECT_EQ(report.shortRows, 0);
+    EXPECT_EQ(report.longRows, 0);
+
+    for (std::size_t c = 0; c < e.values.size(); ++c)
+        for (std::size_t v = 0; v < e.values[c].size(); ++v) {
+            const int vc = static_cast<int>(c + 1), vv = static_cast<int>(v + 1);
+            EXPECT_TRUE(sameValue(e.values[c][v], cellText(vc, vv), d.VAR_TYPE[vv]))
+                << "case " << vc << " variable " << vv << ": expected " << e.values[c][v] << ", stored "
+                << cellText(vc, vv);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureTable, ::testing::ValuesIn(kTable));
+
+class ReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override { attachStore(false); }
+    void TearDown() override
+    {
+        removeHooks();
+        setCellAllocator(nullptr);
+        resetGlobalState();
+    }
+
+    // The outcome of reading bytes, in one comparable text.
+    static std::string outcome(const std::string& bytes, std::size_t piece, long failAt = -1)
+    {
+        attachStore(false);
+        installHooks(Answer{});
+        int error = scanAndLoad(OPENINBYTES(bytes.data(), bytes.size(), piece, failAt));
+        std::ostringstream os;
+        os << error << ' ' << FILE_SPEC.LINE_NO << ' ' << FILE_SPEC.LINE_POS << ' ' << FILE_SPEC.FILE_VARS
+           << ' ' << FILE_SPEC.FILE_CASES << ' ' << int(FILE_SPEC.DELIMITER) << ' ' << FILE_SPEC.NAMES_IN_FILE
+           << ' ';
+        const Dataset& d = GLOBAL_VAR.DATA;
+        for (int v = 1; v <= d.N_VARS; ++v) os << d.VAR_TYPE[v] << d.VAR_NAME[v].trimmed() << ' ';
+        for (int c = 1; c <= d.N_CASES; ++c)
+            for (int v = 1; v <= d.N_VARS; ++v) os << cellText(c, v) << '|';
+        for (int w : seen().warnings) os << " w" << w;
+        return os.str();
+    }
+};
+
+// The buffer may end anywhere, also between the CR and the LF of a line
+// end: every fixture reads the same when handed out a byte or a few at a time.
+TEST_F(ReaderTest, BufferEdgesChangeNothing)
+{
+    for (const Expect& e : kTable) {
+        if (e.smallStore) continue;
+        const std::string bytes = slurp(FIXTURES + e.file);
+        const std::string whole = outcome(bytes, 0);
+        for (std::size_t piece : {1u, 2u, 3u, 7u}) EXPECT_EQ(outcome(bytes, piece), whole) << e.file << " piece " << piece;
+    }
+}
+
+// A read failure anywhere, in the scan or in the loader, is error 1; in the
+// scan it leaves the dataset as it was.
+TEST_F(ReaderTest, ReadFailureIsErrorOne)
+{
+    const std::string bytes = "Age,Weight\r\n30,70.5\n\r41,82\r\n";
+    bool sawScanFailure = false, sawLoadFailure = false, sawSuccess = false;
+    for (long failAt = 0; failAt <= static_cast<long>(4 * bytes.size()); ++failAt) {
+        attachStore(false);
+        loadEarlierDataset();
+        const Snapshot before = Snapshot::take();
+        installHooks(Answer{});
+        FILE_SPEC.DATA_FILE = OPENINBYTES(bytes.data(), bytes.size(), 5, failAt);
+        GLOBAL_VAR.ERROR_NUMBER = 0;
+        GETFILEINFO();
+        if (GLOBAL_VAR.ERROR_NUMBER != 0) {
+            EXPECT_EQ(GLOBAL_VAR.ERROR_NUMBER, 1) << failAt;
+            EXPECT_TRUE(Snapshot::take() == before) << failAt;
+            sawScanFailure = true;
+        } else {
+            WIPEMEM();
+            GETFILEDATA();
+            if (GLOBAL_VAR.ERROR_NUMBER != 0) {
+                EXPECT_EQ(GLOBAL_VAR.ERROR_NUMBER, 1) << failAt;
+                sawLoadFailure = true;
+            } else {
+                EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 2);
+                sawSuccess = true;
+            }
+        }
+        CLOSEINFILE(FILE_SPEC.DATA_FILE);
+    }
+    EXPECT_TRUE(sawScanFailure && sawLoadFailure && sawSuccess);
+}
+
+// A file that changed between the scan and the load still leaves every cell
+// of N_CASES x N_VARS written: short rows and lost rows are padded with
+// missing values, surplus fields are dropped, an open quote is warning 6.
+TEST_F(ReaderTest, FileChangedBetweenPasses)
+{
+    const std::string scanned = "a,b,c\n1,2,3\n4,5,6\n7,8,9\n";
+    const std::string loaded = "a,b,c\n1,'2\n4,5,6,0\n";
+    installHooks(Answer{});
+    FILE_SPEC.DATA_FILE = OPENINBYTES(scanned.data(), scanned.size());
+    GETFILEINFO();
+    ASSERT_EQ(GLOBAL_VAR.ERROR_NUMBER, 0);
+    CLOSEINFILE(FILE_SPEC.DATA_FILE);
+    // Fill the block first, so that a cell the loader skipped would show.
+    GLOBAL_VAR.DATA.N_VARS = 3;
+    WIPEMEM();
+    std::memset(GLOBAL_VAR.DATA.CELL_STORE, 0x41, 4 * GLOBAL_VAR.DATA.MAX_VARS * CELL_BYTES);
+
+    FILE_SPEC.DATA_FILE = OPENINBYTES(loaded.data(), loaded.size());
+    LoadReport report;
+    GETFILEDATA(&report);
+    CLOSEINFILE(FILE_SPEC.DATA_FILE);
+    ASSERT_EQ(GLOBAL_VAR.ERROR_NUMBER, 0);
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 3);
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 3);
+    EXPECT_EQ(report.shortRows, 1);
+    EXPECT_EQ(report.longRows, 1);
+    EXPECT_EQ(seen().warnings, std::vector<int>{6});
+    const char* expected[3][3] = {{"1", "2", "."}, {"4", "5", "6"}, {".", ".", "."}};
+    for (int c = 1; c <= 3; ++c)
+        for (int v = 1; v <= 3; ++v) EXPECT_EQ(cellText(c, v), expected[c - 1][v - 1]) << c << "," << v;
+}
+
+// The loader keeps a whole field: a long number with its exponent at the end
+// reads as written.
+TEST_F(ReaderTest, LongNumberKeepsItsExponent)
+{
+    const std::string number = "1." + std::string(240, '0') + "E-5";  // 245 characters
+    const std::string bytes = "x\n" + number + "\n";
+    installHooks(Answer{});
+    ASSERT_EQ(scanAndLoad(OPENINBYTES(bytes.data(), bytes.size())), 0);
+    EXPECT_EQ(REALVM(1, 1), 1.0e-5);
+}
+
+// CHECKFIELD on its own: the counting and the judging.
+TEST(CheckField, CountsAndJudges)
+{
+    struct Row {
+        const char* field;
+        char delimiter;
+        int eol;
+        int namesIn, countIn;
+        char type;
+        int namesOut, countOut;
+    } rows[] = {
+        {"", ',', 0, 1, 0, 'N', 0, 1},      // an empty first field counts and is no name
+        {"", ' ', 1, 0, 2, 'N', 0, 2},      // trailing blanks of a blank-delimited row
+        {"", ' ', 1, 0, 0, 'N', 0, 1},      // a row of blanks is one field
+        {"", ',', 1, 0, 2, 'N', 0, 3},      // a comma row's empty last field
+        {"   ", ',', 0, 0, 1, 'N', 0, 2},   // only blanks is empty
+        {".", ',', 0, 0, 0, 'N', 0, 1},
+        {"1 234", ',', 0, 0, 0, 'N', 0, 1}, // blanks are squeezed out, as the store does
+        {"1e5", ',', 0, 0, 0, 'N', 0, 1},
+        {"e5", ',', 0, 0, 0, 'C', 0, 1},
+        {"'12'", ',', 0, 0, 0, 'C', 0, 1},
+        {"x", ',', 0, 0, 0, 'C', 0, 1},
+        {"Age", ',', 0, 1, 0, 'N', 1, 1},
+        {"2nd", ',', 1, 1, 1, 'N', 0, 2},
+        {"'Age'", ',', 0, 1, 0, 'N', 0, 1},
+    };
+    for (const Row& r : rows) {
+        int names = r.namesIn, count = r.countIn;
+        char type = '?';
+        CHECKFIELD(r.field, r.delimiter, r.eol, 0, names, type, count);
+        EXPECT_EQ(type, r.type) << '"' << r.field << '"';
+        EXPECT_EQ(names, r.namesOut) << '"' << r.field << '"';
+        EXPECT_EQ(count, r.countOut) << '"' << r.field << '"';
+    }
+}
+
+// GETNEXTCHAR's line ends, flags and what is left for the next call.
+TEST(GetNextChar, LineEnds)
+{
+    const std::string bytes = "a\r\nb\rc\n\r";
+    DataStream s(bytes.data(), bytes.size(), 1);
+    struct Got { char ch; int eol, eof; } want[] = {
+        {'a', 0, 0}, {'\r', 1, 0}, {'b', 0, 0}, {'\r', 1, 0}, {'c', 0, 0}, {'\n', 1, 0}, {'\r', 1, 1}, {0, 0, 1}};
+    for (const Got& w : want) {
+        char ch;
+        int eol, eof, status;
+        GETNEXTCHAR(s, ch, eol, eof, status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(ch, w.ch);
+        EXPECT_EQ(eol, w.eol);
+        EXPECT_EQ(eof, w.eof);
+    }
+}
+
+TEST(OpenSequence, NoFileOpenDoesNothing)
+{
+    resetGlobalState();
+    GLOBAL_VAR.ERROR_NUMBER = 42;
+    FILE_SPEC.DATA_FILE = 0;
+    GETFILEINFO();
+    GETFILEDATA();
+    EXPECT_EQ(GLOBAL_VAR.ERROR_NUMBER, 42);
+    EXPECT_EQ(OPENINFILE(FIXTURES + "does-not-exist.csv"), 0);
+}
+
+}  // namespace
