@@ -1,1 +1,3 @@
-target_sources(torvik_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/distribution.cpp)
+target_sources(torvik_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/distribution.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/nonparametric_area.cpp)
