@@ -218,7 +218,10 @@ Window& Window::fixedSize()
 
 Window& Window::noMaximise()
 {
-    impl_->dialog->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    // Window managers add a maximise box unless the decoration is spelt out.
+    impl_->dialog->setWindowFlags((impl_->dialog->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) &
+                                  ~Qt::WindowMaximizeButtonHint);
     return *this;
 }
 
