@@ -13,30 +13,16 @@
 
 #include "analysis/categorize.h"
 #include "data/dataset_store.h"
+#include "category_table.h"
 
 namespace {
 
-struct Table {
-    std::vector<int> neg{0}, pos{0};  // categories 1..K
-    std::vector<double> X, Y;
-    int K = 0, NNeg = 0, NPos = 0;
-
-    Table(std::initializer_list<int> n, std::initializer_list<int> p)
-    {
-        neg.insert(neg.end(), n);
-        pos.insert(pos.end(), p);
-        K = static_cast<int>(n.size());
-        X.assign(K + 1, 0.0);
-        Y.assign(K + 1, 0.0);
-        GETDATAPOINTS(K, neg.data(), pos.data(), NNeg, NPos, X.data(), Y.data());
-    }
-    NonparametricArea npar() const
-    {
-        NonparametricArea r{-7.0, -7.0, FIT_NO_CONVERGENCE};
-        NPAR(K, X.data(), Y.data(), neg.data(), pos.data(), NNeg, NPos, r);
-        return r;
-    }
-};
+NonparametricArea npar(const CategoryTable& t)
+{
+    NonparametricArea r{-7.0, -7.0, FIT_NO_CONVERGENCE};
+    NPAR(t.K, t.X.data(), t.Y.data(), t.neg.data(), t.pos.data(), t.NNeg, t.NPos, r);
+    return r;
+}
 
 // One value per case (the category number), every case on its own.
 struct BruteForce {
@@ -74,19 +60,19 @@ TEST(Npar, StatedCases)
 {
     struct Case {
         const char* what;
-        Table table;
+        CategoryTable table;
         double area, seArea, tol;
     } cases[] = {
-        {"perfect separation", Table({5, 0}, {0, 5}), 1.0, 0.0, 1e-15},
-        {"no discrimination", Table({5, 5}, {5, 5}), 0.5, std::sqrt(0.625 / 90 + 0.625 / 90), 1e-15},
+        {"perfect separation", CategoryTable({5, 0}, {0, 5}), 1.0, 0.0, 1e-15},
+        {"no discrimination", CategoryTable({5, 5}, {5, 5}), 0.5, std::sqrt(0.625 / 90 + 0.625 / 90), 1e-15},
         // Every case counts: the three negatives of category 2 have
         // component 0, so their terms are area^2 = 0.0625 each; Sneg = 0.375.
-        {"cases with component 0", Table({3, 3}, {3, 0}), 0.25, std::sqrt(0.375 / 30), 1e-15},
-        {"five categories", Table({33, 6, 6, 11, 2}, {3, 2, 2, 11, 33}), 0.8932, 0.0307, 5e-5},
-        {"reversed order", Table({0, 5}, {5, 0}), 0.0, 0.0, 1e-15},
+        {"cases with component 0", CategoryTable({3, 3}, {3, 0}), 0.25, std::sqrt(0.375 / 30), 1e-15},
+        {"five categories", CategoryTable({33, 6, 6, 11, 2}, {3, 2, 2, 11, 33}), 0.8932, 0.0307, 5e-5},
+        {"reversed order", CategoryTable({0, 5}, {5, 0}), 0.0, 0.0, 1e-15},
     };
     for (const Case& c : cases) {
-        const NonparametricArea r = c.table.npar();
+        const NonparametricArea r = npar(c.table);
         EXPECT_EQ(r.status, FIT_ESTIMATED) << c.what;
         EXPECT_NEAR(r.area, c.area, c.tol) << c.what;
         EXPECT_NEAR(r.seArea, c.seArea, c.tol) << c.what;
@@ -97,22 +83,22 @@ TEST(Npar, TooFewCategoriesOrCases)
 {
     struct Case {
         const char* what;
-        Table table;
+        CategoryTable table;
         FitStatus status;
         double area;  // MISSING_VALUE when not computed
         bool hasSe;
     } cases[] = {
-        {"one category", Table({4}, {3}), FIT_NOT_ESTIMABLE, MISSING_VALUE, false},
-        {"no positives", Table({4, 2}, {0, 0}), FIT_NOT_ESTIMABLE, MISSING_VALUE, false},
-        {"no negatives", Table({0, 0, 0}, {1, 2, 3}), FIT_NOT_ESTIMABLE, MISSING_VALUE, false},
+        {"one category", CategoryTable({4}, {3}), FIT_NOT_ESTIMABLE, MISSING_VALUE, false},
+        {"no positives", CategoryTable({4, 2}, {0, 0}), FIT_NOT_ESTIMABLE, MISSING_VALUE, false},
+        {"no negatives", CategoryTable({0, 0, 0}, {1, 2, 3}), FIT_NOT_ESTIMABLE, MISSING_VALUE, false},
         // One positive case in the top category, above 3 of 4 negatives and
         // beside the last: (3 + 0.5) / 4.
-        {"one positive", Table({3, 1}, {0, 1}), FIT_ESTIMATED, 0.875, false},
-        {"one negative", Table({1, 0}, {2, 2}), FIT_ESTIMATED, 0.75, false},
-        {"two of each", Table({2, 0}, {0, 2}), FIT_ESTIMATED, 1.0, true},
+        {"one positive", CategoryTable({3, 1}, {0, 1}), FIT_ESTIMATED, 0.875, false},
+        {"one negative", CategoryTable({1, 0}, {2, 2}), FIT_ESTIMATED, 0.75, false},
+        {"two of each", CategoryTable({2, 0}, {0, 2}), FIT_ESTIMATED, 1.0, true},
     };
     for (const Case& c : cases) {
-        const NonparametricArea r = c.table.npar();
+        const NonparametricArea r = npar(c.table);
         EXPECT_EQ(r.status, c.status) << c.what;
         EXPECT_DOUBLE_EQ(r.area, c.area) << c.what;
         if (c.hasSe) {
