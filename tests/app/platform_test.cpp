@@ -332,3 +332,100 @@ TEST(TextBoxes, TheBufferHoldsEveryLineWithCrLfAndTheViewFollows)
 }
 
 }  // namespace
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+QWidget* shownWindow(const char* caption)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == caption) return w;
+    return nullptr;
+}
+
+TEST(EditorSupport, RegionReportsMouseEventsAndAcceleratorsRunTheirCallbacks)
+{
+    Graphics grid(300, 200, Colour::White);
+    std::vector<MouseEvent> events;
+    int open = 0, downs = 0, copies = 0;
+    {
+        Window w("Grid");
+        w.graphics(grid, [&](const MouseEvent& e) {
+            events.push_back(e);
+            return 2;
+        });
+        w.accelerator("Down", [&] { return ++downs, 2; });
+        w.accelerator("Ctrl+C", [&] { return ++copies, 2; });
+        w.openFlag(open);
+        w.show();
+    }
+    QWidget* win = shownWindow("Grid");
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    win->activateWindow();
+    QTest::qWaitForWindowActive(win);
+    QWidget* view = nullptr;
+    for (QWidget* c : win->findChildren<QWidget*>())
+        if (c->size() == QSize(300, 200)) view = c;
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, QPoint(40, 25));
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0].action, MouseAction::Press);
+    EXPECT_EQ(events[0].x, 40);
+    EXPECT_EQ(events[0].y, 25);
+    EXPECT_TRUE(events[0].left);
+    EXPECT_TRUE(events[0].shift);
+    EXPECT_EQ(events[1].action, MouseAction::Release);
+
+    QTest::keyClick(win, Qt::Key_Down);
+    QTest::keyClick(win, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(copies, 1);
+    open = 0;
+    refresh(open);
+    processEvents();
+}
+
+TEST(EditorSupport, EditBoxOverTheRegionKeepsTextCaretLastKeyAndItsOwnUndo)
+{
+    Graphics grid(300, 200, Colour::White);
+    EditBox box;
+    int open = 0, changes = 0;
+    box.place(20, 30, 100, 18);
+    {
+        Window w("Entry");
+        w.graphics(grid).editBox(box, FontSpec{"Arial", 9, false, false}).openFlag(open);
+        w.show();
+    }
+    QWidget* win = shownWindow("Entry");
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    win->activateWindow();
+    QTest::qWaitForWindowActive(win);
+    box.onChange([&] { ++changes; });
+    box.setText("12");
+    box.showBox();
+    box.focus();
+    EXPECT_TRUE(box.visible());
+    auto* edit = win->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->geometry(), QRect(20, 30, 100, 18));
+    box.setCaret(2);
+    QTest::keyClicks(edit, "34");
+    EXPECT_EQ(box.text(), "1234");
+    EXPECT_EQ(box.length(), 4);
+    EXPECT_EQ(box.caret(), 4);
+    EXPECT_EQ(box.lastKey(), int(Qt::Key_4));
+    EXPECT_EQ(changes, 2);
+    box.undo();
+    EXPECT_EQ(box.text(), "12");
+    box.hideBox();
+    EXPECT_FALSE(box.visible());
+    open = 0;
+    refresh(open);
+    processEvents();
+}
+
+}  // namespace

@@ -40,4 +40,6 @@ namespace layer {
 QWidget* makeGraphicsView(Graphics& region, MouseCallback mouse);
 // Connects a text box's buffer to the widget that shows it.
 void attachTextBox(TextBox& box, QPlainTextEdit* edit);
+// Places an edit box over a region's widget.
+void attachEditBox(EditBox& box, QWidget* region, const FontSpec& font);
 }  // namespace layer

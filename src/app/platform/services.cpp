@@ -211,6 +211,34 @@ WindowHandle focusWindow() { return handleOf(QApplication::activeWindow()); }
 WindowHandle focusControl() { return handleOf(QApplication::focusWidget()); }
 void setFocusMonitor(std::function<void()> monitor) { focusMonitor = std::move(monitor); }
 
+void captureMouse(WindowHandle w)
+{
+    if (QWidget* widget = widgetOf(w)) widget->grabMouse();
+}
+
+void releaseMouse()
+{
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+}
+
+std::pair<int, int> cursorPosition()
+{
+    QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+}
+
+std::pair<int, int> toClient(WindowHandle w, int screenX, int screenY)
+{
+    QWidget* widget = widgetOf(w);
+    if (!widget) return {screenX, screenY};
+    QPoint p = widget->mapFromGlobal(QPoint(screenX, screenY));
+    return {p.x(), p.y()};
+}
+
+bool shiftDown() { return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }
+bool controlDown() { return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier; }
+bool leftButtonDown() { return QGuiApplication::mouseButtons() & Qt::LeftButton; }
+
 std::pair<int, int> screenSize()
 {
     QScreen* s = QGuiApplication::primaryScreen();

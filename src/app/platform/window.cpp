@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -577,6 +578,23 @@ Window& Window::graphics(Graphics& region, MouseCallback mouse)
     QWidget* v = makeGraphicsView(region, std::move(mouse));
     impl_->add(v);
     handleOf(v);
+    return *this;
+}
+
+Window& Window::editBox(EditBox& box, const FontSpec& font)
+{
+    if (impl_->last) attachEditBox(box, impl_->last, font);
+    return *this;
+}
+
+Window& Window::accelerator(const std::string& keys, Callback cb)
+{
+    auto* shortcut = new QShortcut(QKeySequence(qs(keys)), impl_->dialog);
+    shortcut->setContext(Qt::WindowShortcut);
+    Impl* impl = impl_;
+    QObject::connect(shortcut, &QShortcut::activated, shortcut, [impl, cb] {
+        if (cb && cb() == 0) impl->closeWith(0);
+    });
     return *this;
 }
 

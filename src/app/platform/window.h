@@ -156,6 +156,37 @@ struct MouseEvent {
 };
 using MouseCallback = std::function<int(const MouseEvent&)>;
 
+// A one-line edit box placed over a graphics region (the editor's cell
+// entry). It keeps its own text, caret and undo; the program reads them.
+class EditBox {
+public:
+    EditBox();
+    ~EditBox();
+    EditBox(const EditBox&) = delete;
+    EditBox& operator=(const EditBox&) = delete;
+
+    void place(int x, int y, int width, int height);  // in the region's pixels
+    void showBox();
+    void hideBox();
+    bool visible() const;
+    void setText(const std::string& s);
+    std::string text() const;
+    int length() const;
+    int caret() const;          // 0 .. length
+    void setCaret(int position);
+    int lastKey() const;        // the Qt key code of the last key pressed in the box, 0 before any
+    void undo();                // the box's own one-step undo
+    void focus();               // gives the box the keyboard focus
+    // Called after every change of the text by the user.
+    void onChange(std::function<void()> cb);
+
+    struct Impl;
+    Impl* impl() const { return impl_.get(); }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
 // ---------------------------------------------------------------------------
 // Menus
 
@@ -230,6 +261,11 @@ public:
                     Callback cb = {});
     Window& textBox(TextBox& box, int columns, int lines, const FontSpec& font);
     Window& graphics(Graphics& region, MouseCallback mouse = {});
+    // An edit box over the graphics region added last (hidden until shown).
+    Window& editBox(EditBox& box, const FontSpec& font);
+    // A keyboard accelerator of the window: "Up", "Shift+Down", "Ctrl+C",
+    // "PgDown", "Esc", "Return", "Tab", "Ctrl+Home" ... (Qt's key names).
+    Window& accelerator(const std::string& keys, Callback cb);
     // A frame for child windows, of the given size and colour.
     Window& frame(int width, int height, Rgb colour);
 
@@ -284,6 +320,15 @@ void setFocus(WindowHandle w);
 WindowHandle focusWindow();              // the top-level window that has the focus
 WindowHandle focusControl();             // the control that has the keyboard focus
 void setFocusMonitor(std::function<void()> monitor);  // told of every change of focus
+
+// Mouse and keyboard state
+void captureMouse(WindowHandle w);       // every mouse event goes to w until released
+void releaseMouse();
+std::pair<int, int> cursorPosition();    // on the screen
+std::pair<int, int> toClient(WindowHandle w, int screenX, int screenY);
+bool shiftDown();
+bool controlDown();
+bool leftButtonDown();
 
 // Screen
 std::pair<int, int> screenSize();
