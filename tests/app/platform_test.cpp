@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -170,6 +171,48 @@ TEST(Windows, ChildWindowsLiveInTheFrameAndMove)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(windowExists(child));
     EXPECT_FALSE(windowExists(main));
+}
+
+TEST(Windows, ScrollBarWritesItsPositionOnTheUsersMoveAndFollowsTheProgramsRefresh)
+{
+    int open = 0, range = 3, position = 0, calls = 0, seen = -1;
+    {
+        Window w("Scrolled");
+        w.scrollBar(1, range, position, [&] {
+            ++calls;
+            seen = position;
+            return 2;
+        });
+        w.openFlag(open);
+        w.show();
+    }
+    QWidget* live = visibleWindow("Scrolled");
+    ASSERT_NE(live, nullptr);
+    auto* bar = live->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->orientation(), Qt::Vertical);
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 3);
+
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // the user's click on the arrow
+    EXPECT_EQ(position, 1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen, 1);  // the callback sees the new position
+
+    range = 10;
+    position = 7;
+    refresh(range);
+    refresh(position);
+    EXPECT_EQ(bar->maximum(), 10);
+    EXPECT_EQ(bar->value(), 7);
+    EXPECT_EQ(calls, 1);  // the program's own moves do not call back
+
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(position, 6);
+    EXPECT_EQ(calls, 2);
+    open = 0;
+    refresh(open);
+    processEvents();
 }
 
 TEST(Windows, UnexpectedWindowIsReportedAndClosed)
@@ -426,6 +469,56 @@ TEST(EditorSupport, EditBoxOverTheRegionKeepsTextCaretLastKeyAndItsOwnUndo)
     open = 0;
     refresh(open);
     processEvents();
+}
+
+}  // namespace
+
+#include <QProcess>
+
+namespace {
+
+// The text of a PDF as pdftotext reads it, pages separated by form feeds.
+std::string pdfText(const QString& path)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", path, "-"});
+    if (!p.waitForFinished(20000)) return {};
+    return p.readAllStandardOutput().toStdString();
+}
+
+TEST(Printing, AScriptedPrinterWritesPagesToAPdfAndACancelPrintsNothing)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + "/out.pdf";
+    TestUser user;
+    user.expectPrinter().returns(pdf.toStdString());
+    user.expectPrinter().cancel();
+
+    Printer printer;
+    ASSERT_TRUE(printer.open());
+    FontSpec courier{"Courier New", 10, false, false};
+    ASSERT_TRUE(printer.newPage());
+    auto [w, h] = printer.textSize("X", courier);
+    EXPECT_GT(w, 0);
+    EXPECT_GT(printer.pageWidth(), 80 * w);
+    printer.text(10 * w, 3 * h, "First page", courier);
+    ASSERT_TRUE(printer.newPage());
+    printer.text(10 * w, 3 * h, "Second page", courier);
+    Graphics g(40, 30, Colour::Red);
+    ASSERT_TRUE(g.writeBmp((dir.path() + "/g.bmp").toStdString()));
+    Picture pic;
+    ASSERT_TRUE(pic.load((dir.path() + "/g.bmp").toStdString()));
+    EXPECT_TRUE(printer.drawPicture(pic, 10 * w, 5 * h, 400, 0));
+    ASSERT_TRUE(printer.close());
+
+    const std::string text = pdfText(pdf);
+    EXPECT_NE(text.find("First page"), std::string::npos);
+    EXPECT_NE(text.find("Second page"), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2);
+
+    Printer cancelled;
+    EXPECT_FALSE(cancelled.open());
+    EXPECT_FALSE(cancelled.newPage());
 }
 
 }  // namespace

@@ -18,10 +18,6 @@ struct Graphics::Impl {
     std::vector<QPointer<QWidget>> views;
 };
 
-struct Picture::Impl {
-    QImage image;
-};
-
 struct TextBox::Impl {
     QPointer<QPlainTextEdit> edit;
 };

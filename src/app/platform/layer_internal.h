@@ -2,6 +2,7 @@
 // Shared inside the windowing layer only.
 
 #include <QColor>
+#include <QImage>
 #include <QFont>
 #include <QPointer>
 #include <QString>
@@ -43,3 +44,8 @@ void attachTextBox(TextBox& box, QPlainTextEdit* edit);
 // Places an edit box over a region's widget.
 void attachEditBox(EditBox& box, QWidget* region, const FontSpec& font);
 }  // namespace layer
+
+// A loaded bitmap; shared by drawing and printing.
+struct Picture::Impl {
+    QImage image;
+};

@@ -2,4 +2,5 @@ target_sources(torvik_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/graphics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/scripted_user.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/scripted_user.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/printer.cpp)

@@ -26,6 +26,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <deque>
 
 #include "app/platform/layer_internal.h"
@@ -595,6 +596,36 @@ Window& Window::accelerator(const std::string& keys, Callback cb)
     QObject::connect(shortcut, &QShortcut::activated, shortcut, [impl, cb] {
         if (cb && cb() == 0) impl->closeWith(0);
     });
+    return *this;
+}
+
+Window& Window::scrollBar(int page, int& range, int& position, Callback cb)
+{
+    auto* bar = new QScrollBar(Qt::Vertical);
+    bar->setSingleStep(1);
+    bar->setPageStep(std::max(1, page));
+    bar->setRange(0, std::max(0, range));
+    bar->setValue(position);
+    int* pos = &position;
+    int* max = &range;
+    Impl* impl = impl_;
+    QObject::connect(bar, &QScrollBar::valueChanged, bar, [pos, impl, cb](int value) {
+        *pos = value;
+        if (cb && cb() == 0) impl->closeWith(0);
+    });
+    QPointer<QScrollBar> p(bar);
+    bind(&range, bar, [p, max] {
+        if (!p) return;
+        QSignalBlocker block(p);
+        p->setRange(0, std::max(0, *max));
+    });
+    bind(&position, bar, [p, pos] {
+        if (!p) return;
+        QSignalBlocker block(p);
+        p->setValue(*pos);
+    });
+    impl_->add(bar);
+    handleOf(bar);
     return *this;
 }
 

@@ -261,6 +261,10 @@ public:
                     Callback cb = {});
     Window& textBox(TextBox& box, int columns, int lines, const FontSpec& font);
     Window& graphics(Graphics& region, MouseCallback mouse = {});
+    // A vertical scroll bar over the positions 0..range, moving by `page` on a
+    // click in its trough. A move by the user writes the position and calls cb;
+    // refresh(range) and refresh(position) move the bar without calling cb.
+    Window& scrollBar(int page, int& range, int& position, Callback cb = {});
     // An edit box over the graphics region added last (hidden until shown).
     Window& editBox(EditBox& box, const FontSpec& font);
     // A keyboard accelerator of the window: "Up", "Shift+Down", "Ctrl+C",
@@ -302,6 +306,41 @@ private:
 void refreshAddress(const void* variable);
 template <class T>
 void refresh(T& variable) { refreshAddress(&variable); }
+
+// ---------------------------------------------------------------------------
+// Printing
+
+// One print job on the system printer, or on a PDF file where no printer is
+// installed (the printer dialog offers it). Coordinates are the printer's
+// pixels, from the top left of the printable area.
+class Printer {
+public:
+    Printer();
+    ~Printer();
+    Printer(const Printer&) = delete;
+    Printer& operator=(const Printer&) = delete;
+
+    // Shows the printer dialog (a script answers it with a PDF path or a
+    // cancel). False when the user cancelled.
+    bool open();
+    bool isOpen() const;
+    // Starts a page: the first call starts page 1, each later one a new page.
+    bool newPage();
+    int pageWidth() const;
+    int pageHeight() const;
+    void text(int x, int y, const std::string& s, const FontSpec& font);
+    std::pair<int, int> textSize(const std::string& s, const FontSpec& font) const;
+    // Draws a picture with its top left at (x, y), scaled to width x height
+    // (0 for either keeps the picture's proportions).
+    bool drawPicture(const Picture& picture, int x, int y, int width, int height);
+    // Ends the print job; false when it could not be finished.
+    bool close();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
 
 // ---------------------------------------------------------------------------
 // Platform services

@@ -1,0 +1,120 @@
+// Printing through Qt's printer, answered by a script where one plays the user.
+
+#include <QImage>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <memory>
+
+#include "app/platform/layer_internal.h"
+#include "app/platform/scripted_user.h"
+
+using namespace layer;
+
+struct Printer::Impl {
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QPainter> painter;
+    bool pageStarted = false;
+};
+
+Printer::Printer() : impl_(new Impl) {}
+
+Printer::~Printer()
+{
+    if (isOpen()) close();
+}
+
+bool Printer::open()
+{
+    impl_->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrinter& p = *impl_->printer;
+    if (ScriptedUser* user = ScriptedUser::active()) {
+        user->record(ShownRecord{"printer", 0, "Print", {}});
+        ScriptStep* step = user->match("printer", {});
+        if (!step) {
+            user->reportUnexpected("printer dialog");
+            impl_->printer.reset();
+            return false;
+        }
+        if (step->cancelled || step->answer.empty()) {
+            impl_->printer.reset();
+            return false;
+        }
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(qs(step->answer));
+    } else {
+        // Where no printer is installed the dialog still offers printing to a PDF file.
+        if (QPrinterInfo::availablePrinterNames().isEmpty()) p.setOutputFormat(QPrinter::PdfFormat);
+        QPrintDialog dialog(&p);
+        if (dialog.exec() != QDialog::Accepted) {
+            impl_->printer.reset();
+            return false;
+        }
+    }
+    p.setPageSize(QPageSize(QPageSize::Letter));
+    impl_->pageStarted = false;
+    return true;
+}
+
+bool Printer::isOpen() const { return impl_->printer != nullptr; }
+
+bool Printer::newPage()
+{
+    if (!impl_->printer) return false;
+    if (!impl_->painter) {
+        impl_->painter = std::make_unique<QPainter>();
+        if (!impl_->painter->begin(impl_->printer.get())) {
+            impl_->painter.reset();
+            return false;
+        }
+        impl_->pageStarted = true;
+        return true;
+    }
+    return impl_->printer->newPage();
+}
+
+int Printer::pageWidth() const { return impl_->printer ? impl_->printer->width() : 0; }
+int Printer::pageHeight() const { return impl_->printer ? impl_->printer->height() : 0; }
+
+void Printer::text(int x, int y, const std::string& s, const FontSpec& font)
+{
+    if (!impl_->painter) return;
+    QFont f = toQFont(font);
+    f.setStyleStrategy(QFont::PreferDefault);
+    impl_->painter->setFont(f);
+    impl_->painter->setPen(Qt::black);
+    impl_->painter->drawText(x, y, qs(s));
+}
+
+std::pair<int, int> Printer::textSize(const std::string& s, const FontSpec& font) const
+{
+    if (!impl_->printer) return {0, 0};
+    QFontMetrics m(toQFont(font), impl_->printer.get());
+    return {m.horizontalAdvance(qs(s)), m.height()};
+}
+
+bool Printer::drawPicture(const Picture& picture, int x, int y, int width, int height)
+{
+    if (!impl_->painter || !picture.loaded()) return false;
+    const QImage& image = picture.impl()->image;
+    if (width <= 0 && height <= 0) {
+        width = image.width();
+        height = image.height();
+    } else if (width <= 0) {
+        width = image.width() * height / image.height();
+    } else if (height <= 0) {
+        height = image.height() * width / image.width();
+    }
+    impl_->painter->drawImage(QRect(x, y, width, height), image);
+    return true;
+}
+
+bool Printer::close()
+{
+    bool ok = true;
+    if (impl_->painter) ok = impl_->painter->end();
+    impl_->painter.reset();
+    impl_->printer.reset();
+    return ok;
+}
