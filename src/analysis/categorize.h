@@ -37,8 +37,8 @@ struct SurrogateCategories {
 // case's surrogate value and its count as a negative and as a positive case)
 // into K categories in place: on return entries 1..K of the three arrays are
 // categoryValue, negCount and posCount; entries K + 1..m are left over from
-// the work and mean nothing. Equal values (exact comparison) form one
-// category. lowValuesPositive == 1 puts the categories in descending order
+// the work and mean nothing. Equal values (exact comparison, so -0.0 joins
+// 0.0) form one category. lowValuesPositive == 1 puts the categories in descending order
 // of value. With modelBinormal == 1 the categories are then merged by
 // CATEGORIZE with maxCategories; otherwise every distinct value stays a
 // category. m = 0 gives K = 0.
@@ -47,7 +47,9 @@ void CLASSIFY(int m, int& K, double* values, int* negCount, int* posCount, int l
 
 // Shell sort (gaps 1, 4, 13, 40, ...) of values(1..n) into ascending order,
 // moving first(1..n) and second(1..n) with them. Equal values end in no
-// particular order. n < 1 does nothing.
+// particular order. n < 1 does nothing. CLASSIFY sorts with it up to 64
+// cases; larger groups are split first by an in-place radix sort of the
+// values' bits, and SHELL3 finishes the pieces of up to 64.
 void SHELL3(double* values, int* first, int* second, int n);
 
 // Merges categories 1..K in place until each holds at least one negative and

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <tuple>
@@ -247,6 +248,30 @@ TEST(Classify, RandomDataAgainstThePlainRules)
         const std::vector<Category> plain = modelClassify(cases, low);
         EXPECT_EQ(classify(cases, low, 0), plain) << "trial " << trial;
         EXPECT_EQ(classify(cases, low, 1, maxCategories), modelCategorize(plain, maxCategories)) << "trial " << trial;
+    }
+}
+
+// Large groups are sorted by the bits of the values: signs, magnitudes far
+// apart, subnormals, both zeros and long runs of one value.
+TEST(Classify, WideRangingValues)
+{
+    std::mt19937 rng(11);
+    const double specials[] = {0.0, -0.0, 1e-310, -1e-310, 1e-300, -1e-300, 1e34, -1e34, 0.1, -0.1, 1.0, -1.0};
+    for (int trial = 0; trial < 20; ++trial) {
+        Cases cases;
+        const int m = 65 + trial * 300;
+        std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+        std::uniform_int_distribution<int> exponent(-300, 30), pick(0, 9), special(0, 11), coin(0, 1);
+        for (int i = 0; i < m; ++i) {
+            const int kind = pick(rng);
+            const double v = kind < 3 ? specials[special(rng)] : kind < 5 ? 42.0 : std::ldexp(mantissa(rng), exponent(rng));
+            const bool positive = coin(rng);
+            cases.add(v, positive ? 0 : 1, positive ? 1 : 0);
+        }
+        for (int low : {0, 1}) {
+            const std::vector<Category> plain = modelClassify(cases, low);
+            EXPECT_EQ(classify(cases, low, 0), plain) << "trial " << trial;
+        }
     }
 }
 
