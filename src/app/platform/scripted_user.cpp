@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QWidget>
 #include <cstdio>
 
@@ -86,6 +87,72 @@ std::string LiveWindow::fieldText(int index) const
     return {};
 }
 
+namespace {
+QLineEdit* nthField(QWidget* w, int index)
+{
+    int n = 0;
+    for (QLineEdit* e : w->findChildren<QLineEdit*>())
+        if (e->property("torvikField").toBool() && ++n == index) return e;
+    return nullptr;
+}
+}  // namespace
+
+bool LiveWindow::isFieldEnabled(int index) const
+{
+    QLineEdit* e = nthField(widget_, index);
+    return e && e->isEnabled();
+}
+
+int LiveWindow::focusedField() const
+{
+    int n = 0;
+    for (QLineEdit* e : widget_->findChildren<QLineEdit*>()) {
+        if (!e->property("torvikField").toBool()) continue;
+        ++n;
+        if (widget_->focusWidget() == e) return n;
+    }
+    return 0;
+}
+
+bool LiveWindow::fieldHighlighted(int index) const
+{
+    QLineEdit* e = nthField(widget_, index);
+    return e && widget_->focusWidget() == e && e->selectedText() == e->text();
+}
+
+std::vector<std::string> LiveWindow::radios() const
+{
+    std::vector<std::string> out;
+    for (QRadioButton* r : widget_->findChildren<QRadioButton*>()) out.push_back(ss(r->text()));
+    return out;
+}
+
+std::vector<std::string> LiveWindow::pageTitles() const
+{
+    std::vector<std::string> out;
+    for (QTabWidget* tabs : widget_->findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i) out.push_back(ss(tabs->tabText(i)));
+    return out;
+}
+
+std::string LiveWindow::currentPage() const
+{
+    for (QTabWidget* tabs : widget_->findChildren<QTabWidget*>())
+        if (tabs->currentIndex() >= 0) return plainLabel(tabs->tabText(tabs->currentIndex()));
+    return {};
+}
+
+bool LiveWindow::choose(const std::string& radioLabel)
+{
+    for (QRadioButton* r : widget_->findChildren<QRadioButton*>())
+        if (ss(r->text()) == radioLabel || plainLabel(r->text()) == radioLabel) {
+            if (!r->isEnabled()) return false;
+            r->click();
+            return true;
+        }
+    return false;
+}
+
 bool LiveWindow::screenshot(const std::string& path) const { return widget_->grab().save(qs(path), "PNG"); }
 
 // --- ScriptStep
@@ -105,7 +172,8 @@ ScriptStep& ScriptStep::tick(const std::string& l) { return add(*this, Action::T
 ScriptStep& ScriptStep::untick(const std::string& l) { return add(*this, Action::Untick, l); }
 ScriptStep& ScriptStep::type(int i, const std::string& t) { return add(*this, Action::Type, {}, i, t); }
 ScriptStep& ScriptStep::select(int i, const std::string& item) { return add(*this, Action::Select, item, i); }
-ScriptStep& ScriptStep::press(const std::string& c) { return add(*this, Action::Press, c); }
+ScriptStep& ScriptStep::press(const std::string& c, int occurrence) { return add(*this, Action::Press, c, occurrence); }
+ScriptStep& ScriptStep::page(const std::string& title) { return add(*this, Action::Page, title); }
 ScriptStep& ScriptStep::closeBox() { return add(*this, Action::CloseBox, {}); }
 ScriptStep& ScriptStep::screenshot(const std::string& path) { return add(*this, Action::Screenshot, {}, 0, path); }
 

@@ -39,6 +39,15 @@ public:
     bool isDefault(const std::string& caption) const;
     bool buttonColour(const std::string& caption, int& r, int& g, int& b) const;
     std::string fieldText(int index) const;           // index-th field (1-based)
+    bool isFieldEnabled(int index) const;
+    int focusedField() const;                         // the field with the keyboard focus, 0 for none
+    bool fieldHighlighted(int index) const;           // it has the focus and its whole text is selected
+    std::vector<std::string> radios() const;          // radio-button labels, in order
+    std::vector<std::string> pageTitles() const;      // tab titles as given, '&' included
+    std::string currentPage() const;                  // title of the page shown, without '&'
+    // Chooses a radio button as a click does, for a step that decides from
+    // what the window shows (inside check()). False when there is none or it is greyed.
+    bool choose(const std::string& radioLabel);
     bool screenshot(const std::string& path) const;
 
 private:
@@ -52,7 +61,10 @@ public:
     ScriptStep& untick(const std::string& checkLabel);
     ScriptStep& type(int fieldIndex, const std::string& text);     // index-th text/number field, 1-based
     ScriptStep& select(int listIndex, const std::string& item);     // index-th list box, 1-based
-    ScriptStep& press(const std::string& buttonCaption);
+    // The occurrence-th button with that caption (several may share one).
+    ScriptStep& press(const std::string& buttonCaption, int occurrence = 1);
+    // Turns to a page as a click on its tab does (title without '&').
+    ScriptStep& page(const std::string& title);
     ScriptStep& closeBox();
     ScriptStep& screenshot(const std::string& path);
     ScriptStep& check(std::function<void(LiveWindow&)> inspect);
@@ -61,7 +73,7 @@ public:
     ScriptStep& cancel();
 
     struct Action {
-        enum Kind { Choose, Tick, Untick, Type, Select, Press, CloseBox, Screenshot, Check } kind;
+        enum Kind { Choose, Tick, Untick, Type, Select, Press, CloseBox, Screenshot, Check, Page } kind;
         std::string label;
         int index = 0;
         std::string text;

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -75,6 +77,20 @@ struct Window::Impl {
     QPointer<QWidget> initialFocus;
     bool positioned = false;
     int x = 0, y = 0;
+    // Boxes, columns and pages being described: the rows (and, for a
+    // column, the row) to go back to when each ends.
+    std::vector<std::pair<QVBoxLayout*, QHBoxLayout*>> nesting;
+    QTabWidget* pageTabs = nullptr;
+
+    void endNesting()
+    {
+        if (nesting.empty()) return;
+        rows = nesting.back().first;
+        row = nesting.back().second;
+        nesting.pop_back();
+        if (!row) newRow();
+        radioGroup = nullptr;
+    }
 
     void newRow()
     {
@@ -349,6 +365,125 @@ Window& Window::centredRow()
     return *this;
 }
 
+Window& Window::radioLine()
+{
+    impl_->newRow();
+    return *this;
+}
+
+Window& Window::box(const std::string& title)
+{
+    if (impl_->row->count() > 0) impl_->newRow();
+    auto* group = new QGroupBox(qs(title));
+    group->setFont(impl_->font);
+    impl_->row->addWidget(group);
+    impl_->nesting.push_back({impl_->rows, nullptr});
+    impl_->rows = new QVBoxLayout(group);
+    impl_->rows->setContentsMargins(10, 8, 10, 8);
+    impl_->rows->setSpacing(4);
+    impl_->newRow();
+    impl_->radioGroup = nullptr;
+    impl_->last = group;
+    return *this;
+}
+
+Window& Window::endBox()
+{
+    impl_->endNesting();
+    return *this;
+}
+
+Window& Window::column()
+{
+    auto* col = new QVBoxLayout;
+    col->setSpacing(4);
+    impl_->row->addLayout(col);
+    impl_->nesting.push_back({impl_->rows, impl_->row});
+    impl_->rows = col;
+    impl_->newRow();
+    impl_->radioGroup = nullptr;
+    return *this;
+}
+
+Window& Window::endColumn()
+{
+    impl_->endNesting();
+    return *this;
+}
+
+Window& Window::pages()
+{
+    if (impl_->row->count() > 0) impl_->newRow();
+    auto* tabs = new QTabWidget;
+    tabs->setFont(impl_->font);
+    impl_->row->addWidget(tabs);
+    impl_->nesting.push_back({impl_->rows, nullptr});
+    impl_->pageTabs = tabs;
+    impl_->last = tabs;
+    return *this;
+}
+
+Window& Window::page(const std::string& title)
+{
+    if (!impl_->pageTabs) pages();
+    auto* w = new QWidget;
+    auto* rows = new QVBoxLayout(w);
+    rows->setContentsMargins(12, 10, 12, 10);
+    rows->setSpacing(4);
+    impl_->pageTabs->addTab(w, qs(title));
+    impl_->rows = rows;
+    impl_->newRow();
+    impl_->radioGroup = nullptr;
+    impl_->last = w;
+    handleOf(w);
+    return *this;
+}
+
+Window& Window::endPages()
+{
+    impl_->pageTabs = nullptr;
+    impl_->endNesting();
+    return *this;
+}
+
+Window& Window::limits(double low, double high)
+{
+    auto* e = qobject_cast<QLineEdit*>(impl_->last);
+    if (!e) return *this;
+    const bool integer = e->property("torvikInteger").toBool();
+    QPointer<QLineEdit> p(e);
+    QObject::connect(e, &QLineEdit::editingFinished, e, [p, low, high, integer] {
+        if (!p) return;
+        bool ok = false;
+        const double d = p->text().trimmed().toDouble(&ok);
+        if (!ok || (d >= low && d <= high)) return;
+        const double limit = d < low ? low : high;
+        const QString text = integer ? QString::number(static_cast<long long>(limit)) : QString::number(limit, 'g', 15);
+        p->setText(text);
+        emit p->textEdited(text);  // the field's own handler stores the value
+    });
+    return *this;
+}
+
+void showPage(WindowHandle page)
+{
+    auto* w = qobject_cast<QWidget*>(objectOf(page));
+    if (!w) return;
+    for (QWidget* up = w->parentWidget(); up; up = up->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(up)) {
+            tabs->setCurrentWidget(w);
+            return;
+        }
+}
+
+void highlightField(WindowHandle field)
+{
+    auto* w = qobject_cast<QWidget*>(objectOf(field));
+    if (!w) return;
+    w->setFocus(Qt::OtherFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+}
+
 namespace {
 void bindEnabled(QWidget* w, const int* greyVar)
 {
@@ -456,6 +591,7 @@ Window& Window::intField(int& var, int widthChars, const int* greyVar)
 {
     QLineEdit* e = makeField(widthChars, impl_->font);
     e->setText(QString::number(var));
+    e->setProperty("torvikInteger", true);
     int* v = &var;
     QObject::connect(e, &QLineEdit::textEdited, e, [v](const QString& t) {
         bool ok = false;
@@ -937,10 +1073,10 @@ WindowHandle Window::show()
 
 namespace {
 template <class T>
-T* findByLabel(QWidget* w, const std::string& label)
+T* findByLabel(QWidget* w, const std::string& label, int occurrence = 1)
 {
     for (T* b : w->findChildren<T*>())
-        if (plainLabel(b->text()) == label || ss(b->text()) == label) return b;
+        if ((plainLabel(b->text()) == label || ss(b->text()) == label) && --occurrence == 0) return b;
     return nullptr;
 }
 
@@ -1006,13 +1142,29 @@ void runActions(QPointer<QDialog> dialog, ScriptStep step)
             break;
         }
         case ScriptStep::Action::Press:
-            if (auto* b = findByLabel<QPushButton>(dialog, a.label)) {
-                if (!b->isEnabled()) fail("button \"" + a.label + "\" is greyed");
-                else b->click();
+            if (auto* b = findByLabel<QPushButton>(dialog, a.label, a.index < 1 ? 1 : a.index)) {
+                if (!b->isEnabled()) {
+                    fail("button \"" + a.label + "\" is greyed");
+                } else {
+                    // A click takes the focus first, so a field being left checks its limits.
+                    b->setFocus(Qt::MouseFocusReason);
+                    b->click();
+                }
             } else {
                 fail("no button \"" + a.label + "\"");
             }
             break;
+        case ScriptStep::Action::Page: {
+            bool found = false;
+            for (QTabWidget* tabs : dialog->findChildren<QTabWidget*>())
+                for (int i = 0; i < tabs->count() && !found; ++i)
+                    if (plainLabel(tabs->tabText(i)) == a.label) {
+                        tabs->setCurrentIndex(i);
+                        found = true;
+                    }
+            if (!found) fail("no page \"" + a.label + "\"");
+            break;
+        }
         case ScriptStep::Action::CloseBox:
             dialog->close();
             break;

@@ -248,6 +248,24 @@ public:
     Window& styledText(const std::string& s, const FontSpec& font, Rgb colour);  // in the current row
     Window& standardIcon(Icon icon);
     Window& centredRow();     // the current row's controls are centred
+    // Radio buttons one above the other: a new row that keeps the radio
+    // group open (newline() ends it), so the next radio joins the group.
+    Window& radioLine();
+    // A titled box around the rows that follow, up to endBox().
+    Window& box(const std::string& title);
+    Window& endBox();
+    // A column in the current row: the rows that follow, up to endColumn(),
+    // stack inside it; after endColumn() controls go on to its right.
+    Window& column();
+    Window& endColumn();
+    // Pages with tabs, one shown at a time: pages() opens them, each
+    // page(title) starts the next page and endPages() goes back to the rows
+    // below them. The first page shows first. An '&' in a title marks the
+    // page's keyboard accelerator (Alt and the letter turns to the page).
+    // After page(), lastControl() is the page's handle (for showPage()).
+    Window& pages();
+    Window& page(const std::string& title);
+    Window& endPages();
     Window& button(const std::string& caption, Callback cb = {}, Rgb colour = Colour::LightGrey,
                    int flags = Plain, const int* greyVar = nullptr);
     // Consecutive radio buttons form one group; each is bound to its own variable (1 when chosen).
@@ -255,6 +273,10 @@ public:
     Window& check(const std::string& label, int& var, Callback cb = {}, const int* greyVar = nullptr);
     Window& intField(int& var, int widthChars, const int* greyVar = nullptr);
     Window& realField(double& var, int widthChars, const int* greyVar = nullptr);
+    // The number field added last accepts low..high. The limits are checked
+    // when the field loses the focus: a number outside them is replaced by
+    // the nearer limit, and the bound variable with it.
+    Window& limits(double low, double high);
     Window& textField(std::string& var, int widthChars, bool readOnly = false, Rgb colour = Colour::White);
     // items: the list's texts; selection: 1-based (0 none). cb runs on a change of selection.
     Window& listBox(const std::vector<std::string>& items, int& selection, int widthChars, int heightLines,
@@ -399,3 +421,9 @@ void initPlatform();
 
 // Saves a picture of a window (what a person sees) as PNG.
 bool screenshot(WindowHandle w, const std::string& path);
+
+// Turns a window's pages to the page with this handle (Window::page()).
+void showPage(WindowHandle page);
+// Highlights a field: it gets the keyboard focus with its whole text
+// selected, so that what the user types next replaces it.
+void highlightField(WindowHandle field);
