@@ -1,5 +1,6 @@
 #include "analysis/categorize.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -10,6 +11,9 @@ namespace {
 
 // Ranges up to this size are left to SHELL3.
 constexpr int SMALL_RANGE = 64;
+// Digits of 11 bits for ranges of at least 1024 entries, of 8 below.
+constexpr int WIDE_DIGIT = 11;
+constexpr int WIDE_RANGE = 1024;
 
 // The bits of a double as an unsigned number in the same order: negatives
 // reversed below positives. -0.0 lands just below +0.0, so the two stay
@@ -22,61 +26,64 @@ std::uint64_t sortKey(double v)
     return (u & sign) ? ~u : (u | sign);
 }
 
-int digit(double v, int shift) { return static_cast<int>((sortKey(v) >> shift) & 0xFF); }
-
-// In-place radix sort of entries lo..hi by the byte of the key at `shift`
-// and below (American flag sort: counts, then each entry swapped straight
-// into its bucket). Linear per byte and free of the mispredicted comparisons
-// that make a Shell sort of thousands of values slow; small ranges go to
-// SHELL3. The order of equal values is not kept, which CLASSIFY does not need.
-void radixSort(double* values, int* first, int* second, int lo, int hi, int shift)
+// In-place radix sort of entries lo..hi (American flag sort: count the
+// digits, then swap each entry straight into its bucket). The digit is taken
+// just below the highest bit in which the range's keys differ, so bits that
+// all share cost nothing and a range of one value stops at once. Linear per
+// digit and free of the mispredicted comparisons that make a Shell sort of
+// thousands of values slow; small ranges go to SHELL3. The order of equal
+// values is not kept, which CLASSIFY does not need.
+void radixSort(double* values, int* first, int* second, int lo, int hi)
 {
     const int n = hi - lo + 1;
     if (n <= SMALL_RANGE) {
         SHELL3(values + lo - 1, first + lo - 1, second + lo - 1, n);
         return;
     }
-    for (;;) {
-        int count[256] = {};
-        for (int i = lo; i <= hi; ++i) ++count[digit(values[i], shift)];
-        bool oneBucket = false;
-        for (int d = 0; d < 256; ++d) oneBucket = oneBucket || count[d] == n;
-        if (!oneBucket) {
-            int next[256], end[256];
-            int pos = lo;
-            for (int d = 0; d < 256; ++d) {
-                next[d] = pos;
-                pos += count[d];
-                end[d] = pos;
-            }
-            // Each entry not yet in its bucket is carried along the cycle
-            // it opens until an entry for the starting bucket comes back.
-            for (int d = 0; d < 256; ++d) {
-                while (next[d] < end[d]) {
-                    const int i = next[d];
-                    double v = values[i];
-                    int a = first[i], b = second[i];
-                    for (int e = digit(v, shift); e != d; e = digit(v, shift)) {
-                        const int j = next[e]++;
-                        std::swap(v, values[j]);
-                        std::swap(a, first[j]);
-                        std::swap(b, second[j]);
-                    }
-                    values[i] = v;
-                    first[i] = a;
-                    second[i] = b;
-                    ++next[d];
-                }
-            }
-            if (shift == 0) return;
-            for (int d = 0; d < 256; ++d)
-                if (count[d] > 1) radixSort(values, first, second, end[d] - count[d], end[d] - 1, shift - 8);
-            return;
-        }
-        // Every entry shares this byte: go on with the next one in place.
-        if (shift == 0) return;
-        shift -= 8;
+    const std::uint64_t key0 = sortKey(values[lo]);
+    std::uint64_t differ = 0;
+    for (int i = lo + 1; i <= hi; ++i) differ |= sortKey(values[i]) ^ key0;
+    if (differ == 0) return;
+
+    int top = 63;
+    while (!(differ >> top & 1)) --top;
+    const int width = n >= WIDE_RANGE ? WIDE_DIGIT : 8;
+    const int shift = top + 1 > width ? top + 1 - width : 0;
+    const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
+    const int buckets = 1 << width;
+    auto digit = [shift, mask](double v) { return static_cast<int>(sortKey(v) >> shift & mask); };
+
+    int count[1 << WIDE_DIGIT], next[1 << WIDE_DIGIT], end[1 << WIDE_DIGIT];
+    std::fill(count, count + buckets, 0);
+    for (int i = lo; i <= hi; ++i) ++count[digit(values[i])];
+    int pos = lo;
+    for (int d = 0; d < buckets; ++d) {
+        next[d] = pos;
+        pos += count[d];
+        end[d] = pos;
     }
+    // Each entry not yet in its bucket is carried along the cycle it opens
+    // until an entry for the starting bucket comes back.
+    for (int d = 0; d < buckets; ++d) {
+        while (next[d] < end[d]) {
+            const int i = next[d];
+            double v = values[i];
+            int a = first[i], b = second[i];
+            for (int e = digit(v); e != d; e = digit(v)) {
+                const int j = next[e]++;
+                std::swap(v, values[j]);
+                std::swap(a, first[j]);
+                std::swap(b, second[j]);
+            }
+            values[i] = v;
+            first[i] = a;
+            second[i] = b;
+            ++next[d];
+        }
+    }
+    if (shift == 0) return;
+    for (int d = 0; d < buckets; ++d)
+        if (count[d] > 1) radixSort(values, first, second, end[d] - count[d], end[d] - 1);
 }
 
 // One merging pass with threshold t over categories 1..K. Walking down from
@@ -170,7 +177,7 @@ void CATEGORIZE(int& K, double* values, int* negCount, int* posCount, int maxCat
 void CLASSIFY(int m, int& K, double* values, int* negCount, int* posCount, int lowValuesPositive, int modelBinormal,
               int maxCategories)
 {
-    if (m > 0) radixSort(values, negCount, posCount, 1, m, 56);
+    if (m > 0) radixSort(values, negCount, posCount, 1, m);
     K = m == 0 ? 0 : 1;
     for (int i = 2; i <= m; ++i) {
         if (values[i] == values[K]) {
