@@ -16,34 +16,35 @@
 
 #include <cstddef>
 
+#include "data/dataset_store.h"
 #include "stats/fit_status.h"
 
-// The estimates of one group. Every real starts at MISSING_VALUE (-1e36) and
-// keeps it wherever the fit does not reach it; df, iterations and status
-// start at 0.
+// The estimates of one group. NORM puts every real at MISSING_VALUE (-1e36),
+// as a new record has them, and leaves it there wherever the fit does not
+// reach it; df, iterations and status start at 0.
 struct BinormalFit {
     // The caller's array for the fitted boundaries z(1..K-1): at least K
     // entries, entry 0 unused. NORM writes through it and never frees it.
     // When it is nullptr, NORM works on storage of its own and the
     // boundaries are not returned.
     double* boundaries = nullptr;
-    double a;              // A = [Mean(Pos) - Mean(Neg)] / StdDev(Pos)
-    double seA;
-    double b;              // B = StdDev(Neg) / StdDev(Pos)
-    double seB;
-    double covAB;
-    double area;           // Az, the area under the binormal ROC
-    double seArea;
-    double dArea;          // D(Area) = sqrt(2) A / sqrt(1 + B^2)
-    double seDArea;
-    double dPrime;         // A / B
-    double seDPrime;
-    double logLikelihood;  // without the multinomial constant
-    double chiSquare;      // Pearson goodness of fit
-    double pChiSquare;
-    int df;
-    int iterations;        // scoring steps that did not meet the convergence test
-    FitStatus status;
+    double a = MISSING_VALUE;             // A = [Mean(Pos) - Mean(Neg)] / StdDev(Pos)
+    double seA = MISSING_VALUE;
+    double b = MISSING_VALUE;             // B = StdDev(Neg) / StdDev(Pos)
+    double seB = MISSING_VALUE;
+    double covAB = MISSING_VALUE;
+    double area = MISSING_VALUE;          // Az, the area under the binormal ROC
+    double seArea = MISSING_VALUE;
+    double dArea = MISSING_VALUE;         // D(Area) = sqrt(2) A / sqrt(1 + B^2)
+    double seDArea = MISSING_VALUE;
+    double dPrime = MISSING_VALUE;        // A / B
+    double seDPrime = MISSING_VALUE;
+    double logLikelihood = MISSING_VALUE; // without the multinomial constant
+    double chiSquare = MISSING_VALUE;     // Pearson goodness of fit
+    double pChiSquare = MISSING_VALUE;
+    int df = 0;
+    int iterations = 0;                   // scoring steps that did not meet the convergence test
+    FitStatus status = FIT_ESTIMATED;
 };
 
 // The fit for one group.

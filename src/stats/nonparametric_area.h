@@ -2,14 +2,15 @@
 // The area under the empirical ROC of ordered categories and its standard
 // error by the structural components of DeLong, DeLong and Clarke-Pearson.
 
+#include "data/dataset_store.h"
 #include "stats/fit_status.h"
 
 // The estimate of one group. The fields share names and meanings with those
 // of BinormalFit, so the reports read either record the same way.
 struct NonparametricArea {
-    double area;       // area under the empirical ROC (trapezoidal = Mann-Whitney, ties one half)
-    double seArea;     // its standard error; MISSING_VALUE with fewer than two cases in a state
-    FitStatus status;  // FIT_ESTIMATED or FIT_NOT_ESTIMABLE
+    double area = MISSING_VALUE;      // area under the empirical ROC (trapezoidal = Mann-Whitney, ties one half)
+    double seArea = MISSING_VALUE;    // its standard error; MISSING_VALUE with fewer than two cases in a state
+    FitStatus status = FIT_ESTIMATED; // FIT_ESTIMATED or FIT_NOT_ESTIMABLE
 };
 
 // Calling contract. Arrays are indexed 1..K as the categories are numbered;

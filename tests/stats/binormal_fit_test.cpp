@@ -451,6 +451,32 @@ TEST(Norm, NoConvergence)
     EXPECT_EQ(limited.fit.a, tight.fit.a);
 }
 
+TEST(Newest, ConvergenceLooksAtTheLastBoundaryOnly)
+{
+    // From the optimum with the first boundary pushed off by 0.2, one step
+    // brings z(1) back by about 0.2 while A, B and z(K-1) hardly move: the
+    // test is met although a boundary moved by far more than the tolerance.
+    const CategoryTable& t = fiveCategories();
+    const Fit best = norm(t, 50, 1e-12);
+    double A = best.fit.a, B = best.fit.b;
+    std::vector<double> z = best.boundaries;
+    z[1] += 0.2;
+    Work work(t.K);
+    bool converged = false;
+    ASSERT_EQ(NEWEST(t.neg.data(), t.pos.data(), t.NNeg, t.NPos, t.K, 0.05, A, B, z.data(), work.w, converged), 0);
+    EXPECT_GT(std::fabs(z[1] - (best.boundaries[1] + 0.2)), 0.1);
+    EXPECT_LT(std::fabs(A - best.fit.a) + std::fabs(B - best.fit.b) + std::fabs(z[4] - best.boundaries[4]), 0.05);
+    EXPECT_TRUE(converged);
+
+    // Converged on entry: the covariance is refreshed, nothing moves.
+    const std::vector<double> before = z;
+    const double a0 = A, b0 = B;
+    ASSERT_EQ(NEWEST(t.neg.data(), t.pos.data(), t.NNeg, t.NPos, t.K, 0.05, A, B, z.data(), work.w, converged), 0);
+    EXPECT_EQ(A, a0);
+    EXPECT_EQ(B, b0);
+    EXPECT_EQ(z, before);
+}
+
 TEST(Norm, SingularInformation)
 {
     // Category 3 holds no case at all: boundaries 2 and 3 coincide, p(3) and
