@@ -27,9 +27,9 @@ std::uint64_t sortKey(double v)
 }
 
 // In-place radix sort of entries lo..hi (American flag sort: count the
-// digits, then swap each entry straight into its bucket). The digit is taken
-// just below the highest bit in which the range's keys differ, so bits that
-// all share cost nothing and a range of one value stops at once. Linear per
+// digits, then swap each entry straight into its bucket). The digit is the
+// bits from the highest one in which the range's keys differ downwards, so
+// bits they all share cost nothing and a range of one value stops at once. Linear per
 // digit and free of the mispredicted comparisons that make a Shell sort of
 // thousands of values slow; small ranges go to SHELL3. The order of equal
 // values is not kept, which CLASSIFY does not need.

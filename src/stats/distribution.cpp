@@ -105,7 +105,7 @@ double INVNOR(double p)
                  42.313330701600911252) * r + 1.0);
     }
 
-    // Tails: r = sqrt(-ln(min(p, 1 - p))), which is > 1.31 here.
+    // Tails: r = sqrt(-ln(min(p, 1 - p))) > 1.6, as min(p, 1 - p) < 0.075.
     double r = std::sqrt(-std::log(q < 0.0 ? p : 1.0 - p));
     double z;
     if (r <= 5.0) {
