@@ -36,6 +36,11 @@ public:
     // Fills the buffer. Returns 1 when bytes came, 0 at the end of the data,
     // -1 after a read failure.
     int refill();
+    // The buffered bytes not read yet, for loops that take a run of ordinary
+    // bytes at once; skip(n) marks n of them read.
+    const unsigned char* cursor() const { return next_; }
+    const unsigned char* bufferEnd() const { return end_; }
+    void skip(std::size_t n) { next_ += n; }
 
 private:
     std::FILE* file_ = nullptr;

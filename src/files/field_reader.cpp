@@ -1,6 +1,17 @@
 #include "files/field_reader.h"
 
+#include <cstring>
+
 #include "app/global_state.h"
+
+FieldReader::FieldReader(DataStream& stream, char delimiter, SplitMode mode)
+    : in(stream), delimiter(delimiter), mode(mode)
+{
+    for (int b = 0; b < 256; ++b) {
+        bool plain = b >= 32 && b <= 126 && b != static_cast<unsigned char>(delimiter);
+        ordinary[b] = plain ? 1 : 0;
+    }
+}
 
 void startLines(FieldReader& r)
 {
@@ -10,8 +21,10 @@ void startLines(FieldReader& r)
     r.error = 0;
 }
 
-bool nextField(FieldReader& r)
+bool readField(FieldReader& r)
 {
+    r.data = r.text;
+
     const bool scan = r.mode == SplitMode::Scan;
     const char delim = r.delimiter;
     // Counted locally: the field buffer is char, which the compiler must
@@ -44,6 +57,22 @@ bool nextField(FieldReader& r)
     };
 
     for (;;) {
+        if (content && !inQuote && !afterClose) {
+            // The bulk of a field: a run of ordinary bytes at once.
+            const unsigned char* p = r.in.cursor();
+            const unsigned char* e = r.in.bufferEnd();
+            const std::size_t room = static_cast<std::size_t>(MAX_FIELD - length);
+            if (static_cast<std::size_t>(e - p) > room) e = p + room;
+            const unsigned char* q = p;
+            while (q < e && r.ordinary[*q]) ++q;
+            if (q != p) {
+                const std::size_t n = static_cast<std::size_t>(q - p);
+                std::memcpy(r.text + length, p, n);
+                length += static_cast<int>(n);
+                linePos += static_cast<int>(n);
+                r.in.skip(n);
+            }
+        }
         char c;
         int eol, eof, status;
         GETNEXTCHAR(r.in, c, eol, eof, status);

@@ -18,6 +18,7 @@
 
 #include <string_view>
 
+#include "app/global_state.h"
 #include "files/data_file.h"
 
 constexpr int MAX_FIELD = 250;
@@ -25,33 +26,75 @@ constexpr int MAX_FIELD = 250;
 enum class SplitMode { Scan, Load };
 
 struct FieldReader {
-    FieldReader(DataStream& stream, char delimiter, SplitMode mode)
-        : in(stream), delimiter(delimiter), mode(mode) {}
+    FieldReader(DataStream& stream, char delimiter, SplitMode mode);
 
     DataStream& in;
     char delimiter;  // ',', ' ', '\t' or code 0 (none)
     SplitMode mode;
 
-    // The field just read.
-    char text[MAX_FIELD];
+    // The field just read: data[0..length), which points into text or,
+    // for a field that lay whole in the stream's buffer, into that buffer
+    // (valid until the next read).
+    const char* data = text;
     int length = 0;
+    char text[MAX_FIELD];
     bool content = false;      // it had a character or a quotation mark (blanks skipped before it do not count)
     bool rowEnd = false;       // a line end or the end of the data ended it
     bool fileEnd = false;      // the end of the data ended it
     bool openQuote = false;    // load mode: the row ended inside a quote
     int error = 0;             // scan mode: the fault that stopped the reading; 1: read failure
 
-    std::string_view field() const { return std::string_view(text, static_cast<std::size_t>(length)); }
+    std::string_view field() const { return std::string_view(data, static_cast<std::size_t>(length)); }
 
     bool atLineStart = true;   // the next character begins a line
+    // 1 for the bytes that simply continue a field that has begun: neither a
+    // delimiter, a blank that delimits, a tab, a line end, nor a byte outside
+    // codes 32 to 126.
+    unsigned char ordinary[256];
 };
 
 // Sets LINE_NO and LINE_POS to 0: the reader is at the start of the data.
 void startLines(FieldReader& r);
 
+// The field by every rule, a byte at a time (see nextField).
+bool readField(FieldReader& r);
+
+// The common field, ended by the delimiter within the buffer and needing
+// none of the rules of quotes, tabs, line ends or faults, read straight from
+// the buffer. Returns false, having consumed only blanks before the field,
+// when the field is not of this kind.
+inline bool quickField(FieldReader& r)
+{
+    const unsigned char* p = r.in.cursor();
+    const unsigned char* const e = r.in.bufferEnd();
+    const unsigned char* const start = p;
+    while (p < e && *p == ' ') ++p;
+    const unsigned char* q = p;
+    const unsigned char* const limit = e - p > MAX_FIELD ? p + MAX_FIELD : e;
+    while (q < limit && r.ordinary[*q]) ++q;
+    const bool whole = q != p && q < e && *q == static_cast<unsigned char>(r.delimiter) && r.delimiter != '\0' &&
+                       *p != '\'' && *p != '"';
+    if (!whole) {
+        FILE_SPEC.LINE_POS += static_cast<int>(p - start);
+        r.in.skip(static_cast<std::size_t>(p - start));
+        return false;
+    }
+    r.data = reinterpret_cast<const char*>(p);
+    r.length = static_cast<int>(q - p);
+    r.content = true;
+    r.rowEnd = r.fileEnd = r.openQuote = false;
+    FILE_SPEC.LINE_POS += static_cast<int>(q + 1 - start);
+    r.in.skip(static_cast<std::size_t>(q + 1 - start));
+    return true;
+}
+
 // Reads the next field. Returns false when the data end at the start of a
 // line (no further row; error 0) or when reading stopped (error set).
-bool nextField(FieldReader& r);
+inline bool nextField(FieldReader& r)
+{
+    if (!r.atLineStart && quickField(r)) return true;
+    return readField(r);
+}
 
 // Whether a field takes a place in its row: every field does, except the
 // empty field after trailing blanks of a blank-delimited row that already has

@@ -27,7 +27,9 @@ bool judgedNumeric(std::string_view field)
 {
     char squeezed[MAX_FIELD];
     std::string_view text = field;
-    if (std::memchr(field.data(), ' ', field.size())) {
+    bool blanks = false;
+    for (char c : field) blanks |= c == ' ';  // fields are short: no call to memchr
+    if (blanks) {
         std::size_t k = 0;
         for (char c : field)
             if (c != ' ' && k < sizeof squeezed) squeezed[k++] = c;

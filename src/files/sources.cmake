@@ -7,3 +7,6 @@ set(TORVIK_READER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/input_load.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reader_hooks.cpp)
 target_sources(torvik_core PRIVATE ${TORVIK_READER_SOURCES})
+target_sources(torvik_lib PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/file_structure_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/open_data_file.cpp)

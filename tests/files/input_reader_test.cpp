@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <iterator>
 #include <sstream>
 
@@ -355,6 +357,53 @@ TEST_F(ReaderTest, LongNumberKeepsItsExponent)
     installHooks(Answer{});
     ASSERT_EQ(scanAndLoad(OPENINBYTES(bytes.data(), bytes.size())), 0);
     EXPECT_EQ(REALVM(1, 1), 1.0e-5);
+}
+
+// Every number of a file is stored as the double nearest to its text: the
+// values agree bit for bit with glibc's strtod, which rounds correctly. The
+// texts cover the short forms the fast path reads and the long ones it
+// leaves to the general reading: up to 20 digits, the point anywhere,
+// exponents with E, e, D or d near the edges of the exact powers of ten.
+TEST_F(ReaderTest, NumbersReadAsTheNearestDouble)
+{
+    std::mt19937 random(7);
+    std::vector<std::string> texts = {"9007199254740992", "9007199254740993", "9007199254740991.5",
+                                      "1e22",             "1e23",             "123456789012345678e-22",
+                                      "4.35D-3",          "-0.0",             "17.E+0"};
+    for (int i = 0; i < 4000; ++i) {
+        std::string t;
+        if (random() % 4 == 0) t += random() % 2 ? '-' : '+';
+        const int digits = 1 + static_cast<int>(random() % 20);
+        const int point = static_cast<int>(random() % (digits + 2)) - 1;  // -1: no point
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) t += '.';
+            t += static_cast<char>('0' + random() % 10);
+        }
+        if (point == digits) t += '.';
+        if (random() % 3 == 0) {
+            t += "EeDd"[random() % 4];
+            if (random() % 2) t += random() % 2 ? '-' : '+';
+            t += std::to_string(random() % 30);
+        }
+        texts.push_back(t);
+    }
+    std::string bytes = "x\n";
+    for (const std::string& t : texts) bytes += t + "\n";
+    installHooks(Answer{});
+    ASSERT_EQ(scanAndLoad(OPENINBYTES(bytes.data(), bytes.size())), 0);
+    ASSERT_EQ(GLOBAL_VAR.DATA.VAR_TYPE[1], 'N');
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::string c = texts[i];
+        for (char& ch : c)
+            if (ch == 'D' || ch == 'd') ch = 'e';
+        const double want = std::strtod(c.c_str(), nullptr);
+        const double got = REALVM(static_cast<int>(i + 1), 1);
+        if (std::fabs(want) >= MISSING_LIMIT) {
+            EXPECT_EQ(got, MISSING_VALUE) << texts[i];
+        } else {
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << texts[i] << ": " << got << " vs " << want;
+        }
+    }
 }
 
 // CHECKFIELD on its own: the counting and the judging.

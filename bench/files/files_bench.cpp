@@ -1,0 +1,98 @@
+// Opening a large data file: the scan and the load of 10000 cases x 1000
+// numeric variables (about 70 MB), with the File Structure dialog answered
+// by accepting the detected structure. Run by hand:
+//   build-*/bench/files/files_bench [--benchmark_repetitions=5]
+// The input is written on first use next to the program (or to the path in
+// TORVIK_BENCH_FILE).
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "bench_file.h"
+#include "reader_support.h"
+
+namespace {
+
+std::string inputPath()
+{
+    const char* env = std::getenv("TORVIK_BENCH_FILE");
+    return env ? env : TORVIK_BENCH_DIR "/bench_10000x1000.csv";
+}
+
+const std::string& ensureInput()
+{
+    static const std::string path = [] {
+        std::string p = inputPath();
+        struct stat st {};
+        if (stat(p.c_str(), &st) != 0 && !bench_file::write(p)) std::abort();
+        return p;
+    }();
+    return path;
+}
+
+double fileBytes(const std::string& path)
+{
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return static_cast<double>(st.st_size);
+}
+
+double peakRssMb()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+void attachStore()
+{
+    resetGlobalState();
+    unsigned char* handle = nullptr;
+    ALLOCMEM(handle);
+    if (!handle) std::abort();
+}
+
+// The whole open: the scan's four phases, WIPEMEM and the load.
+void BM_OpenFile(benchmark::State& state)
+{
+    const std::string& path = ensureInput();
+    attachStore();
+    reader_support::installHooks(reader_support::Answer{});
+    for (auto _ : state) {
+        // Some earlier data, so that WIPEMEM gives a fresh block as it does in the program.
+        GLOBAL_VAR.DATA.N_VARS = 1;
+        if (reader_support::scanAndLoad(OPENINFILE(path)) != 0) state.SkipWithError("the file did not load");
+        benchmark::DoNotOptimize(GLOBAL_VAR.DATA.CELL_STORE);
+    }
+    if (GLOBAL_VAR.DATA.N_CASES != bench_file::CASES || GLOBAL_VAR.DATA.N_VARS != bench_file::VARS)
+        state.SkipWithError("wrong counts");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileBytes(path)));
+    state.counters["peak_rss_MB"] = peakRssMb();
+    reader_support::removeHooks();
+}
+BENCHMARK(BM_OpenFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The scan alone (GETFILEINFO).
+void BM_ScanOnly(benchmark::State& state)
+{
+    const std::string& path = ensureInput();
+    attachStore();
+    reader_support::installHooks(reader_support::Answer{});
+    for (auto _ : state) {
+        FILE_SPEC.DATA_FILE = OPENINFILE(path);
+        GETFILEINFO();
+        if (GLOBAL_VAR.ERROR_NUMBER != 0) state.SkipWithError("scan failed");
+        CLOSEINFILE(FILE_SPEC.DATA_FILE);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileBytes(path)));
+    reader_support::removeHooks();
+}
+BENCHMARK(BM_ScanOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

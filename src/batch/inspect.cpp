@@ -1,0 +1,180 @@
+#include "batch/inspect.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/global_state.h"
+#include "app/platform/scripted_user.h"
+#include "data/dataset_store.h"
+#include "files/open_data_file.h"
+#include "messages/message_catalogue.h"
+#include "messages/messages.h"
+
+namespace {
+
+const char* const USAGE =
+    "usage: torvik-batch inspect FILE [--delimiter comma|blank|tab|none] [--names|--no-names]\n"
+    "                            [--json OUT] [--values]\n";
+
+int usageError(const QString& what)
+{
+    QTextStream err(stderr);
+    err << "torvik-batch inspect: " << what << "\n" << USAGE;
+    return 2;
+}
+
+const char* delimiterName(char d)
+{
+    switch (d) {
+    case ',': return "comma";
+    case ' ': return "blank";
+    case '\t': return "tab";
+    default: return "none";
+    }
+}
+
+// The radio button of the File Structure dialog for a delimiter name.
+QString radioFor(const QString& name)
+{
+    if (name == "comma") return "Commas";
+    if (name == "blank") return "Spaces";
+    if (name == "tab") return "Tabs";
+    if (name == "none") return "None (Only 1 variable)";
+    return {};
+}
+
+QJsonValue cellValue(int c, int v)
+{
+    if (GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C') return QString::fromStdString(CHARVM(c, v).trimmed());
+    const double x = REALVM(c, v);
+    if (x == MISSING_VALUE) return QJsonValue(QJsonValue::Null);
+    return x;  // QJsonDocument writes the shortest text that reads back as x
+}
+
+QJsonObject report(int scanError, const std::vector<int>& warnings, bool withValues)
+{
+    QJsonObject o;
+    o["delimiter"] = delimiterName(FILE_SPEC.DELIMITER);
+    o["names"] = FILE_SPEC.NAMES_IN_FILE == 1;
+    o["fileVars"] = FILE_SPEC.FILE_VARS;
+    o["fileCases"] = FILE_SPEC.FILE_CASES;
+    if (scanError != 0) {
+        QJsonObject e;
+        e["number"] = scanError;
+        e["row"] = FILE_SPEC.LINE_NO;
+        e["column"] = FILE_SPEC.LINE_POS;
+        e["text"] = QString::fromStdString(errorText(scanError, FILE_SPEC.LINE_NO, FILE_SPEC.LINE_POS));
+        o["error"] = e;
+    } else {
+        o["error"] = QJsonValue(QJsonValue::Null);
+    }
+    QJsonArray w;
+    for (int n : warnings) w.append(n);
+    o["warnings"] = w;
+
+    QJsonArray variables, values;
+    if (scanError == 0) {
+        const Dataset& d = GLOBAL_VAR.DATA;
+        for (int v = 1; v <= FILE_SPEC.FILE_VARS; ++v) {
+            QJsonObject var;
+            var["name"] = QString::fromStdString(d.VAR_NAME[v].trimmed());
+            var["type"] = QString(QChar(d.VAR_TYPE[v]));
+            variables.append(var);
+        }
+        if (withValues) {
+            for (int c = 1; c <= d.N_CASES; ++c) {
+                QJsonArray row;
+                for (int v = 1; v <= d.N_VARS; ++v) row.append(cellValue(c, v));
+                values.append(row);
+            }
+        }
+    }
+    o["variables"] = variables;
+    if (withValues) o["values"] = values;
+    return o;
+}
+
+bool writeOut(const QByteArray& json, const QString& out)
+{
+    if (out.isEmpty()) {
+        std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
+        return std::fflush(stdout) == 0;
+    }
+    QFile f(out);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    return f.write(json) == json.size() && f.flush();
+}
+
+}  // namespace
+
+int runInspect(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption delimiterOpt("delimiter", "comma, blank, tab or none", "name");
+    const QCommandLineOption namesOpt("names", "the first row holds names");
+    const QCommandLineOption noNamesOpt("no-names", "the first row holds data");
+    const QCommandLineOption jsonOpt("json", "write the JSON to OUT", "OUT");
+    const QCommandLineOption valuesOpt("values", "include every stored value");
+    parser.addOptions({delimiterOpt, namesOpt, noNamesOpt, jsonOpt, valuesOpt});
+    parser.addPositionalArgument("FILE", "the data file");
+    if (!parser.parse(QStringList{"inspect"} + arguments)) return usageError(parser.errorText());
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1) return usageError(files.isEmpty() ? "no FILE given" : "more than one FILE given");
+    if (parser.isSet(namesOpt) && parser.isSet(noNamesOpt)) return usageError("--names and --no-names together");
+    const QString delimiter = parser.value(delimiterOpt);
+    if (parser.isSet(delimiterOpt) && radioFor(delimiter).isEmpty())
+        return usageError("--delimiter takes comma, blank, tab or none, not \"" + delimiter + "\"");
+    const QString path = files.first();
+    const bool withValues = parser.isSet(valuesOpt);
+
+    unsigned char* block = nullptr;
+    ALLOCMEM(block);
+    if (!block) {
+        std::fprintf(stderr, "torvik-batch inspect: no memory for the dataset\n");
+        return 1;
+    }
+    std::memcpy(GLOBAL_VAR.DATA.UNSET_CELL, block, CELL_BYTES);
+    installMessageHandlers();
+
+    // The script that plays the user: the dialog answered from the options,
+    // every warning and error acknowledged.
+    ScriptedUser user;
+    bool unexpected = false;
+    user.onUnexpected([&unexpected](const std::string& what) {
+        unexpected = true;
+        std::fprintf(stderr, "torvik-batch inspect: the program showed what no option answers: %s\n", what.c_str());
+    });
+    ScriptStep& structure = user.always("File Structure");
+    if (parser.isSet(delimiterOpt)) structure.choose(radioFor(delimiter).toStdString());
+    if (parser.isSet(namesOpt)) structure.tick("Names of variables are at the top of the file.");
+    if (parser.isSet(noNamesOpt)) structure.untick("Names of variables are at the top of the file.");
+    structure.press("OK");
+    user.always("Warning Message").press("OK");
+    user.always("Torvik Error Message").press("OK");
+
+    int scanError = 0;
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) {
+        // Opening would be the program's fatal error 1; reported, not shown.
+        scanError = 1;
+    } else {
+        scanError = READDATAFILE(path.toStdString());
+    }
+    if (unexpected) return 1;
+
+    const QByteArray json = QJsonDocument(report(scanError, user.numbers("warning"), withValues)).toJson();
+    if (!writeOut(json, parser.value(jsonOpt))) {
+        std::fprintf(stderr, "torvik-batch inspect: cannot write %s\n", qPrintable(parser.value(jsonOpt)));
+        return 1;
+    }
+    return scanError == 0 ? 0 : 1;
+}

@@ -1,0 +1,174 @@
+// The File Structure dialog and the open sequence on real widgets, the
+// scripted user playing the person in front of them.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/global_state.h"
+#include "app/platform/window.h"
+#include "data/dataset_store.h"
+#include "files/open_data_file.h"
+#include "messages/messages.h"
+#include "support/gui_support.h"
+
+namespace {
+
+const std::string FIXTURES = std::string(TORVIK_TEST_FILES) + "/fixtures/";
+const char* const NAMES_BOX = "Names of variables are at the top of the file.";
+
+class OpenSequence : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGlobalState();
+        unsigned char* block = nullptr;
+        ALLOCMEM(block);
+        ASSERT_NE(block, nullptr);
+        std::memcpy(GLOBAL_VAR.DATA.UNSET_CELL, block, CELL_BYTES);
+    }
+    void TearDown() override
+    {
+        CLOSEWAIT();
+        processEvents();
+        resetGlobalState();
+    }
+};
+
+std::vector<std::string> soundsOf(const ScriptedUser& user)
+{
+    std::vector<std::string> sounds;
+    for (const ShownRecord& r : user.shown())
+        if (r.kind == "sound") sounds.push_back(r.caption);
+    return sounds;
+}
+
+TEST_F(OpenSequence, DialogShowsTheGuessWithOkFocusedAndPlaysTheAsterisk)
+{
+    TestUser user;
+    user.expect("File Structure")
+        .check([](LiveWindow& w) {
+            const std::vector<std::string> texts = w.texts();
+            ASSERT_GE(texts.size(), 6u);
+            EXPECT_EQ(texts[0], "Your input file appears to have the structure indicated below.");
+            EXPECT_EQ(texts[1], "If this is not correct change the settings before pressing OK.");
+            EXPECT_EQ(texts[2], "Remember that files saved from within the Torvik Editor always");
+            EXPECT_EQ(texts[3], "will contain names of variables and use commas as the delimiter.");
+            EXPECT_EQ(texts[4], "      The delimiting characters between data items are:");
+            EXPECT_EQ(w.radios(),
+                      (std::vector<std::string>{"Commas", "Spaces", "Tabs", "None (Only 1 variable)"}));
+            // comma_names.csv: commas, and a names row.
+            EXPECT_TRUE(w.isChecked("Commas"));
+            EXPECT_FALSE(w.isChecked("Spaces"));
+            EXPECT_FALSE(w.isChecked("Tabs"));
+            EXPECT_FALSE(w.isChecked("None (Only 1 variable)"));
+            EXPECT_TRUE(w.isChecked(NAMES_BOX));
+            EXPECT_EQ(w.buttons(), std::vector<std::string>{"OK"});
+            EXPECT_TRUE(w.isDefault("OK"));
+            EXPECT_TRUE(w.hasFocus("OK"));
+            EXPECT_EQ(focusControl(), GLOBAL_VAR.FOCUS_CONTROL);
+            int r = 0, g = 0, b = 0;
+            ASSERT_TRUE(w.buttonColour("OK", r, g, b));
+            EXPECT_EQ((Rgb{r, g, b}), Colour::Green);
+            // The progress notice steps aside while the dialog is up.
+            EXPECT_EQ(GLOBAL_VAR.WAIT_NOTICE, 0);
+        })
+        .screenshot(screenshotPath("file-structure-dialog.png"))
+        .press("OK");
+    EXPECT_EQ(READDATAFILE(FIXTURES + "comma_names.csv"), 0);
+    EXPECT_EQ(soundsOf(user), std::vector<std::string>{"asterisk"});
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 2);
+    EXPECT_EQ(FILE_SPEC.DATA_FILE_NAME.trimmed(), FIXTURES + "comma_names.csv");
+    EXPECT_EQ(FILE_SPEC.DATA_FILE, 0);
+    EXPECT_EQ(GLOBAL_VAR.WAIT_NOTICE, 0);
+}
+
+// The guess for "1,2 3" is the blank (no comma after the first blank);
+// choosing Commas instead splits the rows at the commas, and the blank inside
+// "2 3" is squeezed out of the number.
+TEST_F(OpenSequence, ChosenDelimiterDecidesHowTheScanSplitsRows)
+{
+    struct Case {
+        const char* radio;
+        char delimiter;
+        std::string types;
+        std::vector<std::string> firstCase;  // character values, or numbers as text
+    } cases[] = {
+        {"Spaces", ' ', "CN", {"1,2", "3"}},
+        {"Commas", ',', "NN", {"1", "23"}},
+        {"Tabs", '\t', "C", {"1,2_3"}},
+        {"None (Only 1 variable)", '\0', "C", {"1,2_3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radio);
+        TestUser user;
+        user.expect("File Structure")
+            .check([](LiveWindow& w) {
+                EXPECT_TRUE(w.isChecked("Spaces"));
+                EXPECT_FALSE(w.isChecked(NAMES_BOX));
+            })
+            .choose(c.radio)
+            .press("OK");
+        ASSERT_EQ(READDATAFILE(FIXTURES + "comma_then_blank.txt"), 0);
+        EXPECT_EQ(FILE_SPEC.DELIMITER, c.delimiter);
+        ASSERT_EQ(GLOBAL_VAR.DATA.N_VARS, static_cast<int>(c.types.size()));
+        EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 2);
+        for (std::size_t v = 0; v < c.types.size(); ++v) {
+            const int var = static_cast<int>(v + 1);
+            EXPECT_EQ(GLOBAL_VAR.DATA.VAR_TYPE[var], c.types[v]) << var;
+            if (c.types[v] == 'C')
+                EXPECT_EQ(CHARVM(1, var).trimmed(), c.firstCase[v]) << var;
+            else
+                EXPECT_EQ(REALVM(1, var), std::stod(c.firstCase[v])) << var;
+        }
+    }
+}
+
+// Ticking the box where the first row does not hold names is error 8 at the
+// line end that ended "2nd"; the dataset loaded before stays as it was.
+TEST_F(OpenSequence, TickedNamesBoxMakesTheScanCheckTheNames)
+{
+    {
+        TestUser user;
+        user.always("File Structure").press("OK");
+        ASSERT_EQ(READDATAFILE(FIXTURES + "comma_names.csv"), 0);
+    }
+    TestUser user;
+    user.expect("File Structure")
+        .check([](LiveWindow& w) { EXPECT_FALSE(w.isChecked(NAMES_BOX)); })
+        .tick(NAMES_BOX)
+        .press("OK");
+    user.expect("Torvik Error Message")
+        .check([](LiveWindow& w) {
+            ASSERT_EQ(w.texts().size(), 1u);
+            EXPECT_NE(w.texts()[0].find("See row 1, column 8 in your file."), std::string::npos);
+        })
+        .press("OK");
+    EXPECT_EQ(READDATAFILE(FIXTURES + "names_bad.csv"), 8);
+    EXPECT_EQ(user.numbers("error"), std::vector<int>{8});
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 2);
+    EXPECT_EQ(GLOBAL_VAR.DATA.VAR_NAME[1].trimmed(), "Age");
+    EXPECT_EQ(REALVM(2, 2), 82.0);
+    EXPECT_EQ(FILE_SPEC.DATA_FILE_NAME.trimmed(), FIXTURES + "comma_names.csv");
+    EXPECT_EQ(GLOBAL_VAR.WAIT_NOTICE, 0);
+
+    // Unticked, the same file loads as two character variables.
+    TestUser again;
+    again.expect("File Structure").press("OK");
+    EXPECT_EQ(READDATAFILE(FIXTURES + "names_bad.csv"), 0);
+    EXPECT_EQ(GLOBAL_VAR.DATA.VAR_TYPE[2], 'C');
+    EXPECT_EQ(CHARVM(1, 2).trimmed(), "2nd");
+}
+
+TEST_F(OpenSequence, WarningsAreShownInOrderAfterTheDialog)
+{
+    TestUser user;
+    user.expect("File Structure").press("OK");
+    user.expect("Warning Message").press("OK");
+    user.expect("Warning Message").press("OK");
+    EXPECT_EQ(READDATAFILE(FIXTURES + "names_fixed.csv"), 0);
+    EXPECT_EQ(user.numbers("warning"), (std::vector<int>{1, 2}));
+    EXPECT_EQ(GLOBAL_VAR.WAIT_NOTICE, 0);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// libFuzzer target: arbitrary bytes through the scan and the loader, with the
+// dataset store attached. Built with clang by run_fuzz.sh from the Qt-free
+// sources alone.
+//
+// The first byte chooses how the File Structure dialog is answered, how big
+// a block the store gets (the small ones make the limits of errors 9 and 10
+// reachable with short inputs) and in what pieces the bytes are handed out;
+// the rest is the file. After each input the store must be consistent: a
+// failed scan changed nothing, and after a load the counts, types, names and
+// cells agree with what the scan found, row for row.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "app/global_state.h"
+#include "data/dataset_store.h"
+#include "files/data_file.h"
+#include "files/input_load.h"
+#include "files/input_scan.h"
+#include "files/reader_hooks.h"
+
+namespace {
+
+int g_delimiterAnswer = 0;  // 0: keep; 1..4: comma, blank, tab, none
+int g_namesAnswer = -1;     // -1: keep
+std::vector<int> g_warnings;
+
+void answer(char& delimiter, int& names)
+{
+    static const char choice[] = {0, ',', ' ', '\t', '\0'};
+    if (g_delimiterAnswer > 0) delimiter = choice[g_delimiterAnswer];
+    if (g_namesAnswer >= 0) names = g_namesAnswer;
+}
+
+void record(int number) { g_warnings.push_back(number); }
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "reader invariant broken: %s\n", what);
+    std::abort();
+}
+#define CHECK(cond) \
+    do { \
+        if (!(cond)) fail(#cond); \
+    } while (0)
+
+std::size_t g_blockLimit = 0;
+void* limited(std::size_t bytes) { return bytes <= g_blockLimit ? std::calloc(bytes, 1) : nullptr; }
+
+void attachStore(std::size_t limit)
+{
+    if (GLOBAL_VAR.DATA.CELL_STORE && limit == g_blockLimit) return;
+    g_blockLimit = limit;
+    setCellAllocator(limited);
+    unsigned char* handle = nullptr;
+    ALLOCMEM(handle);
+    if (!handle) fail("no cell block");
+}
+
+// FNV-1a over everything a failed scan must leave alone.
+std::uint64_t storeHash()
+{
+    const Dataset& d = GLOBAL_VAR.DATA;
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(&d.N_VARS, sizeof d.N_VARS);
+    mix(&d.N_CASES, sizeof d.N_CASES);
+    mix(&d.MAX_VARS, sizeof d.MAX_VARS);
+    mix(&d.CELL_STORE, sizeof d.CELL_STORE);
+    mix(d.VAR_TYPE, sizeof d.VAR_TYPE);
+    mix(d.VAR_NAME, sizeof d.VAR_NAME);
+    mix(d.VAR_DECIMALS, sizeof d.VAR_DECIMALS);
+    for (int c = 1; c <= d.N_CASES; ++c)
+        mix(d.CELL_STORE + static_cast<std::size_t>(c - 1) * d.MAX_VARS * CELL_BYTES,
+            static_cast<std::size_t>(d.N_VARS) * CELL_BYTES);
+    return h;
+}
+
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+void checkLoaded(const LoadReport& report)
+{
+    const Dataset& d = GLOBAL_VAR.DATA;
+    const int vars = FILE_SPEC.FILE_VARS, cases = FILE_SPEC.FILE_CASES;
+    CHECK(GLOBAL_VAR.ERROR_NUMBER == 0);
+    CHECK(d.N_CASES == cases);
+    CHECK(d.N_VARS == (cases > 0 ? vars : 0));
+    for (int v = 1; v <= MAX_VARS_LIMIT; ++v) CHECK(d.VAR_TYPE[v] == FILE_SPEC.FILE_VAR_TYPE[v]);
+    // Both passes split every row alike.
+    CHECK(report.rows == cases);
+    CHECK(report.shortRows == 0);
+    CHECK(report.longRows == 0);
+    for (int w : g_warnings) CHECK(w == 1 || w == 2 || w == 3);
+    CHECK(std::is_sorted(g_warnings.begin(), g_warnings.end()));
+
+    if (FILE_SPEC.NAMES_IN_FILE == 1 || cases > 0) {
+        std::vector<Name12> names(d.VAR_NAME + 1, d.VAR_NAME + 1 + vars);
+        for (const Name12& n : names) {
+            CHECK(isLetter(n[0]));
+            CHECK(n.trimmed().find(' ') == std::string::npos);
+        }
+        std::sort(names.begin(), names.end());
+        CHECK(std::adjacent_find(names.begin(), names.end()) == names.end());
+    }
+    for (int c = 1; c <= d.N_CASES; ++c)
+        for (int v = 1; v <= d.N_VARS; ++v) {
+            if (d.VAR_TYPE[v] == 'N') {
+                double x = REALVM(c, v);
+                CHECK(x == MISSING_VALUE || (std::isfinite(x) && std::fabs(x) < MISSING_LIMIT));
+            } else {
+                std::string t = CHARVM(c, v).str();
+                std::size_t n = t.find_last_not_of(' ');
+                for (std::size_t i = 0; n != std::string::npos && i <= n; ++i)
+                    CHECK(t[i] >= 33 && t[i] <= 126);
+            }
+        }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1) return 0;
+    const std::uint8_t options = data[0];
+    ++data;
+    --size;
+
+    g_delimiterAnswer = options & 7;
+    if (g_delimiterAnswer > 4) g_delimiterAnswer = 0;
+    g_namesAnswer = ((options >> 3) & 3) == 2 ? 0 : ((options >> 3) & 3) == 3 ? 1 : -1;
+    // The smallest blocks of the store's ladder: 1000 x 910 cells, 60 x 20
+    // cells, 2000 x 920 cells. The full block adds nothing for the reader but
+    // time: every load gets a fresh block.
+    static const std::size_t limits[] = {1000u * 910u * CELL_BYTES, 1000u * 910u * CELL_BYTES,
+                                         60u * 20u * CELL_BYTES, 2000u * 920u * CELL_BYTES};
+    attachStore(limits[(options >> 5) & 3]);
+    const std::size_t piece = (options & 0x80) ? 1 + size % 5 : 0;
+
+    setStructureHook(answer);
+    setWarningHook(record);
+    g_warnings.clear();
+    GLOBAL_VAR.DATA.VAR_DECIMALS[1] = 5;
+    const std::uint64_t before = storeHash();
+
+    FILE_SPEC.DATA_FILE = OPENINBYTES(data, size, piece);
+    CHECK(FILE_SPEC.DATA_FILE > 0);
+    GLOBAL_VAR.ERROR_NUMBER = 0;
+    GETFILEINFO();
+    const int error = GLOBAL_VAR.ERROR_NUMBER;
+    if (error != 0) {
+        CHECK(error == 2 || error == 3 || error == 4 || error == 6 || error == 7 || error == 8 || error == 9 ||
+              error == 10 || error == 18);
+        if (error != 2) CHECK(FILE_SPEC.LINE_NO >= 1 && FILE_SPEC.LINE_POS >= 1);
+        CHECK(storeHash() == before);
+        CHECK(g_warnings.empty());
+    } else {
+        CHECK(FILE_SPEC.FILE_VARS >= 1 && FILE_SPEC.FILE_VARS <= GLOBAL_VAR.DATA.MAX_VARS);
+        CHECK(FILE_SPEC.FILE_CASES >= 0 && FILE_SPEC.FILE_CASES <= GLOBAL_VAR.DATA.MAX_CASES);
+        CHECK(FILE_SPEC.NAMES_IN_FILE == 1 || FILE_SPEC.FILE_CASES >= 1);
+        WIPEMEM();
+        CHECK(GLOBAL_VAR.ERROR_NUMBER == 0);
+        LoadReport report;
+        GETFILEDATA(&report);
+        checkLoaded(report);
+        CHECK(GLOBAL_VAR.DATA.VAR_DECIMALS[1] == 5);
+    }
+    CHECK(CLOSEINFILE(FILE_SPEC.DATA_FILE) == 0);
+    FILE_SPEC.DATA_FILE = 0;
+    return 0;
+}
