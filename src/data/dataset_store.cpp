@@ -53,19 +53,20 @@ bool equalsUnsetCell(std::string_view text)
     return true;
 }
 
-// Only the printable, non-blank characters, in order.
-std::string squeeze(std::string_view text)
+// Only the printable, non-blank characters, in order, into out (room for
+// PUT_TEXT_LIMIT); a stack buffer, since this runs once for every value a
+// file brings in.
+std::string_view squeeze(std::string_view text, char* out)
 {
-    std::string out;
-    out.reserve(text.size());
+    std::size_t n = 0;
     for (char ch : text) {
         const unsigned char u = static_cast<unsigned char>(ch);
-        if (u >= 33 && u <= 126) out += ch;
+        if (u >= 33 && u <= 126) out[n++] = ch;
     }
-    return out;
+    return std::string_view(out, n);
 }
 
-double storedNumber(const std::string& squeezed)
+double storedNumber(std::string_view squeezed)
 {
     if (squeezed.empty() || (squeezed.size() == 1 && squeezed[0] == MISSING_CHAR)) return MISSING_VALUE;
     double x = 0.0;
@@ -160,7 +161,8 @@ void PUTVIRTUAL(std::string_view text, int c, int v)
         std::memcpy(target, data().UNSET_CELL, CELL_BYTES);
         return;
     }
-    const std::string squeezed = squeeze(text);
+    char buffer[PUT_TEXT_LIMIT];
+    const std::string_view squeezed = squeeze(text, buffer);
     if (!isNumericVar(v)) {
         // Longer texts are cut without notice: the callers warn beforehand.
         std::memset(target, ' ', CELL_BYTES);

@@ -1,6 +1,7 @@
 #include "data/number_format.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -212,6 +213,25 @@ bool beyondLargest(std::string_view mantissa, std::string_view exponent)
     return order + (negative ? -e : e) > 0;
 }
 
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Clinger's fast path (W. D. Clinger, How to read floating point numbers
+// accurately, PLDI 1990): when the digits, read as an integer w, fit in the
+// 53 bits of a double and the power of ten p is within 0..22 in magnitude,
+// both w and 10^|p| are exact doubles and one IEEE multiplication or division
+// gives the correctly rounded value, the same double from_chars gives.
+// False when the path does not apply.
+bool readExactly(std::uint64_t w, int digits, long p, double& out)
+{
+    // Up to 19 digits w has not wrapped around.
+    if (digits > 19 || w > (std::uint64_t{1} << 53) || p < -22 || p > 22) return false;
+    const double x = static_cast<double>(w);
+    out = p < 0 ? x / kExactPowersOfTen[-p] : x * kExactPowersOfTen[p];
+    return true;
+}
+
 }  // namespace
 
 bool isNumericText(std::string_view text, double* value)
@@ -221,25 +241,44 @@ bool isNumericText(std::string_view text, double* value)
     const bool negative = text[0] == '-';
     if (text[0] == '+' || text[0] == '-') ++i;
 
+    // The digits are read as an integer on the way (for the fast path below).
     const std::size_t mantissaStart = i;
-    int digits = 0, points = 0;
+    int digits = 0, points = 0, decimals = 0;
+    std::uint64_t w = 0;
     for (; i < text.size(); ++i) {
-        if (isDigit(text[i])) ++digits;
-        else if (text[i] == '.') { if (++points > 1) return false; }
-        else break;
+        const unsigned d = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+        if (d <= 9) {
+            ++digits;
+            w = w * 10 + d;
+            decimals += points;
+        } else if (text[i] == '.') {
+            if (++points > 1) return false;
+        } else {
+            break;
+        }
     }
     if (digits == 0) return false;
     const std::size_t mantissaEnd = i;
 
+    long exponent = 0;
     if (i < text.size()) {
         if (!isExponentLetter(text[i])) return false;
         ++i;
+        const bool negativeExponent = i < text.size() && text[i] == '-';
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
         const std::size_t expDigitsStart = i;
-        while (i < text.size() && isDigit(text[i])) ++i;
+        for (; i < text.size() && isDigit(text[i]); ++i)
+            if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
         if (i == expDigitsStart || i != text.size()) return false;
+        if (negativeExponent) exponent = -exponent;
     }
     if (!value) return true;
+
+    double quick = 0.0;
+    if (readExactly(w, digits, exponent - decimals, quick)) {
+        *value = negative ? -quick : quick;
+        return true;
+    }
 
     // from_chars wants no '+' and no D, and ignores the locale, unlike strtod.
     std::string s(text.substr(mantissaStart));
