@@ -3,7 +3,6 @@
 #include "reports/report_routines.h"
 
 void SHOAREACONF(int, double, double) {}
-void SHOROCPLOT(int, int, const double*, const double*, double, double, int) {}
 void SHOTHRESHOLDSZ(int, int, const double*, const double*, double, double, int, int, int) {}
 void SHOTHRESHOLDS(int, int, const double*, const double*, const double*, int, int, int) {}
 void SHOSTATS(int, int, double, double, double, double, double, double, double, double, double, double, double,
