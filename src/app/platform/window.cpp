@@ -700,7 +700,11 @@ Window& Window::textBox(TextBox& box, int columns, int lines, const FontSpec& fo
     f.setStyleStrategy(QFont::PreferDefault);
     e->setFont(f);
     QFontMetrics m(f);
-    e->setFixedSize(m.horizontalAdvance(QLatin1Char('M')) * columns + e->verticalScrollBar()->sizeHint().width() + 12,
+    // The width of a whole line, not columns times one rounded advance: a
+    // 9-point fixed-pitch character is 7.2 pixels wide, and 80 rounded
+    // advances would cut the last two characters of every full line.
+    e->setFixedSize(m.horizontalAdvance(QString(columns, QLatin1Char('M'))) +
+                        e->verticalScrollBar()->sizeHint().width() + 12,
                     m.lineSpacing() * lines + 10);
     attachTextBox(box, e);
     impl_->row->addWidget(e, 0, Qt::AlignHCenter);
