@@ -2,7 +2,6 @@
 // away in the commit that adds the real routine.
 #include "reports/report_routines.h"
 
-void SHOAREACONF(int, double, double) {}
 void SHOTHRESHOLDSZ(int, int, const double*, const double*, double, double, int, int, int) {}
 void SHOTHRESHOLDS(int, int, const double*, const double*, const double*, int, int, int) {}
 void SHOSTATS(int, int, double, double, double, double, double, double, double, double, double, double, double,

@@ -1,2 +1,2 @@
 target_sources(torvik_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pending_reports.cpp)
-target_sources(torvik_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/roc_graph.cpp)
+target_sources(torvik_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/roc_graph.cpp ${CMAKE_CURRENT_LIST_DIR}/ci_plot.cpp)

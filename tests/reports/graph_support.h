@@ -17,6 +17,7 @@
 
 #include "app/global_state.h"
 #include "app/platform/window.h"
+#include "reports/ci_plot.h"
 #include "reports/report_routines.h"
 #include "reports/roc_graph.h"
 #include "support/gui_support.h"

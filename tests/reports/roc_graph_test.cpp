@@ -280,6 +280,7 @@ TEST_F(RocGraph, TheBitmapsOfEachModeAfterRunsOfOneThreeAndTenGroups)
             for (int g = 1; g <= 11; ++g)
                 EXPECT_EQ(fileExists("tmpROCgrp" + std::to_string(g) + ".bmp"), !multiple && g <= n) << what << ", " << g;
             EXPECT_EQ(fileExists("tmpROCall.bmp"), multiple) << what;
+            EXPECT_TRUE(fileExists("tmpCIplot.bmp")) << what;
             EXPECT_EQ(TORVIK_VAR.PLOT_SCROLL_MAX, !multiple && n > 1 ? n : 0) << what;
             EXPECT_EQ(TORVIK_VAR.PLOT_SCROLL_POS, 0) << what;
         }
