@@ -98,6 +98,11 @@ struct GlobalVar {
     // --- report and graph windows
     ReportWindow FREQ_WINDOW, PROB_WINDOW, STAT_WINDOW, THRESH_WINDOW;
     ReportWindow ROC_WINDOW, CI_WINDOW;
+    int VIEWER_OPEN = 0;  // open flag of the viewer of saved output (negative while open)
+
+    // --- saving and printing output: the choices of the two dialogs (1 = save or print)
+    int SAVE_FREQ = 0, SAVE_PROB = 0, SAVE_STAT = 0, SAVE_THRESH = 0, SAVE_ROC = 0, SAVE_CI = 0;
+    int PRINT_FREQ = 0, PRINT_PROB = 0, PRINT_STAT = 0, PRINT_THRESH = 0, PRINT_ROC = 0, PRINT_CIPLOT = 0;
 
     // --- the dataset store
     Dataset DATA;
@@ -109,6 +114,7 @@ struct FileSpec {
     Text129 RECENT_FILES[11];  // indexed 1..10, most recent first
     Text129 OPEN_NAME;
     Text129 DATA_FILE_NAME;
+    Text129 OUTPUT_FILE_NAME;  // the output file being saved or reopened
 
     // --- the data-file reader (files/input_scan.h, files/input_load.h)
     int DATA_FILE = 0;        // handle of the open input file; 0 when none is open
