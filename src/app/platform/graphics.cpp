@@ -204,6 +204,13 @@ void TextBox::clear()
     if (QPlainTextEdit* edit = impl_->edit) edit->clear();
 }
 
+int TextBox::firstVisibleLine() const
+{
+    // Without line wrapping the vertical scroll bar counts lines.
+    if (QPlainTextEdit* edit = impl_->edit) return edit->verticalScrollBar()->value() + 1;
+    return 1;
+}
+
 void TextBox::toTop()
 {
     if (QPlainTextEdit* edit = impl_->edit) {

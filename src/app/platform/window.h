@@ -134,6 +134,9 @@ public:
     void append(const std::string& s);  // s as given (the caller ends lines with CR LF)
     void clear();
     void toTop();                        // moves the view to the first line
+    // The 1-based number of the line at the top of the view; 1 when the box
+    // is not shown in a window.
+    int firstVisibleLine() const;
     const std::string& text() const { return buffer_; }
     std::size_t length() const { return buffer_.size(); }
 
