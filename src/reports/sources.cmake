@@ -1,3 +1,3 @@
 target_sources(torvik_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/pending_reports.cpp)
 target_sources(torvik_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/roc_graph.cpp ${CMAKE_CURRENT_LIST_DIR}/ci_plot.cpp)
-target_sources(torvik_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/save_output.cpp ${CMAKE_CURRENT_LIST_DIR}/output_viewer.cpp)
+target_sources(torvik_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/save_output.cpp ${CMAKE_CURRENT_LIST_DIR}/output_viewer.cpp ${CMAKE_CURRENT_LIST_DIR}/print_output.cpp)

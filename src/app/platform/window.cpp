@@ -365,6 +365,12 @@ Window& Window::centredRow()
     return *this;
 }
 
+Window& Window::indent(int blanks)
+{
+    impl_->row->addSpacing(QFontMetrics(impl_->font).horizontalAdvance(QLatin1Char(' ')) * blanks);
+    return *this;
+}
+
 Window& Window::radioLine()
 {
     impl_->newRow();

@@ -251,6 +251,9 @@ public:
     Window& styledText(const std::string& s, const FontSpec& font, Rgb colour);  // in the current row
     Window& standardIcon(Icon icon);
     Window& centredRow();     // the current row's controls are centred
+    // A gap the width of `blanks` blanks of the window's font in the current
+    // row (an indent at its start, a space between two controls).
+    Window& indent(int blanks);
     // Radio buttons one above the other: a new row that keeps the radio
     // group open (newline() ends it), so the next radio joins the group.
     Window& radioLine();
