@@ -8,4 +8,3 @@ void SHOSTATS(int, int, double, double, double, double, double, double, double, 
               double, double, double, int, int, int) {}
 void SHOCUMPROBZ(int, int, const double*, const double*, const double*, const double*, double, double, int) {}
 void SHOCUMPROB(int, int, const double*, const double*, const double*) {}
-void SHOFREQ(int, int, const double*, const int*, const int*, int, int) {}

@@ -1,0 +1,71 @@
+#pragma once
+// Helpers of the report tests: a fixture with the names every expected
+// block uses, and the comparison of a block with its expected lines.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/global_state.h"
+
+// The lines of a report text. Fails the test when the text does not have the
+// form a report window holds: every line ended by CR LF (no lone CR or LF),
+// no trailing blanks, at most 80 characters.
+inline std::vector<std::string> reportLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "the text does not end with CR LF: \"" << text.substr(start) << "\"";
+            break;
+        }
+        const std::string line = text.substr(start, end - start);
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "a lone CR or LF in \"" << line << "\"";
+        EXPECT_TRUE(line.empty() || line.back() != ' ') << "trailing blanks in \"" << line << "\"";
+        EXPECT_LE(line.size(), 80u) << "\"" << line << "\"";
+        lines.push_back(line);
+        start = end + 2;
+    }
+    return lines;
+}
+
+// Compares a block line by line, blank lines included.
+inline void expectBlock(const std::string& text, const std::vector<std::string>& expected)
+{
+    const std::vector<std::string> actual = reportLines(text);
+    const std::size_t n = std::max(actual.size(), expected.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string a = i < actual.size() ? actual[i] : "<no line>";
+        const std::string e = i < expected.size() ? expected[i] : "<no line>";
+        EXPECT_EQ(a, e) << "line " << i + 1;
+    }
+}
+
+// The expected lines: head, then rest.
+inline std::vector<std::string> after(std::vector<std::string> head, const std::vector<std::string>& rest)
+{
+    head.insert(head.end(), rest.begin(), rest.end());
+    return head;
+}
+
+// Every expected block of these tests is for the surrogate Score and the
+// gold standard Disease, one group, no grouping or selection.
+class ReportBlock : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGlobalState();
+        TORVIK_VAR.SETTINGS.SURROGATE_NAME = "Score";
+        TORVIK_VAR.SETTINGS.GOLD_NAME = "Disease";
+    }
+    void TearDown() override { resetGlobalState(); }
+};
+
+// The opening lines of every block of these tests after its title.
+inline const char* const SURROGATE_LINE = "                   Surrogate = Score, Gold Standard = Disease";
+inline const char* const RULE_LINE =
+    "________________________________________________________________________________";
