@@ -6,5 +6,3 @@ void SHOTHRESHOLDSZ(int, int, const double*, const double*, double, double, int,
 void SHOTHRESHOLDS(int, int, const double*, const double*, const double*, int, int, int) {}
 void SHOSTATS(int, int, double, double, double, double, double, double, double, double, double, double, double,
               double, double, double, int, int, int) {}
-void SHOCUMPROBZ(int, int, const double*, const double*, const double*, const double*, double, double, int) {}
-void SHOCUMPROB(int, int, const double*, const double*, const double*) {}

@@ -52,6 +52,42 @@ inline std::vector<std::string> after(std::vector<std::string> head, const std::
     return head;
 }
 
+// The end of a block whose fit is not available: the opening line, the
+// reason (none when reason is nullptr) and the rule.
+inline std::vector<std::string> unavailableEnd(const char* reason)
+{
+    std::vector<std::string> lines = {"", "    These data are not available because"};
+    if (reason) lines.push_back(reason);
+    lines.push_back("________________________________________________________________________________");
+    return lines;
+}
+
+// The fits that are not available and the reason line each gives (nullptr:
+// none), shared by the binormal blocks.
+struct UnavailableCase {
+    int K, status;
+    const char* reason;
+};
+inline const UnavailableCase UNAVAILABLE_CASES[] = {
+    {1, 0, "    there are not enough useable data points."},
+    {1, 2, "    there are not enough useable data points."},
+    {5, 1, "    the parameters could not be estimated."},
+    {5, 2, "    a singular covariance matrix was encountered."},
+    {5, 3, "    max iterations were used without convergence."},
+    {5, 4, nullptr},
+};
+
+// The five-category example: nNeg = (33, 6, 6, 11, 2), nPos = (3, 2, 2, 11,
+// 33), the cumulative fractions, and the figures of its maximum-likelihood
+// binormal fit (boundaries, D-Prime, B and the statistics).
+inline const double FIVE_VALUES[] = {0, 1, 2, 3, 4, 5};
+inline const int FIVE_NEG[] = {0, 33, 6, 6, 11, 2};
+inline const int FIVE_POS[] = {0, 3, 2, 2, 11, 33};
+inline const double FIVE_X[] = {0, 1.0, 25.0 / 58, 19.0 / 58, 13.0 / 58, 2.0 / 58};
+inline const double FIVE_Y[] = {0, 1.0, 48.0 / 51, 46.0 / 51, 44.0 / 51, 33.0 / 51};
+inline const double FIVE_Z[] = {0, 0.169768, 0.463215, 0.766860, 1.797938};
+constexpr double FIVE_DPRIME = 2.323671, FIVE_B = 0.713002;
+
 // Every expected block of these tests is for the surrogate Score and the
 // gold standard Disease, one group, no grouping or selection.
 class ReportBlock : public ::testing::Test {

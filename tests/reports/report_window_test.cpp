@@ -188,11 +188,13 @@ TEST_F(ReportWindows, CloseBoxHidesTheWindowAndTheViewMenuBringsItBack)
 TEST_F(ReportWindows, TheProgramClosesTheWindowForGood)
 {
     TORVIK_VAR.RUN.GROUP_COUNT = 1;
-    SHOFREQ(1, 1, kValues, kNeg, kPos, 1, 3);
-    ReportWindow& prob = GLOBAL_VAR.FREQ_WINDOW;
+    const double X[] = {0, 1.0};
+    const double Y[] = {0, 1.0};
+    SHOCUMPROB(1, 1, kValues, X, Y);
+    ReportWindow& prob = GLOBAL_VAR.PROB_WINDOW;
     const WindowHandle handle = prob.windowHandle;
     ASSERT_TRUE(windowExists(handle));
-    QAction* item = viewItem("Data &Frequencies");
+    QAction* item = viewItem("ROC &Probabilities");
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isEnabled());
 
