@@ -4,5 +4,3 @@
 
 void SHOTHRESHOLDSZ(int, int, const double*, const double*, double, double, int, int, int) {}
 void SHOTHRESHOLDS(int, int, const double*, const double*, const double*, int, int, int) {}
-void SHOSTATS(int, int, double, double, double, double, double, double, double, double, double, double, double,
-              double, double, double, int, int, int) {}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/global_state.h"
+#include "reports/statistics_report.h"
 
 // The lines of a report text. Fails the test when the text does not have the
 // form a report window holds: every line ended by CR LF (no lone CR or LF),
@@ -87,6 +88,27 @@ inline const double FIVE_X[] = {0, 1.0, 25.0 / 58, 19.0 / 58, 13.0 / 58, 2.0 / 5
 inline const double FIVE_Y[] = {0, 1.0, 48.0 / 51, 46.0 / 51, 44.0 / 51, 33.0 / 51};
 inline const double FIVE_Z[] = {0, 0.169768, 0.463215, 0.766860, 1.797938};
 constexpr double FIVE_DPRIME = 2.323671, FIVE_B = 0.713002;
+inline RocStatistics fiveCategoryStatistics()
+{
+    RocStatistics s;
+    s.area = 0.911331;
+    s.seArea = 0.0296;
+    s.dArea = 1.9078;
+    s.seDArea = 0.2113;
+    s.dPrime = FIVE_DPRIME;
+    s.seDPrime = 0.5036;
+    s.a = 1.656782;
+    s.seA = 0.3121;
+    s.b = FIVE_B;
+    s.seB = 0.2162;
+    s.covAB = 0.05;
+    s.logLikelihood = -123.648553;
+    s.chiSquare = 0.209;
+    s.pChiSquare = 0.9008;
+    s.df = 2;
+    s.iterations = 4;
+    return s;
+}
 
 // Every expected block of these tests is for the surrogate Score and the
 // gold standard Disease, one group, no grouping or selection.

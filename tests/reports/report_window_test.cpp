@@ -159,13 +159,14 @@ TEST_F(ReportWindows, TwoGroupsMakeOneWindowWithTwoBlocksAndTheViewEndsAtTheTop)
 TEST_F(ReportWindows, CloseBoxHidesTheWindowAndTheViewMenuBringsItBack)
 {
     TORVIK_VAR.RUN.GROUP_COUNT = 1;
-    SHOFREQ(1, 1, kValues, kNeg, kPos, 1, 3);
-    ReportWindow& stat = GLOBAL_VAR.FREQ_WINDOW;
+    SHOSTATS(1, 1, 0.5, -1.0e36, -1.0e36, -1.0e36, 0.0, -1.0e36, -1.0e36, -1.0e36, 1.0, -1.0e36, -1.0e36, -1.0e36,
+             -1.0e36, -1.0e36, 0, 0, 1);
+    ReportWindow& stat = GLOBAL_VAR.STAT_WINDOW;
     const std::string text = stat.textBox->text();
     const std::pair<int, int> first{stat.savedX, stat.savedY};
     EXPECT_EQ(windowPosition(stat.windowHandle), first);
 
-    QMdiSubWindow* sub = subWindow("Data Frequencies");
+    QMdiSubWindow* sub = subWindow("ROC Statistics");
     ASSERT_NE(sub, nullptr);
     EXPECT_FALSE(sub->close());  // the close box
     processEvents();
@@ -174,13 +175,13 @@ TEST_F(ReportWindows, CloseBoxHidesTheWindowAndTheViewMenuBringsItBack)
     EXPECT_EQ(stat.hasReport, 1);
     EXPECT_EQ(windowPosition(stat.windowHandle), (std::pair<int, int>{-1000, -1000}));
 
-    QAction* item = viewItem("Data &Frequencies");
+    QAction* item = viewItem("ROC &Statistics");
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
     EXPECT_EQ(windowPosition(stat.windowHandle), first);
     EXPECT_EQ(stat.textBox->text(), text);
-    auto* edit = subWindow("Data Frequencies")->findChild<QPlainTextEdit*>();
+    auto* edit = subWindow("ROC Statistics")->findChild<QPlainTextEdit*>();
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->toPlainText().toStdString(), QString::fromStdString(text).replace("\r\n", "\n").toStdString());
 }
