@@ -226,6 +226,54 @@ TEST_F(ReportWindows, TheFirstGroupOfANewRunStartsAFreshWindow)
     EXPECT_EQ(lines[10], "    There are no useable data points.");
 }
 
+// The pictures in docs/screenshots were taken by this test on a virtual display:
+//   Xvfb :57 -screen 0 1280x1024x24 &  DISPLAY=:57 openbox &
+//   DISPLAY=:57 QT_QPA_PLATFORM=xcb TORVIK_SCREENSHOTS=docs/screenshots \
+//     reports_window_test --gtest_filter='*FiveCategoryExample'
+TEST_F(ReportWindows, TheFourReportsOfTheFiveCategoryExample)
+{
+    // The binormal run of one group calls the reports in this order.
+    TORVIK_VAR.SETTINGS.MODEL_NONPARAMETRIC = 0;
+    TORVIK_VAR.SETTINGS.MODEL_BINORMAL = 1;
+    TORVIK_VAR.RUN.GROUP_COUNT = 1;
+    const RocStatistics s = fiveCategoryStatistics();
+    SHOTHRESHOLDSZ(1, 5, FIVE_VALUES, FIVE_Z, FIVE_DPRIME, FIVE_B, 58, 51, 0);
+    SHOSTATS(1, 5, s.area, s.seArea, s.dArea, s.seDArea, s.dPrime, s.seDPrime, s.a, s.seA, s.b, s.seB, s.covAB,
+             s.logLikelihood, s.chiSquare, s.pChiSquare, s.df, s.iterations, s.status);
+    SHOCUMPROBZ(1, 5, FIVE_VALUES, FIVE_X, FIVE_Y, FIVE_Z, FIVE_DPRIME, FIVE_B, 0);
+    SHOFREQ(1, 5, FIVE_VALUES, FIVE_NEG, FIVE_POS, 58, 51);
+
+    const struct {
+        Report report;
+        const char* caption;
+        const char* title;
+        const char* picture;
+    } reports[] = {
+        {Report::Thresholds, "Decision Threshold Data",
+         "    ANALYTIC DATA FOR USING ANY GIVEN Z VALUE AS A BINARY DECISION THRESHOLD", "report-thresholds.png"},
+        {Report::Statistics, "ROC Statistics", "                       STATISTICS ASSOCIATED WITH THE ROC",
+         "report-statistics.png"},
+        {Report::Probabilities, "ROC Probabilities",
+         "      CUMULATIVE PROBABILITIES ON THE ROC AND FOR EACH EMPIRICAL DATA POINT", "report-probabilities.png"},
+        {Report::Frequencies, "Data Frequencies", "                    DATA FREQUENCIES FOR EACH SURROGATE VALUE",
+         "report-frequencies.png"},
+    };
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.caption);
+        const ReportWindow& w = reportWindow(r.report);
+        ASSERT_TRUE(windowExists(w.windowHandle));
+        EXPECT_EQ(windowCaption(w.windowHandle), r.caption);
+        EXPECT_EQ(w.hasReport, 1);
+        const std::vector<std::string> lines = reportLines(w.textBox->text());
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[1], r.title);
+        EXPECT_EQ(lines.back(), RULE_LINE);
+        // Each report on top in the main window's frame, for a person to look at.
+        bringToTop(w.windowHandle);
+        processEvents();
+        EXPECT_TRUE(screenshot(GLOBAL_VAR.MAIN_HANDLE, screenshotPath(r.picture)));
+    }
+}
 
 TEST_F(ReportWindows, WritelineTrimsTheLineAndAddsTheEmptyLines)
 {
