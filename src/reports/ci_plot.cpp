@@ -5,6 +5,7 @@
 
 #include "app/global_state.h"
 #include "data/number_format.h"
+#include "reports/report_window.h"
 #include "reports/roc_graph.h"
 #include "stats/distribution.h"
 
@@ -54,7 +55,7 @@ int pixel(double v) { return static_cast<int>(v); }
 void openCiWindow(const Level& level)
 {
     ReportWindow& r = GLOBAL_VAR.CI_WINDOW;
-    closeGraphWindow(r);
+    closeReportWindow(r);
     // A group the run does not report must not show an earlier run's interval.
     std::fill(std::begin(TORVIK_VAR.CI_AREA), std::end(TORVIK_VAR.CI_AREA), 0.0);
     std::fill(std::begin(TORVIK_VAR.CI_SE), std::end(TORVIK_VAR.CI_SE), 0.0);
@@ -182,6 +183,6 @@ void SHOAREACONF(int group, double area, double seArea)
     refresh(r.hasReport);
 }
 
-int EXITCIPLOT() { return exitGraphWindow(GLOBAL_VAR.CI_WINDOW); }
+int EXITCIPLOT() { return exitReportWindow(GLOBAL_VAR.CI_WINDOW); }
 
 const Graphics& ciPlotRegion() { return region(); }

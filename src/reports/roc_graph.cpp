@@ -7,6 +7,7 @@
 #include "data/number_format.h"
 #include "data/value_text.h"
 #include "messages/messages.h"
+#include "reports/report_window.h"
 #include "stats/distribution.h"
 
 namespace {
@@ -69,7 +70,7 @@ void drawMarker(int x, int y, int group, bool multiple)
 void openRocWindow()
 {
     ReportWindow& r = GLOBAL_VAR.ROC_WINDOW;
-    closeGraphWindow(r);
+    closeReportWindow(r);
     drawnGroups().clear();
     const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
     // While the run has not reached its last group the number of groups is
@@ -259,7 +260,7 @@ int ROCSCROLL()
     return 2;
 }
 
-int EXITPLOT() { return exitGraphWindow(GLOBAL_VAR.ROC_WINDOW); }
+int EXITPLOT() { return exitReportWindow(GLOBAL_VAR.ROC_WINDOW); }
 
 const Graphics& rocGraphRegion() { return region(); }
 
@@ -320,24 +321,6 @@ void openGraphWindow(ReportWindow& window, const std::string& caption, Graphics&
     const auto [x, y] = windowPosition(window.windowHandle);
     window.savedX = x;
     window.savedY = y;
-}
-
-int exitGraphWindow(ReportWindow& window)
-{
-    if (window.keepOpen == 0) {
-        window.hasReport = 0;
-        refresh(window.hasReport);
-        return 0;
-    }
-    moveWindow(window.windowHandle, -1000, -1000);
-    return 2;
-}
-
-void closeGraphWindow(ReportWindow& window)
-{
-    if (window.keepOpen >= 0) return;
-    window.keepOpen = 0;
-    refresh(window.keepOpen);
 }
 
 void writeGraphBitmap(const Graphics& g, const std::string& path) { fatalUnless(g.writeBmp(path)); }

@@ -62,13 +62,6 @@ void writeTitleLine(Graphics& region, const std::string& s, int L, const FontSpe
 void openGraphWindow(ReportWindow& window, const std::string& caption, Graphics& picture, Callback onClose,
                      const std::function<void(Window&)>& more = {});
 
-// The close rule of both graph windows (see EXITPLOT).
-int exitGraphWindow(ReportWindow& window);
-
-// Closes a graph window that is still open, through its close callback
-// (keepOpen set to 0 and refreshed); nothing for a closed one.
-void closeGraphWindow(ReportWindow& window);
-
 // Writes the region to a bitmap file; a failure is error 1, which ends the
 // program.
 void writeGraphBitmap(const Graphics& region, const std::string& path);

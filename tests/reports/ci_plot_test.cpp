@@ -263,7 +263,7 @@ TEST_F(CiPlot, TheCloseBoxHidesTheWindowAndOnlyTheProgramClosesIt)
     EXPECT_EQ(windowPosition(r.windowHandle), (std::pair{-1000, -1000}));
     EXPECT_LT(r.keepOpen, 0);
     EXPECT_EQ(r.hasReport, 1);
-    closeGraphWindow(r);
+    closeReportWindow(r);
     processEvents();
     EXPECT_EQ(r.hasReport, 0);
     EXPECT_EQ(r.keepOpen, 0);

@@ -19,6 +19,7 @@
 #include "app/platform/window.h"
 #include "reports/ci_plot.h"
 #include "reports/report_routines.h"
+#include "reports/report_window.h"
 #include "reports/roc_graph.h"
 #include "support/gui_support.h"
 
@@ -133,8 +134,8 @@ protected:
 
     void TearDown() override
     {
-        closeGraphWindow(GLOBAL_VAR.ROC_WINDOW);
-        closeGraphWindow(GLOBAL_VAR.CI_WINDOW);
+        closeReportWindow(GLOBAL_VAR.ROC_WINDOW);
+        closeReportWindow(GLOBAL_VAR.CI_WINDOW);
         GLOBAL_VAR.MAIN_OPEN = 0;
         refresh(GLOBAL_VAR.MAIN_OPEN);
         processEvents();

@@ -309,8 +309,8 @@ TEST_F(RocGraph, AfterSeveralGroupsTheWindowShowsGroupOneAndTheScrollBarStepsThr
     SHOAREACONF(1, groups[0].area, groups[0].seArea);
     SHOROCPLOT(1, groups[0].K(), groups[0].X.data(), groups[0].Y.data(), 0.0, 1.0, 0);
     EXPECT_EQ(TORVIK_VAR.PLOT_SCROLL_MAX, 10);
-    closeGraphWindow(GLOBAL_VAR.ROC_WINDOW);
-    closeGraphWindow(GLOBAL_VAR.CI_WINDOW);
+    closeReportWindow(GLOBAL_VAR.ROC_WINDOW);
+    closeReportWindow(GLOBAL_VAR.CI_WINDOW);
 
     run(groups);
     auto first = readBitmap("tmpROCgrp1.bmp");
@@ -338,8 +338,8 @@ TEST_F(RocGraph, AnOldRunsPictureIsNeverShownForAGroupThisRunDidNotDraw)
 {
     groupBySite();
     run(threeGroups());
-    closeGraphWindow(GLOBAL_VAR.ROC_WINDOW);
-    closeGraphWindow(GLOBAL_VAR.CI_WINDOW);
+    closeReportWindow(GLOBAL_VAR.ROC_WINDOW);
+    closeReportWindow(GLOBAL_VAR.CI_WINDOW);
     // The next run reports groups 1 and 3 only (group 2 had no category left).
     auto groups = threeGroups();
     TORVIK_VAR.RUN.GROUP_COUNT = 0;
@@ -406,7 +406,7 @@ TEST_F(RocGraph, TitleLinesSitOnTheLinesTheirNumberGives)
         const Plot p(c.multiple);
         // Down to just above the "Specificity" title.
         EXPECT_TRUE(sameRows(*pic, expected, 0, p.y0 - 2 * p.ch - 5)) << c.what;
-        closeGraphWindow(GLOBAL_VAR.ROC_WINDOW);
+        closeReportWindow(GLOBAL_VAR.ROC_WINDOW);
     }
 }
 
@@ -442,7 +442,7 @@ TEST_F(RocGraph, TheCloseBoxHidesTheWindowAndOnlyTheProgramClosesIt)
     EXPECT_LT(r.keepOpen, 0);
     EXPECT_EQ(r.hasReport, 1);
 
-    closeGraphWindow(r);  // as a new analysis does
+    closeReportWindow(r);  // as a new analysis does
     processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(r.keepOpen, 0);
