@@ -59,8 +59,6 @@ void createReportWindow(const ReportSpec& spec)
 
 ReportWindow& reportWindow(Report report) { return specOf(report).record; }
 
-std::string reportCaption(Report report) { return specOf(report).caption; }
-
 void writeReport(Report report, int group, const std::string& block)
 {
     const ReportSpec spec = specOf(report);

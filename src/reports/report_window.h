@@ -16,8 +16,6 @@ enum class Report { Frequencies, Probabilities, Statistics, Thresholds };
 
 // The record of a report's window (GLOBAL_VAR.FREQ_WINDOW and its twins).
 ReportWindow& reportWindow(Report report);
-// Its caption, e.g. "Data Frequencies".
-std::string reportCaption(Report report);
 
 // Appends one group's block to a report's window. For group 1 the window is
 // created first (a window still open from an earlier run is closed for good
