@@ -6,6 +6,7 @@
 #include "app/global_state.h"
 #include "messages/messages.h"
 #include "reports/output_commands.h"
+#include "reports/report_text.h"
 
 namespace {
 
@@ -94,10 +95,8 @@ void showTextFile(const std::string& name)
             invalidData();
             return;
         }
-        // Each line goes in without its trailing blanks, ended by CR LF, the
-        // form in which the report windows hold their text.
-        const std::size_t end = line.find_last_not_of(' ');
-        text.append(line, 0, end == std::string::npos ? 0 : end + 1).append("\r\n");
+        // In the form the report windows hold their text.
+        addLine(text, 0, 0, line);
     }
     const bool readFailed = std::ferror(file) != 0;
     if (std::fclose(file) != 0 || readFailed) SHOERR(1);

@@ -17,6 +17,7 @@
 #include "output_support.h"
 #include "reports/output_commands.h"
 #include "reports/print_output.h"
+#include "reports/statistics_report.h"
 #include "support/gui_support.h"
 
 namespace {
@@ -302,6 +303,45 @@ TEST_F(PrintOutput, GraphsOfClosedWindowsAndEmptyTextsPrintNothing)
     PRINTOUTPUT(printer, "text\r\n", 0, "Nothing");
     printer.close();
     EXPECT_FALSE(QFile::exists(path("empty.pdf")));
+}
+
+TEST_F(PrintOutput, APrintedStatisticsReportHoldsTheWindowsLinesAsTheyStand)
+{
+    // Two groups of a binormal run, as the statistics window holds them.
+    TORVIK_VAR.SETTINGS.SURROGATE_NAME = "CK_MB";
+    TORVIK_VAR.SETTINGS.GOLD_NAME = "Infarct";
+    TORVIK_VAR.SETTINGS.GROUP_VAR = 3;
+    TORVIK_VAR.SETTINGS.GROUP_NAME = "Clinic";
+    TORVIK_VAR.SETTINGS.MODEL_NONPARAMETRIC = 0;
+    TORVIK_VAR.SETTINGS.MODEL_BINORMAL = 1;
+    GLOBAL_VAR.DATA.VAR_TYPE[3] = 'N';
+    RocStatistics fit;
+    fit.area = 0.8632, fit.seArea = 0.0318, fit.dArea = 1.5412, fit.seDArea = 0.1877;
+    fit.dPrime = 1.5507, fit.seDPrime = 0.2083, fit.a = 1.4921, fit.seA = 0.1902;
+    fit.b = 0.9622, fit.seB = 0.1431, fit.covAB = 0.0101, fit.logLikelihood = -112.4186;
+    fit.chiSquare = 2.3104, fit.pChiSquare = 0.5104, fit.df = 3, fit.iterations = 6;
+    TORVIK_VAR.RUN.GROUP_VALUE = 1;
+    std::string text = statisticsBlock(5, fit);
+    TORVIK_VAR.RUN.GROUP_VALUE = 2;
+    fit.status = 3;
+    text += statisticsBlock(5, fit);
+    fillReport(GLOBAL_VAR.STAT_WINDOW, stat_, text);
+    printThroughDialog();
+
+    // Every line of the window, in order, blanks between words as one.
+    std::vector<std::string> expected;
+    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        const QString line = QString::fromStdString(text.substr(start, end - start)).simplified();
+        if (!line.isEmpty()) expected.push_back(line.toStdString());
+    }
+    const auto lines = pdfLines(pdf());
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].size(), expected.size() + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[0][i + 1].text, expected[i]) << i;
+
+    const QString png = QString::fromStdString(screenshotPath("printed-statistics-report"));
+    run("pdftoppm", {"-r", "100", "-png", "-singlefile", "-f", "1", "-l", "1", pdf(), png});
+    EXPECT_TRUE(QFile::exists(png + ".png"));
 }
 
 }  // namespace
