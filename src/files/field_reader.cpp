@@ -8,9 +8,10 @@ FieldReader::FieldReader(DataStream& stream, char delimiter, SplitMode mode)
     : in(stream), delimiter(delimiter), mode(mode)
 {
     for (int b = 0; b < 256; ++b) {
-        bool plain = b >= 32 && b <= 126 && b != static_cast<unsigned char>(delimiter);
+        bool plain = b >= 33 && b <= 126 && b != static_cast<unsigned char>(delimiter);
         ordinary[b] = plain ? 1 : 0;
     }
+    delimiterBytes = 0x0101010101010101ull * static_cast<unsigned char>(delimiter);
 }
 
 void startLines(FieldReader& r)
@@ -39,6 +40,7 @@ bool readField(FieldReader& r)
 
     r.length = 0;
     r.content = false;
+    r.plain = false;
     r.rowEnd = r.fileEnd = r.openQuote = false;
 
     auto stop = [&](int error) {

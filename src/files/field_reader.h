@@ -16,6 +16,8 @@
 // that ends inside a quote is only noted, and at most MAX_FIELD characters
 // are kept.
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "app/global_state.h"
@@ -42,15 +44,17 @@ struct FieldReader {
     bool rowEnd = false;       // a line end or the end of the data ended it
     bool fileEnd = false;      // the end of the data ended it
     bool openQuote = false;    // load mode: the row ended inside a quote
+    bool plain = false;        // it holds no blank (read by quickField)
     int error = 0;             // scan mode: the fault that stopped the reading; 1: read failure
 
     std::string_view field() const { return std::string_view(data, static_cast<std::size_t>(length)); }
 
     bool atLineStart = true;   // the next character begins a line
-    // 1 for the bytes that simply continue a field that has begun: neither a
-    // delimiter, a blank that delimits, a tab, a line end, nor a byte outside
-    // codes 32 to 126.
+    // 1 for the bytes that simply continue a field that has begun: codes 33
+    // to 126 but the delimiter. (A blank inside a field is left to the
+    // careful reading, so that a field read quickly holds none.)
     unsigned char ordinary[256];
+    std::uint64_t delimiterBytes = 0;  // the delimiter in each of 8 bytes
 };
 
 // Sets LINE_NO and LINE_POS to 0: the reader is at the start of the data.
@@ -58,6 +62,22 @@ void startLines(FieldReader& r);
 
 // The field by every rule, a byte at a time (see nextField).
 bool readField(FieldReader& r);
+
+// The bytes among 8 at p that are not ordinary (see FieldReader::ordinary),
+// as the high bit of each such byte. Of bytes below 0x80 none of the sums
+// carries into the next byte.
+inline std::uint64_t specialBytes(const unsigned char* p, std::uint64_t delimiterBytes)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    const std::uint64_t low = x & ~highs;
+    const std::uint64_t belowBlankOrBlank = ~(low + ones * (0x80 - 33)) & highs;  // codes 0 to 32
+    const std::uint64_t del = (low + ones) & highs;                               // code 127
+    const std::uint64_t delimiter = ~((low ^ delimiterBytes) + ones * 0x7F) & highs;
+    return (x & highs) | belowBlankOrBlank | del | delimiter;
+}
 
 // The common field, ended by the delimiter within the buffer and needing
 // none of the rules of quotes, tabs, line ends or faults, read straight from
@@ -71,7 +91,14 @@ inline bool quickField(FieldReader& r)
     while (p < e && *p == ' ') ++p;
     const unsigned char* q = p;
     const unsigned char* const limit = e - p > MAX_FIELD ? p + MAX_FIELD : e;
-    while (q < limit && r.ordinary[*q]) ++q;
+    // Eight bytes at a time while they last, then one at a time.
+    std::uint64_t special = 0;
+    while (q + 8 <= limit && (special = specialBytes(q, r.delimiterBytes)) == 0) q += 8;
+    if (special != 0) {
+        q += __builtin_ctzll(special) / 8;
+    } else {
+        while (q < limit && r.ordinary[*q]) ++q;
+    }
     const bool whole = q != p && q < e && *q == static_cast<unsigned char>(r.delimiter) && r.delimiter != '\0' &&
                        *p != '\'' && *p != '"';
     if (!whole) {
@@ -82,6 +109,7 @@ inline bool quickField(FieldReader& r)
     r.data = reinterpret_cast<const char*>(p);
     r.length = static_cast<int>(q - p);
     r.content = true;
+    r.plain = true;
     r.rowEnd = r.fileEnd = r.openQuote = false;
     FILE_SPEC.LINE_POS += static_cast<int>(q + 1 - start);
     r.in.skip(static_cast<std::size_t>(q + 1 - start));

@@ -23,12 +23,13 @@ bool isQuoteMark(char c)
 
 // Whether the field's text will be stored as a number (or as missing) by the
 // store: the same squeezing of blanks, the same rule.
-bool judgedNumeric(std::string_view field)
+bool judgedNumeric(std::string_view field, bool mayHaveBlanks)
 {
     char squeezed[MAX_FIELD];
     std::string_view text = field;
     bool blanks = false;
-    for (char c : field) blanks |= c == ' ';  // fields are short: no call to memchr
+    if (mayHaveBlanks)
+        for (char c : field) blanks |= c == ' ';  // fields are short: no call to memchr
     if (blanks) {
         std::size_t k = 0;
         for (char c : field)
@@ -190,6 +191,27 @@ bool guessNames(DataStream& in, char delimiter, int& names)
     }
 }
 
+// CHECKFIELD's body, inline in the scan's loop over every field.
+inline void checkField(std::string_view field, char delimiter, int eol, int eof, int& namesFlag, char& type,
+                       int& fieldCount, bool mayHaveBlanks)
+{
+    type = 'N';
+    std::size_t n = field.size();
+    while (n > 0 && field[n - 1] == ' ') --n;
+    if (!countsAsField(n > 0, fieldCount, eol || eof, delimiter)) return;
+    if (n == 0 && fieldCount == 0) {
+        fieldCount = 1;
+        namesFlag = 0;
+        return;
+    }
+    ++fieldCount;
+    if (namesFlag == 0) {
+        if (!judgedNumeric(field.substr(0, n), mayHaveBlanks)) type = 'C';
+    } else {
+        namesFlag = n > 0 && isLetter(field[0]) ? 1 : 0;
+    }
+}
+
 // Phase 4: every row, with the confirmed structure.
 void scanRows(DataStream& in)
 {
@@ -209,7 +231,7 @@ void scanRows(DataStream& in)
         const bool namesRow = firstRow && FILE_SPEC.NAMES_IN_FILE == 1;
         int namesFlag = namesRow ? 1 : 0;
         char type = 'N';
-        CHECKFIELD(r.field(), delimiter, r.rowEnd, r.fileEnd, namesFlag, type, count);
+        checkField(r.field(), delimiter, r.rowEnd, r.fileEnd, namesFlag, type, count, !r.plain);
         if (count > maxVars) {
             GLOBAL_VAR.ERROR_NUMBER = 9;
             return;
@@ -240,23 +262,9 @@ void scanRows(DataStream& in)
 }  // namespace
 
 void CHECKFIELD(std::string_view field, char delimiter, int eol, int eof, int& namesFlag, char& type,
-                int& fieldCount)
+                int& fieldCount, bool mayHaveBlanks)
 {
-    type = 'N';
-    std::size_t n = field.size();
-    while (n > 0 && field[n - 1] == ' ') --n;
-    if (!countsAsField(n > 0, fieldCount, eol || eof, delimiter)) return;
-    if (n == 0 && fieldCount == 0) {
-        fieldCount = 1;
-        namesFlag = 0;
-        return;
-    }
-    ++fieldCount;
-    if (namesFlag == 0) {
-        if (!judgedNumeric(field.substr(0, n))) type = 'C';
-    } else {
-        namesFlag = n > 0 && isLetter(field[0]) ? 1 : 0;
-    }
+    checkField(field, delimiter, eol, eof, namesFlag, type, fieldCount, mayHaveBlanks);
 }
 
 void GETFILEINFO()

@@ -10,8 +10,9 @@
 // An empty first field counts and is never a name; the empty field after the
 // trailing blanks of a blank-delimited row is not counted. Blanks inside a
 // field do not keep it from being a number, since the store squeezes them out.
+// mayHaveBlanks false promises a field without blanks, which spares a look.
 void CHECKFIELD(std::string_view field, char delimiter, int eol, int eof, int& namesFlag, char& type,
-                int& fieldCount);
+                int& fieldCount, bool mayHaveBlanks = true);
 
 // Scans FILE_SPEC.DATA_FILE: finds the first non-blank line and guesses the
 // delimiter from it, guesses from the first non-empty line whether it holds

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <iterator>
 #include <sstream>
 
+#include "data/number_format.h"
 #include "files/field_reader.h"
 #include "reader_support.h"
 
@@ -403,6 +405,33 @@ TEST_F(ReaderTest, NumbersReadAsTheNearestDouble)
         } else {
             EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << texts[i] << ": " << got << " vs " << want;
         }
+    }
+}
+
+// The scan judges every field by the numeric-text rule, read short texts a
+// word at a time: its verdicts and values on random short texts agree with
+// the rule written as a regular expression and with strtod.
+TEST(NumericRule, ShortTextsAgreeWithTheRuleAndStrtod)
+{
+    const std::regex rule(R"([+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eEdD][+-]?[0-9]+)?)");
+    const char alphabet[] = "0123456789..+-eEdD, x";
+    std::mt19937 random(11);
+    for (int i = 0; i < 200000; ++i) {
+        std::string t(1 + random() % 10, ' ');
+        for (char& c : t) c = alphabet[random() % (sizeof alphabet - 1)];
+        if (random() % 2) {  // plenty of plain numbers too
+            for (char& c : t) c = "0123456789."[random() % 11];
+        }
+        double x = 0;
+        const bool numeric = isNumericText(t, &x);
+        ASSERT_EQ(numeric, std::regex_match(t, rule)) << '"' << t << '"';
+        ASSERT_EQ(isNumericText(t), numeric) << '"' << t << '"';
+        if (!numeric) continue;
+        std::string c = t;
+        for (char& ch : c)
+            if (ch == 'D' || ch == 'd') ch = 'e';
+        const double want = std::strtod(c.c_str(), nullptr);
+        ASSERT_EQ(std::memcmp(&x, &want, sizeof x), 0) << '"' << t << '"';
     }
 }
 
