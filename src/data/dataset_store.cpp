@@ -1,6 +1,7 @@
 #include "data/dataset_store.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -53,11 +54,34 @@ bool equalsUnsetCell(std::string_view text)
     return true;
 }
 
+// Whether every character has a code from 33 to 126. Texts of 4 to 8
+// characters, most values, are looked at in two overlapping 4-byte words.
+bool allPrintable(std::string_view text)
+{
+    const std::size_t n = text.size();
+    if (n >= 4 && n <= 8) {
+        std::uint32_t first, last;
+        std::memcpy(&first, text.data(), 4);
+        std::memcpy(&last, text.data() + n - 4, 4);
+        const std::uint64_t x = first | (static_cast<std::uint64_t>(last) << 32);
+        constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+        const std::uint64_t low = x & ~highs;  // below 0x80 no sum carries into the next byte
+        const std::uint64_t below33 = ~(low + ones * (0x80 - 33)) & highs;
+        const std::uint64_t is127 = (low + ones) & highs;
+        return ((x & highs) | below33 | is127) == 0;
+    }
+    for (char ch : text)
+        if (static_cast<unsigned char>(ch - 33) > 126 - 33) return false;
+    return true;
+}
+
 // Only the printable, non-blank characters, in order, into out (room for
 // PUT_TEXT_LIMIT); a stack buffer, since this runs once for every value a
 // file brings in.
 std::string_view squeeze(std::string_view text, char* out)
 {
+    // Most texts have nothing to drop: then they are their own result.
+    if (allPrintable(text)) return text;
     std::size_t n = 0;
     for (char ch : text) {
         const unsigned char u = static_cast<unsigned char>(ch);

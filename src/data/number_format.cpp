@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -232,9 +233,70 @@ bool readExactly(std::uint64_t w, int digits, long p, double& out)
     return true;
 }
 
+bool readNumericText(std::string_view text, double* value);
+
+// The short plain number, 4 to 8 characters of digits with at most one
+// point and no exponent ("123.456", "12.5", "1000"), judged and read 8 bytes
+// at a time. Returns false when the text is not of this form, and the
+// general reading decides; otherwise sets value (when not null) to the
+// nearest double, w / 10^decimals with at most 8 digits being exact.
+bool readShortPlain(std::string_view text, double* value)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    const std::size_t n = text.size();
+    if (n < 4 || n > 8) return false;
+    // Two overlapping 4-byte words give the n bytes exactly: where they
+    // overlap both hold the same characters. Byte k is character k.
+    std::uint32_t first, last;
+    std::memcpy(&first, text.data(), 4);
+    std::memcpy(&last, text.data() + n - 4, 4);
+    const std::uint64_t x = first | (static_cast<std::uint64_t>(last) << (8 * (n - 4)));
+    if (x & highs) return false;  // the byte sums below need bytes below 0x80
+    const std::uint64_t inText = n == 8 ? highs : highs & ((std::uint64_t{1} << (8 * n)) - 1);
+    // For bytes below 0x80 none of these sums carries into the next byte.
+    const std::uint64_t isDigit = (x + ones * (0x80 - '0')) & ~(x + ones * (0x80 - '9' - 1)) & highs;
+    const std::uint64_t isPoint = ~((x ^ (ones * '.')) + ones * 0x7F) & inText;
+    if ((isDigit | isPoint) != inText) return false;
+    if (isPoint & (isPoint - 1)) return false;  // two points: the general reading says no
+    if (!value) return true;
+    const int point = isPoint ? __builtin_ctzll(isPoint) / 8 : static_cast<int>(n);
+    const int digits = static_cast<int>(n) - (isPoint ? 1 : 0);
+    const int decimals = isPoint ? static_cast<int>(n) - 1 - point : 0;
+    // The digits without the point, right-aligned in 8 places behind '0's,
+    // then combined pairwise (the SWAR method of simdjson and fast_float).
+    std::uint64_t packed = x;
+    if (isPoint) {
+        const std::uint64_t below = (std::uint64_t{1} << (8 * point)) - 1;  // point <= 7
+        packed = (x & below) | ((x >> 8) & ~below);
+    }
+    if (digits < 8) packed = (packed << (8 * (8 - digits))) | (ones * '0' >> (8 * digits));
+    packed = ((packed & 0x0F0F0F0F0F0F0F0Full) * 2561) >> 8;
+    packed = ((packed & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
+    const std::uint64_t w = ((packed & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
+    *value = static_cast<double>(w) / kExactPowersOfTen[decimals];
+    return true;
+}
+
 }  // namespace
 
 bool isNumericText(std::string_view text, double* value)
+{
+    if (!text.empty()) {
+        const bool negative = text[0] == '-';
+        const std::size_t sign = negative || text[0] == '+' ? 1 : 0;
+        if (readShortPlain(text.substr(sign), value)) {
+            if (value && negative) *value = -*value;
+            return true;
+        }
+    }
+    return readNumericText(text, value);
+}
+
+namespace {
+
+// The rule for every text (see isNumericText).
+[[gnu::noinline]] bool readNumericText(std::string_view text, double* value)
 {
     if (text.empty() || isExponentLetter(text[0])) return false;
     std::size_t i = 0;
@@ -294,3 +356,5 @@ bool isNumericText(std::string_view text, double* value)
     *value = negative ? -v : v;
     return true;
 }
+
+}  // namespace
