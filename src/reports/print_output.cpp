@@ -111,6 +111,31 @@ PrintItems existingPrintItems()
                       g.THRESH_WINDOW.hasReport != 0, g.ROC_WINDOW.hasReport != 0, g.CI_WINDOW.hasReport != 0};
 }
 
+bool printItemsNamed(const std::string& list, PrintItems& items)
+{
+    PrintItems named;
+    const std::pair<const char*, bool PrintItems::*> names[] = {
+        {"freq", &PrintItems::frequencies}, {"prob", &PrintItems::probabilities}, {"stat", &PrintItems::statistics},
+        {"thresh", &PrintItems::thresholds}, {"roc", &PrintItems::rocGraph},     {"ci", &PrintItems::ciPlot},
+    };
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = list.find(',', start);
+        const std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        bool known = false;
+        for (const auto& [word, item] : names)
+            if (name == word) {
+                named.*item = true;
+                known = true;
+            }
+        if (!known) return false;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    items = named;
+    return true;
+}
+
 bool printOutputItems(const PrintItems& items)
 {
     const PrintItems& i = items;

@@ -29,6 +29,11 @@ struct PrintItems {
 // windows, the graphs by those of the graph windows.
 PrintItems existingPrintItems();
 
+// The items named in a comma-separated list of freq, prob, stat, thresh,
+// roc and ci (the batch tool's --print-items). False for an empty list or
+// an unknown name; `items` is then unchanged.
+bool printItemsNamed(const std::string& list, PrintItems& items);
+
 // Opens the printer dialog once and prints the chosen items into one job, in
 // the order frequencies, probabilities, statistics, thresholds, ROC graph,
 // confidence-interval plot. Returns false, printing nothing and showing

@@ -305,6 +305,23 @@ TEST_F(PrintOutput, GraphsOfClosedWindowsAndEmptyTextsPrintNothing)
     EXPECT_FALSE(QFile::exists(path("empty.pdf")));
 }
 
+TEST(PrintItemNames, ACommaSeparatedListNamesTheItemsAndAnUnknownNameChangesNothing)
+{
+    PrintItems items;
+    ASSERT_TRUE(printItemsNamed("stat,roc,freq", items));
+    EXPECT_TRUE(items.frequencies && items.statistics && items.rocGraph);
+    EXPECT_FALSE(items.probabilities || items.thresholds || items.ciPlot);
+    ASSERT_TRUE(printItemsNamed("freq,prob,stat,thresh,roc,ci", items));
+    EXPECT_TRUE(items.frequencies && items.probabilities && items.statistics && items.thresholds &&
+                items.rocGraph && items.ciPlot);
+    for (const char* bad : {"", "stat,", "stats", "STAT", "stat, roc", "roc,,ci"}) {
+        PrintItems kept;
+        kept.ciPlot = true;
+        EXPECT_FALSE(printItemsNamed(bad, kept)) << bad;
+        EXPECT_TRUE(kept.ciPlot && !kept.statistics && !kept.rocGraph) << bad;
+    }
+}
+
 TEST_F(PrintOutput, APrintedStatisticsReportHoldsTheWindowsLinesAsTheyStand)
 {
     // Two groups of a binormal run, as the statistics window holds them.
