@@ -60,6 +60,9 @@ void attachStore(std::size_t limit)
     unsigned char* handle = nullptr;
     ALLOCMEM(handle);
     if (!handle) fail("no cell block");
+    // A new block holds no data: what an earlier input loaded is gone with the old one.
+    GLOBAL_VAR.DATA.N_VARS = 0;
+    GLOBAL_VAR.DATA.N_CASES = 0;
 }
 
 // FNV-1a over everything a failed scan must leave alone.
