@@ -2,7 +2,10 @@
 // The ROC Analysis dialog and its Settings sheet: choosing the gold standard
 // and the surrogate, the model, the graphics and the decision parameters,
 // and starting the run. Every routine is a window callback: 0 lets its
-// window close, 2 keeps it open.
+// window close, 2 keeps it open. The Settings sheet is in
+// analysis/settings_sheet.h.
+
+#include "analysis/settings_sheet.h"
 
 // The ROC Analysis dialog and its loop: closes every report and graph
 // window, shows the dialog and, after "Go!", runs EXECUTE; a run that ends
@@ -20,13 +23,3 @@ int SURCB();
 // and puts every setting of the Settings sheet back to its default (95%
 // included); the data options stay. Returns 0.
 int CANCELGO();
-// "Settings": the modal Settings sheet with the pages Model, Graphics and
-// Parameters. Returns 2.
-int TORVIKSETTINGS();
-// The model buttons: the binormal fields are enabled only for the binormal
-// model. Returns 2.
-int GREYCB();
-// The sheet's "OK": checks the prior probability, costs and benefits; on a
-// fault (208, 207, 205, 206) shows it, turns to the Parameters page with the
-// field highlighted and returns 2; otherwise returns 0.
-int EXITSETTINGS();

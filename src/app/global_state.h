@@ -180,6 +180,7 @@ struct TorvikVar {
     AnalysisSettings SETTINGS;
     RunResults RUN;
     int LIST_SELECTION = 0;  // selected entry of the variable lists of the analysis dialogs
+    int BINORMAL_FIELDS_ENABLED = 0;  // 1 while the Settings sheet's binormal fields may be edited
 
     // --- per-group values of the graphs
     int PLOT_SCROLL_MAX = 0;

@@ -9,13 +9,15 @@
 #include <cstring>
 
 #include "app/platform/window.h"
+#include "batch/analyze.h"
 #include "batch/inspect.h"
 
 namespace {
 
 const char* const USAGE =
     "usage: torvik-batch COMMAND ...\n"
-    "  inspect FILE [--delimiter comma|blank|tab|none] [--names|--no-names] [--json OUT] [--values]\n";
+    "  inspect FILE [--delimiter comma|blank|tab|none] [--names|--no-names] [--json OUT] [--values]\n"
+    "  analyze FILE --gold NAME --surrogate NAME [options]   (analyze alone lists its options)\n";
 
 using Command = int (*)(const QStringList& arguments);
 
@@ -26,6 +28,7 @@ struct Entry {
 
 const Entry COMMANDS[] = {
     {"inspect", runInspect},
+    {"analyze", runAnalyze},
 };
 
 // Qt's offscreen platform on an ordinary desktop screen, 1280 x 1024 at

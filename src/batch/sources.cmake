@@ -1,2 +1,3 @@
 # The commands of torvik-batch; main.cpp (the dispatcher) is the program itself.
 target_sources(torvik_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/inspect.cpp)
+target_sources(torvik_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/analyze.cpp)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/platform/window.h"
 
@@ -35,6 +36,13 @@ std::string plainLabel(const QString& text);
 }  // namespace layer
 
 class QPlainTextEdit;
+class QLineEdit;
+
+namespace layer {
+// The text and number fields of a window, in the order of its description
+// (the fields a script numbers from 1).
+std::vector<QLineEdit*> fieldsOf(QWidget* window);
+}  // namespace layer
 
 namespace layer {
 // A widget that shows a graphics region and reports its mouse events.

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/platform/layer_internal.h"
@@ -79,23 +80,30 @@ bool LiveWindow::buttonColour(const std::string& caption, int& r, int& g, int& b
     return true;
 }
 
-std::string LiveWindow::fieldText(int index) const
+std::vector<QLineEdit*> layer::fieldsOf(QWidget* window)
 {
-    int n = 0;
-    for (QLineEdit* e : widget_->findChildren<QLineEdit*>())
-        if (e->property("torvikField").toBool() && ++n == index) return ss(e->text());
-    return {};
+    std::vector<QLineEdit*> fields;
+    for (QLineEdit* e : window->findChildren<QLineEdit*>())
+        if (e->property("torvikField").toBool()) fields.push_back(e);
+    std::stable_sort(fields.begin(), fields.end(), [](QLineEdit* a, QLineEdit* b) {
+        return a->property("torvikFieldOrder").toInt() < b->property("torvikFieldOrder").toInt();
+    });
+    return fields;
 }
 
 namespace {
 QLineEdit* nthField(QWidget* w, int index)
 {
-    int n = 0;
-    for (QLineEdit* e : w->findChildren<QLineEdit*>())
-        if (e->property("torvikField").toBool() && ++n == index) return e;
-    return nullptr;
+    const std::vector<QLineEdit*> fields = fieldsOf(w);
+    return index >= 1 && index <= static_cast<int>(fields.size()) ? fields[index - 1] : nullptr;
 }
 }  // namespace
+
+std::string LiveWindow::fieldText(int index) const
+{
+    QLineEdit* e = nthField(widget_, index);
+    return e ? ss(e->text()) : std::string();
+}
 
 bool LiveWindow::isFieldEnabled(int index) const
 {
@@ -105,12 +113,9 @@ bool LiveWindow::isFieldEnabled(int index) const
 
 int LiveWindow::focusedField() const
 {
-    int n = 0;
-    for (QLineEdit* e : widget_->findChildren<QLineEdit*>()) {
-        if (!e->property("torvikField").toBool()) continue;
-        ++n;
-        if (widget_->focusWidget() == e) return n;
-    }
+    const std::vector<QLineEdit*> fields = fieldsOf(widget_);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (widget_->focusWidget() == fields[i]) return static_cast<int>(i) + 1;
     return 0;
 }
 

@@ -404,6 +404,7 @@ Window& Window::column()
     auto* col = new QVBoxLayout;
     col->setSpacing(4);
     impl_->row->addLayout(col);
+    impl_->row->setAlignment(col, Qt::AlignTop);
     impl_->nesting.push_back({impl_->rows, impl_->row});
     impl_->rows = col;
     impl_->newRow();
@@ -413,6 +414,7 @@ Window& Window::column()
 
 Window& Window::endColumn()
 {
+    impl_->rows->addStretch(1);  // a column shorter than its row keeps its rows at the top
     impl_->endNesting();
     return *this;
 }
@@ -432,6 +434,7 @@ Window& Window::pages()
 Window& Window::page(const std::string& title)
 {
     if (!impl_->pageTabs) pages();
+    if (impl_->pageTabs->count() > 0) impl_->rows->addStretch(1);  // the page before ends
     auto* w = new QWidget;
     auto* rows = new QVBoxLayout(w);
     rows->setContentsMargins(12, 10, 12, 10);
@@ -447,6 +450,7 @@ Window& Window::page(const std::string& title)
 
 Window& Window::endPages()
 {
+    if (impl_->pageTabs && impl_->pageTabs->count() > 0) impl_->rows->addStretch(1);
     impl_->pageTabs = nullptr;
     impl_->endNesting();
     return *this;
@@ -588,6 +592,8 @@ QLineEdit* makeField(int widthChars, const QFont& font)
     QFontMetrics m(font);
     e->setFixedWidth(m.horizontalAdvance(QLatin1Char('0')) * widthChars + 10);
     e->setProperty("torvikField", true);
+    static int made = 0;
+    e->setProperty("torvikFieldOrder", ++made);
     return e;
 }
 QString realText(double v) { return QString::number(v, 'g', 15); }
@@ -645,7 +651,8 @@ Window& Window::textField(std::string& var, int widthChars, bool readOnly, Rgb c
     std::string* v = &var;
     QObject::connect(e, &QLineEdit::textEdited, e, [v](const QString& t) { *v = ss(t); });
     QPointer<QLineEdit> p(e);
-    bind(&var, e, [p, v] {
+    // Qualified: for a std::string argument-dependent lookup would find std::bind.
+    layer::bind(&var, e, [p, v] {
         if (p) p->setText(qs(*v));
     });
     impl_->add(e);
@@ -1092,10 +1099,8 @@ T* findByLabel(QWidget* w, const std::string& label, int occurrence = 1)
 
 QWidget* nthField(QWidget* w, int index)
 {
-    int n = 0;
-    for (QLineEdit* e : w->findChildren<QLineEdit*>())
-        if (e->property("torvikField").toBool() && ++n == index) return e;
-    return nullptr;
+    const std::vector<QLineEdit*> fields = fieldsOf(w);
+    return index >= 1 && index <= static_cast<int>(fields.size()) ? fields[index - 1] : nullptr;
 }
 
 void runActions(QPointer<QDialog> dialog, ScriptStep step)

@@ -1,0 +1,143 @@
+#include "analysis/analysis_dialog.h"
+
+#include <string>
+
+#include "analysis/option_dialog.h"
+#include "analysis/run.h"
+#include "app/global_state.h"
+#include "app/platform/window.h"
+#include "messages/messages.h"
+
+namespace {
+// What the two read-only fields show.
+std::string goldShown, surrogateShown;
+// Whether "Go!" closed the dialog.
+bool goPressed = false;
+
+void showChoices()
+{
+    goldShown = TORVIK_VAR.SETTINGS.GOLD_NAME.trimmed();
+    surrogateShown = TORVIK_VAR.SETTINGS.SURROGATE_NAME.trimmed();
+    refresh(goldShown);
+    refresh(surrogateShown);
+}
+
+
+void refuse(int number, int& var, Name12& name)
+{
+    GLOBAL_VAR.ERROR_NUMBER = number;
+    SHOERR(number);
+    var = 0;
+    name.blank();
+}
+
+// The ROC Analysis dialog; true when "Go!" closed it.
+bool showAnalysisDialog()
+{
+    showChoices();
+    goPressed = false;
+    Window w("ROC Analysis");
+    beginChooserDialog(w, "Click on a variable name and then Choose:");
+    addVariableList(w);
+    useListFont(w);
+    w.column();
+    w.newline(2);
+    w.button("Choose->", STDCB);
+    w.newline(3);
+    w.button("Choose->", SURCB);
+    w.endColumn();
+    w.column();
+    w.newline();
+    addLabel(w, "Gold Standard");
+    w.newline();
+    useListFont(w);
+    addNameField(w, goldShown);
+    w.newline(2);
+    addLabel(w, "Surrogate");
+    w.newline();
+    useListFont(w);
+    addNameField(w, surrogateShown);
+    w.endColumn();
+    w.newline();
+    useButtonFont(w);
+    w.button("Go!", [] {
+        goPressed = true;
+        return 0;
+    }, Colour::Green, Default, &GLOBAL_VAR.DATA_OPTIONS_ENABLED);
+    w.button("Settings", TORVIKSETTINGS, Colour::Yellow);
+    w.button("Cancel", CANCELGO, Colour::Red);
+    w.centredRow();
+    w.showModal();
+    return goPressed;
+}
+}  // namespace
+
+int TORVIKGO()
+{
+    for (;;) {
+        GLOBAL_VAR.ERROR_NUMBER = 0;
+        closeReportWindows();
+        focusMainWindow();
+        if (!showAnalysisDialog()) return 2;
+        EXECUTE();
+        if (GLOBAL_VAR.ERROR_NUMBER == 0) return 2;
+    }
+}
+
+int STDCB()
+{
+    const int v = selectedVariable();
+    if (v == 0) return 2;
+    AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+    s.GOLD_VAR = v;
+    s.GOLD_NAME = GLOBAL_VAR.DATA.VAR_NAME[v];
+    if (s.GOLD_VAR == s.SURROGATE_VAR) refuse(201, s.GOLD_VAR, s.GOLD_NAME);
+    showChoices();
+    if (s.GOLD_VAR > 0 && s.GOLD_VAR == s.GROUP_VAR) refuse(216, s.GOLD_VAR, s.GOLD_NAME);
+    showChoices();
+    return 2;
+}
+
+int SURCB()
+{
+    const int v = selectedVariable();
+    if (v == 0) return 2;
+    AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+    s.SURROGATE_VAR = v;
+    s.SURROGATE_NAME = GLOBAL_VAR.DATA.VAR_NAME[v];
+    if (v == s.GROUP_VAR)
+        refuse(216, s.SURROGATE_VAR, s.SURROGATE_NAME);
+    else if (v == s.GOLD_VAR)
+        refuse(201, s.SURROGATE_VAR, s.SURROGATE_NAME);
+    else if (GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C')
+        refuse(202, s.SURROGATE_VAR, s.SURROGATE_NAME);
+    showChoices();
+    return 2;
+}
+
+int CANCELGO()
+{
+    // Every setting back to its default but the data options, which stay.
+    AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+    AnalysisSettings fresh;
+    fresh.GROUP_VAR = s.GROUP_VAR;
+    fresh.GROUP_NAME = s.GROUP_NAME;
+    fresh.SELECT_VAR1 = s.SELECT_VAR1;
+    fresh.SELECT_VAR2 = s.SELECT_VAR2;
+    fresh.SELECT_NAME1 = s.SELECT_NAME1;
+    fresh.SELECT_NAME2 = s.SELECT_NAME2;
+    fresh.SELECT_FUNC1 = s.SELECT_FUNC1;
+    fresh.SELECT_FUNC2 = s.SELECT_FUNC2;
+    fresh.SELECT_INPUT1 = s.SELECT_INPUT1;
+    fresh.SELECT_INPUT2 = s.SELECT_INPUT2;
+    fresh.SELECT_VALUE1 = s.SELECT_VALUE1;
+    fresh.SELECT_VALUE2 = s.SELECT_VALUE2;
+    fresh.SELECT_TEXT1 = s.SELECT_TEXT1;
+    fresh.SELECT_TEXT2 = s.SELECT_TEXT2;
+    fresh.SELECT_JOIN = s.SELECT_JOIN;
+    fresh.FREQ_VAR = s.FREQ_VAR;
+    fresh.FREQ_NAME = s.FREQ_NAME;
+    s = fresh;
+    TORVIK_VAR.LIST_SELECTION = 0;
+    return 0;
+}

@@ -1,0 +1,101 @@
+#include "analysis/data_options.h"
+
+#include <string>
+
+#include "analysis/option_dialog.h"
+#include "app/global_state.h"
+#include "app/platform/window.h"
+#include "messages/messages.h"
+
+namespace {
+std::string groupShown, frequencyShown;
+
+
+
+// A dialog of one "Choose->" button beside the list and one field.
+void showChooser(const std::string& caption, const std::string& instruction, const std::string& label,
+                 std::string& shown, Callback choose, Callback cancel)
+{
+    Window w(caption);
+    beginChooserDialog(w, instruction);
+    addVariableList(w);
+    w.column();
+    w.newline(2);
+    useListFont(w);
+    w.button("Choose->", std::move(choose));
+    w.endColumn();
+    w.column();
+    w.newline();
+    addLabel(w, label);
+    w.newline();
+    useListFont(w);
+    addNameField(w, shown);
+    w.endColumn();
+    w.newline();
+    useButtonFont(w);
+    w.button("OK", {}, Colour::Green, Default);
+    w.button("Cancel", std::move(cancel), Colour::Red);
+    w.centredRow();
+    w.showModal();
+}
+}  // namespace
+
+int MA_BYGROUP()
+{
+    if (!openDataOption()) return 2;
+    groupShown = TORVIK_VAR.SETTINGS.GROUP_NAME.trimmed();
+    showChooser("Analyze by Groups", "Click on a variable name and then Choose\nit as a grouping variable:",
+                "Grouping Variable", groupShown, BYCB, CANCELBY);
+    return 2;
+}
+
+int BYCB()
+{
+    const int v = selectedVariable();
+    if (v == 0) return 2;
+    TORVIK_VAR.SETTINGS.GROUP_VAR = v;
+    TORVIK_VAR.SETTINGS.GROUP_NAME = GLOBAL_VAR.DATA.VAR_NAME[v];
+    groupShown = TORVIK_VAR.SETTINGS.GROUP_NAME.trimmed();
+    refresh(groupShown);
+    return 2;
+}
+
+int CANCELBY()
+{
+    TORVIK_VAR.SETTINGS.GROUP_VAR = 0;
+    TORVIK_VAR.SETTINGS.GROUP_NAME.blank();
+    TORVIK_VAR.SETTINGS.GRAPH_MULTIPLE = 0;  // several curves on one graph mean one per group
+    TORVIK_VAR.RUN.GROUP_COUNT = 0;
+    groupShown.clear();
+    refresh(groupShown);
+    refresh(TORVIK_VAR.SETTINGS.GROUP_VAR);
+    refresh(TORVIK_VAR.SETTINGS.GRAPH_MULTIPLE);
+    return 0;
+}
+
+int MA_FREQUENCYVAR()
+{
+    if (!openDataOption()) return 2;
+    frequencyShown = TORVIK_VAR.SETTINGS.FREQ_NAME.trimmed();
+    showChooser("Frequency Variable", "Click on a variable name and then Choose\nit as a frequency variable for cases:",
+                "Frequency Variable", frequencyShown, FRQCB, CANCELFRQ);
+    return 2;
+}
+
+int FRQCB()
+{
+    const int v = selectedVariable();
+    if (v == 0) return 2;
+    TORVIK_VAR.SETTINGS.FREQ_VAR = v;
+    TORVIK_VAR.SETTINGS.FREQ_NAME = GLOBAL_VAR.DATA.VAR_NAME[v];
+    frequencyShown = TORVIK_VAR.SETTINGS.FREQ_NAME.trimmed();
+    refresh(frequencyShown);
+    return 2;
+}
+
+int CANCELFRQ()
+{
+    TORVIK_VAR.SETTINGS.FREQ_VAR = 0;
+    TORVIK_VAR.SETTINGS.FREQ_NAME.blank();
+    return 0;
+}

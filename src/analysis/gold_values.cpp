@@ -1,0 +1,104 @@
+#include "analysis/gold_values.h"
+
+#include <string>
+#include <utility>
+
+#include "analysis/case_order.h"
+#include "app/global_state.h"
+#include "app/platform/window.h"
+#include "data/dataset_store.h"
+#include "data/value_text.h"
+#include "messages/messages.h"
+
+namespace {
+void resetSlots()
+{
+    RunResults& r = TORVIK_VAR.RUN;
+    r.POSITIVE_VALUE = MISSING_VALUE;
+    r.NEGATIVE_VALUE = MISSING_VALUE;
+    r.POSITIVE_TEXT.blank();
+    r.NEGATIVE_TEXT.blank();
+}
+
+void fail(int number, int row = 0)
+{
+    CLOSEWAIT();
+    resetSlots();
+    GLOBAL_VAR.ERROR_NUMBER = number;
+    SHOERR(number, row);
+}
+
+// A value as its button shows it; '&' would otherwise mark an access key.
+std::string buttonLabel(bool character, double value, const Name12& text)
+{
+    std::string s = character ? text.trimmed() : trimRight(FLOATTOCHAR(value, 50));
+    if (character) {
+        std::size_t i = 0;
+        while (i < s.size() && s[i] == ' ') ++i;
+        s.erase(0, i);
+    }
+    std::string out;
+    for (char ch : s) {
+        if (ch == '&') out += '&';
+        out += ch;
+    }
+    return out;
+}
+}  // namespace
+
+void FINDSTDVALUES(const int* CASE_ORDER)
+{
+    resetSlots();
+    RunResults& r = TORVIK_VAR.RUN;
+    const int gold = TORVIK_VAR.SETTINGS.GOLD_VAR;
+    const bool character = GLOBAL_VAR.DATA.VAR_TYPE[gold] == 'C';
+    int found = 0;
+    for (int k = 1; k <= GLOBAL_VAR.DATA.N_CASES; ++k) {
+        const int c = CASE_ORDER[k];
+        if (c == 0 || VALUEMISSING(c, gold)) continue;
+        if (character) {
+            const Name12 t = CHARVM(c, gold);
+            if ((found >= 1 && t == r.POSITIVE_TEXT) || (found == 2 && t == r.NEGATIVE_TEXT)) continue;
+            if (found == 2) return fail(214, c);
+            (found == 0 ? r.POSITIVE_TEXT : r.NEGATIVE_TEXT) = t;
+        } else {
+            const double v = REALVM(c, gold);
+            if ((found >= 1 && v == r.POSITIVE_VALUE) || (found == 2 && v == r.NEGATIVE_VALUE)) continue;
+            if (found == 2) return fail(214, c);
+            (found == 0 ? r.POSITIVE_VALUE : r.NEGATIVE_VALUE) = v;
+        }
+        ++found;
+    }
+    if (found < 2) return fail(203);
+    STDVALCHOICE();
+}
+
+void STDVALCHOICE()
+{
+    CLOSEWAIT();
+    RunResults& r = TORVIK_VAR.RUN;
+    const bool character = GLOBAL_VAR.DATA.VAR_TYPE[TORVIK_VAR.SETTINGS.GOLD_VAR] == 'C';
+    Window w("Values for State of the Gold Standard");
+    w.background(Colour::White).textColour(Colour::Black).font("Arial", 0.95);
+    w.centred("Which of the following Gold Standard values\nindicates a positive state for the Gold Standard?");
+    w.radio(buttonLabel(character, r.POSITIVE_VALUE, r.POSITIVE_TEXT), r.FIRST_VALUE_CHOSEN)
+        .radio(buttonLabel(character, r.NEGATIVE_VALUE, r.NEGATIVE_TEXT), r.SECOND_VALUE_CHOSEN)
+        .centredRow();
+    w.newline(2);
+    w.centred("Which of the types of Surrogate values\ncorrespond to a positive Gold Standard?");
+    w.radio("High Values", r.HIGH_VALUES_CHOSEN).radio("Low Values", r.LOW_VALUES_CHOSEN).centredRow();
+    w.newline(2);
+    w.button("OK", OKCB, Colour::Green, Default).centredRow();
+    w.showModal();
+}
+
+int OKCB()
+{
+    RunResults& r = TORVIK_VAR.RUN;
+    if (r.SECOND_VALUE_CHOSEN == 1) {
+        std::swap(r.POSITIVE_VALUE, r.NEGATIVE_VALUE);
+        std::swap(r.POSITIVE_TEXT, r.NEGATIVE_TEXT);
+    }
+    r.LOW_VALUES_POSITIVE = r.LOW_VALUES_CHOSEN == 1 ? 1 : 0;
+    return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The two values of the gold standard, and which of them means a positive
+// state: found among the selected cases of a run and chosen by the user in
+// the Gold Standard values dialog.
+
+// Visits CASE_ORDER (analysis/case_order.h) in order, skipping positions at
+// 0 and cases whose gold-standard value is missing, and finds the two values
+// (exact comparison): the first goes into POSITIVE_VALUE (or POSITIVE_TEXT
+// for a character gold standard), the second into NEGATIVE_VALUE/TEXT. Then
+// shows the Gold Standard values dialog (STDVALCHOICE).
+// Failures (the progress notice is closed, both slots reset to
+// MISSING_VALUE and blanks, the error shown, ERROR_NUMBER set): a third value
+// gives 214 naming its case; fewer than two values give 203.
+void FINDSTDVALUES(const int* CASE_ORDER);
+
+// The modal dialog "Values for State of the Gold Standard": the two values
+// in the order found (FIRST_VALUE_CHOSEN, SECOND_VALUE_CHOSEN) and "High
+// Values" / "Low Values" (HIGH_VALUES_CHOSEN, LOW_VALUES_CHOSEN), with OK
+// (OKCB). The progress notice is closed while it is shown. Its close box
+// skips OKCB: the first value found is then positive and
+// LOW_VALUES_POSITIVE keeps its value.
+void STDVALCHOICE();
+
+// OK of the dialog: the chosen value becomes POSITIVE_VALUE/TEXT (the slots
+// swap when it is the second), LOW_VALUES_POSITIVE is 1 for "Low Values" and
+// 0 for "High Values". Returns 0 (the dialog closes).
+int OKCB();

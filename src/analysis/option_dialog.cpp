@@ -1,0 +1,75 @@
+#include "analysis/option_dialog.h"
+
+#include "app/global_state.h"
+#include "messages/messages.h"
+
+std::vector<std::string>& variableNames()
+{
+    static std::vector<std::string> names;
+    names.clear();
+    for (int v = 1; v <= GLOBAL_VAR.DATA.N_VARS; ++v) names.push_back(GLOBAL_VAR.DATA.VAR_NAME[v].trimmed());
+    refresh(names);
+    return names;
+}
+
+void closeReportWindows()
+{
+    for (ReportWindow* r : {&GLOBAL_VAR.FREQ_WINDOW, &GLOBAL_VAR.PROB_WINDOW, &GLOBAL_VAR.STAT_WINDOW,
+                            &GLOBAL_VAR.THRESH_WINDOW, &GLOBAL_VAR.ROC_WINDOW, &GLOBAL_VAR.CI_WINDOW}) {
+        r->keepOpen = 0;
+        refresh(r->keepOpen);
+    }
+}
+
+void focusMainWindow()
+{
+    if (GLOBAL_VAR.MAIN_HANDLE && windowExists(GLOBAL_VAR.MAIN_HANDLE)) setFocus(GLOBAL_VAR.MAIN_HANDLE);
+}
+
+int selectedVariable()
+{
+    const int v = TORVIK_VAR.LIST_SELECTION;
+    return v >= 1 && v <= GLOBAL_VAR.DATA.N_VARS ? v : 0;
+}
+
+bool openDataOption()
+{
+    TORVIK_VAR.LIST_SELECTION = 0;
+    GLOBAL_VAR.ERROR_NUMBER = 0;
+    closeReportWindows();
+    focusMainWindow();
+    if (GLOBAL_VAR.DATA.N_CASES < 1) {
+        GLOBAL_VAR.ERROR_NUMBER = 13;
+        SHOERR(13);
+        return false;
+    }
+    return true;
+}
+
+void beginChooserDialog(Window& w, const std::string& instruction)
+{
+    w.background(Colour::LightGrey).textColour(Colour::Black).font("Arial", 1.0).noMaximise().fixedSize();
+    w.panel(Colour::LightGrey);
+    w.centred(instruction, Colour::Blue, 1.0, true);
+    w.newline();
+}
+
+void addLabel(Window& w, const std::string& label)
+{
+    w.styledText(label, FontSpec{"Arial", NORMAL_FONT_POINTS, true, false}, Colour::Blue);
+}
+
+void useListFont(Window& w) { w.font("Courier New", 1.0); }
+void useButtonFont(Window& w) { w.font("Arial", 1.0); }
+
+void addVariableList(Window& w)
+{
+    w.column();
+    addLabel(w, "Variables");
+    w.newline();
+    useListFont(w);
+    w.listBox(variableNames(), TORVIK_VAR.LIST_SELECTION, 12, 10);
+    w.endColumn();
+}
+
+void addNameField(Window& w, std::string& shown) { w.textField(shown, 12, true); }

@@ -1,0 +1,42 @@
+#pragma once
+// What the ROC Analysis dialog and the three data-option dialogs share: the
+// list of variable names, their look, and closing the report windows that a
+// new choice makes stale.
+
+#include <string>
+#include <vector>
+
+#include "app/platform/window.h"
+
+// The names of variables 1..N_VARS as the lists show them, rebuilt (and the
+// lists bound to it refreshed) on each call.
+std::vector<std::string>& variableNames();
+
+// The program closes the six report and graph windows (their keepOpen to 0,
+// refreshed): a new analysis or data option makes what they show stale.
+void closeReportWindows();
+
+// Gives the main window the keyboard focus (when it exists).
+void focusMainWindow();
+
+// The variable selected in the list (LIST_SELECTION), or 0 for none.
+int selectedVariable();
+
+// The opening of the three data-option commands: no list selection,
+// ERROR_NUMBER 0, the report windows closed, the main window focused. False
+// when there are no cases: error 13 is shown instead of the dialog.
+bool openDataOption();
+
+// The look of these dialogs: light grey, no maximise box, the content in a
+// thin panelled box under a centred instruction in blue bold.
+void beginChooserDialog(Window& w, const std::string& instruction);
+// A label in blue bold.
+void addLabel(Window& w, const std::string& label);
+// Courier New for the list, the "Choose->" buttons and the fields; Arial for
+// the buttons at the bottom.
+void useListFont(Window& w);
+void useButtonFont(Window& w);
+// The column "Variables" over the list of names bound to LIST_SELECTION.
+void addVariableList(Window& w);
+// A 12-character read-only field showing a name (the text it is bound to).
+void addNameField(Window& w, std::string& shown);

@@ -1,0 +1,47 @@
+#pragma once
+// The analysis run: from the chosen variables of the dataset to the reports
+// of every group.
+
+#include <functional>
+
+#include "stats/binormal_fit.h"
+#include "stats/nonparametric_area.h"
+
+// "Go!" of the ROC Analysis dialog. Orders the cases (NDXSORT), applies the
+// case selection (SELCASES), finds the two gold-standard values and asks
+// which is positive (FINDSTDVALUES), leaves out cases with a missing needed
+// value (LISTWISE), then for each group in the order of the grouping values
+// categorises the surrogate (CLASSIFY, GETDATAPOINTS), runs NORM or NPAR and
+// calls the reports in the order of report_routines.h. After more than 8
+// groups it shows warning 202 (203 with the multiple-ROC graph).
+// ERROR_NUMBER is 0 after a complete run. Errors 13 (no cases), 217 (gold
+// standard or surrogate not chosen), 214 and 203 (the gold standard does not
+// have exactly two values) and 14 (no usable case) are shown and leave the
+// dataset and the settings as they were; 11 (no work storage) and 1 (the
+// fit's work storage failed) are fatal.
+// Every group is reported, one whose categories the binormal merging has
+// emptied (K = 0) too: the reports state that it has no usable data, and the
+// group numbers stay consecutive so that the last group closes the plots.
+void EXECUTE();
+
+// One analysed group as the run hands it to the reports. The arrays are the
+// run's, valid only during the call, indexed from 1 (values, X, Y, nNeg and
+// nPos 1..K; boundaries 1..K-1). Exactly one of binormal and nonparametric
+// points at the estimates. The group's value is in RunResults (GROUP_VALUE or
+// GROUP_TEXT) at the time of the call.
+struct AnalysedGroup {
+    int group = 0;
+    int K = 0;
+    const double* values = nullptr;
+    const int* nNeg = nullptr;
+    const int* nPos = nullptr;
+    int NNeg = 0, NPos = 0;
+    const double* X = nullptr;
+    const double* Y = nullptr;
+    const BinormalFit* binormal = nullptr;
+    const NonparametricArea* nonparametric = nullptr;
+};
+
+// Told of every analysed group after its reports (the batch tool records
+// them); an empty function, the default, tells nobody.
+void setGroupListener(std::function<void(const AnalysedGroup&)> listener);

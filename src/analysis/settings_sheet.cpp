@@ -1,0 +1,121 @@
+#include "analysis/settings_sheet.h"
+
+#include "app/global_state.h"
+#include "app/platform/window.h"
+#include "messages/messages.h"
+
+namespace {
+// The page and the fields EXITSETTINGS points at, remembered while the sheet is built.
+WindowHandle parametersPage = 0;
+WindowHandle priorField = 0;
+WindowHandle costFalsePositiveField = 0, costFalseNegativeField = 0;
+WindowHandle benefitTruePositiveField = 0, benefitTrueNegativeField = 0;
+
+// The multiple-ROC button is enabled only while a grouping variable is set.
+int multipleGraphEnabled = 0;
+
+// The upper limit of "Maximum number of categories": a surrogate cannot have
+// more categories than the dataset has cases.
+constexpr int MOST_CATEGORIES = MAX_CASES_LIMIT;
+
+WindowHandle numberLine(Window& w, const std::string& label, double& var)
+{
+    w.newline().text(label).realField(var, 8);
+    return w.lastControl();
+}
+
+int refuse(int number, WindowHandle field)
+{
+    GLOBAL_VAR.ERROR_NUMBER = number;
+    showPage(parametersPage);
+    highlightField(field);
+    SHOERR(number);
+    return 2;
+}
+}  // namespace
+
+int TORVIKSETTINGS()
+{
+    AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+    TORVIK_VAR.BINORMAL_FIELDS_ENABLED = s.MODEL_BINORMAL == 1 ? 1 : 0;
+    if (s.GROUP_VAR == 0) {
+        s.GRAPH_INDIVIDUAL = 1;
+        s.GRAPH_MULTIPLE = 0;
+    }
+    multipleGraphEnabled = s.GROUP_VAR > 0 ? 1 : 0;
+    const int* binormal = &TORVIK_VAR.BINORMAL_FIELDS_ENABLED;
+
+    Window w("Settings");
+    w.font("Arial", 0.95).noMaximise().fixedSize();
+    w.pages();
+
+    w.page("&Model");
+    w.text("Use the: ")
+        .radio("Nonparametric Model", s.MODEL_NONPARAMETRIC, GREYCB)
+        .radio("Bivariate Normal Model", s.MODEL_BINORMAL, GREYCB);
+    w.box("Binormal Settings");
+    w.text("These settings are for the binormal\nmaximum likelihood solution.");
+    w.newline().text("Maximum number of iterations = ").intField(s.MAX_ITERATIONS, 5, binormal).limits(0, 1000);
+    w.newline().text("Convergence Tolerance = ").realField(s.TOLERANCE, 8, binormal).limits(0.0, 1.0);
+    w.newline()
+        .text("Maximum number of categories = ")
+        .intField(s.MAX_CATEGORIES, 5, binormal)
+        .limits(2, MOST_CATEGORIES);
+    w.endBox();
+
+    w.page("&Graphics");
+    w.box("");
+    w.radio("Display individual ROC Graph(s)", s.GRAPH_INDIVIDUAL)
+        .radioLine()
+        .radio("Display multiple ROC's on a single Graph", s.GRAPH_MULTIPLE, {}, &multipleGraphEnabled);
+    w.endBox();
+    w.box("");
+    w.radio("Display data points and ROC curve", s.GRAPH_POINTS_AND_CURVE)
+        .radioLine()
+        .radio("Display ROC curve only", s.GRAPH_CURVE_ONLY);
+    w.endBox();
+
+    w.page("&Parameters");
+    parametersPage = w.lastControl();
+    w.text("Confidence Limits: ").radio("90%", s.CONF_90).radio("95%", s.CONF_95).radio("99%", s.CONF_99);
+    w.box("Parameters to Determine Best Threshold");
+    w.text("Prior Probability of Positive Gold Std = ").realField(s.PRIOR_PROBABILITY, 8);
+    priorField = w.lastControl();
+    w.newline().text("(Zero means \"Estimate this probability from the data\")");
+    costFalsePositiveField = numberLine(w, "Cost of a False Positive   = ", s.COST_FALSE_POSITIVE);
+    costFalseNegativeField = numberLine(w, "Cost of a False Negative   = ", s.COST_FALSE_NEGATIVE);
+    benefitTruePositiveField = numberLine(w, "Benefit of a True Positive = ", s.BENEFIT_TRUE_POSITIVE);
+    benefitTrueNegativeField = numberLine(w, "Benefit of a True Negative = ", s.BENEFIT_TRUE_NEGATIVE);
+    w.endBox();
+    w.endPages();
+
+    w.button("OK", EXITSETTINGS, Colour::Green, Default).centredRow();
+    w.showModal();
+    return 2;
+}
+
+int GREYCB()
+{
+    TORVIK_VAR.BINORMAL_FIELDS_ENABLED = TORVIK_VAR.SETTINGS.MODEL_BINORMAL == 1 ? 1 : 0;
+    refresh(TORVIK_VAR.BINORMAL_FIELDS_ENABLED);
+    return 2;
+}
+
+int EXITSETTINGS()
+{
+    AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+    GLOBAL_VAR.ERROR_NUMBER = 0;
+    double& prior = s.PRIOR_PROBABILITY;
+    if (prior > 0.999999 && prior <= 0.999999999999999) {
+        prior = 0.999999;
+        refresh(prior);
+    }
+    if (prior < -1.0e-15 || prior > 0.999999999999999) return refuse(208, priorField);
+    if (s.COST_FALSE_POSITIVE < 0) return refuse(207, costFalsePositiveField);
+    if (s.COST_FALSE_NEGATIVE < 0) return refuse(207, costFalseNegativeField);
+    if (s.BENEFIT_TRUE_POSITIVE < 0) return refuse(207, benefitTruePositiveField);
+    if (s.BENEFIT_TRUE_NEGATIVE < 0) return refuse(207, benefitTrueNegativeField);
+    if (s.COST_FALSE_POSITIVE == 0 && s.BENEFIT_TRUE_NEGATIVE == 0) return refuse(205, benefitTrueNegativeField);
+    if (s.COST_FALSE_NEGATIVE == 0 && s.BENEFIT_TRUE_POSITIVE == 0) return refuse(206, benefitTruePositiveField);
+    return 0;
+}

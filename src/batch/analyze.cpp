@@ -1,0 +1,612 @@
+#include "batch/analyze.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_dialog.h"
+#include "analysis/data_options.h"
+#include "analysis/run.h"
+#include "app/global_state.h"
+#include "app/platform/scripted_user.h"
+#include "app/platform/window.h"
+#include "data/dataset_store.h"
+#include "data/value_text.h"
+#include "files/open_data_file.h"
+#include "messages/message_catalogue.h"
+#include "messages/messages.h"
+#include "reports/save_output.h"
+#include "stats/distribution.h"
+
+namespace {
+
+const char* const USAGE =
+    "usage: torvik-batch analyze FILE --gold NAME --surrogate NAME [--positive VALUE] [--low-positive]\n"
+    "         [--model nonparametric|binormal] [--max-iterations N] [--tolerance T] [--max-categories N]\n"
+    "         [--group NAME] [--select \"NAME OP VALUE\" [--and|--or \"NAME OP VALUE\"]] [--freq NAME]\n"
+    "         [--confidence 90|95|99] [--prior P] [--cost-fp X] [--cost-fn X] [--benefit-tp X] [--benefit-tn X]\n"
+    "         [--graphs individual|multiple] [--curve-only] [--delimiter comma|blank|tab|none]\n"
+    "         [--names|--no-names] [--out DIR] [--json OUT]\n"
+    "  OP is one of =, >, <, >=, <=, <>\n";
+
+int usageError(const QString& what)
+{
+    QTextStream err(stderr);
+    err << "torvik-batch analyze: " << what << "\n" << USAGE;
+    return 2;
+}
+
+// One comparison of --select, --and or --or: the variable, the item of the
+// dialog's list of functions, and the value as typed.
+struct Comparison {
+    QString name;
+    std::string function;
+    QString value;
+};
+
+// "NAME OP VALUE", with or without blanks around OP; the value may be empty
+// (a blank value selects the missing values of a numeric variable).
+std::optional<Comparison> parseComparison(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*([^\\s=<>]+)\\s*(>=|<=|<>|=|>|<)\\s*(.*?)\\s*$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    const QString op = m.captured(2);
+    Comparison c;
+    c.name = m.captured(1);
+    c.function = op.size() == 1 ? " " + op.toStdString() : op.toStdString();
+    c.value = m.captured(3);
+    return c;
+}
+
+// The radio button of the File Structure dialog for a delimiter name.
+std::string structureRadio(const QString& name)
+{
+    if (name == "comma") return "Commas";
+    if (name == "blank") return "Spaces";
+    if (name == "tab") return "Tabs";
+    if (name == "none") return "None (Only 1 variable)";
+    return {};
+}
+
+// Everything the command line asks for, checked.
+struct Options {
+    QString file, fileAsGiven;
+    QString gold, surrogate, group, freq;
+    std::optional<Comparison> upper, lower;
+    bool orJoin = false;
+    std::optional<QString> positive;
+    bool lowPositive = false;
+    bool binormal = false;
+    bool modelGiven = false;
+    std::optional<QString> maxIterations, tolerance, maxCategories;
+    std::optional<QString> confidence, prior, costFp, costFn, benefitTp, benefitTn;
+    std::optional<QString> graphs;
+    bool curveOnly = false;
+    std::optional<QString> delimiter;
+    bool names = false, noNames = false;
+    QString outDir, jsonOut;
+    bool json = false;
+};
+
+bool isNumber(const QString& s, bool integer)
+{
+    bool ok = false;
+    if (integer)
+        s.trimmed().toInt(&ok);
+    else
+        s.trimmed().toDouble(&ok);
+    return ok;
+}
+
+// Returns the exit status 2 after a usage error, else 0 with `o` filled.
+int parseOptions(const QStringList& arguments, Options& o)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    struct Valued {
+        const char* name;
+        std::optional<QString>* target;
+        bool integer;  // checked as a number: 0 no, 1 integer, 2 real
+        int number;
+    };
+    const QCommandLineOption gold("gold", "gold standard", "NAME"), surrogate("surrogate", "surrogate", "NAME"),
+        positive("positive", "positive gold-standard value", "VALUE"), lowPositive("low-positive", "low values positive"),
+        model("model", "nonparametric or binormal", "MODEL"), group("group", "grouping variable", "NAME"),
+        select("select", "first comparison", "NAME OP VALUE"), andOpt("and", "second comparison, AND", "NAME OP VALUE"),
+        orOpt("or", "second comparison, OR", "NAME OP VALUE"), freq("freq", "frequency variable", "NAME"),
+        graphs("graphs", "individual or multiple", "KIND"), curveOnly("curve-only", "ROC curve only"),
+        delimiter("delimiter", "comma, blank, tab or none", "NAME"), names("names", "names row"),
+        noNames("no-names", "no names row"), out("out", "folder for the reports and graphs", "DIR"),
+        json("json", "write the JSON to OUT (- for standard output)", "OUT");
+    const QCommandLineOption maxIterations("max-iterations", "", "N"), tolerance("tolerance", "", "T"),
+        maxCategories("max-categories", "", "N"), confidence("confidence", "", "LEVEL"), prior("prior", "", "P"),
+        costFp("cost-fp", "", "X"), costFn("cost-fn", "", "X"), benefitTp("benefit-tp", "", "X"),
+        benefitTn("benefit-tn", "", "X");
+    parser.addOptions({gold, surrogate, positive, lowPositive, model, group, select, andOpt, orOpt, freq, graphs,
+                       curveOnly, delimiter, names, noNames, out, json, maxIterations, tolerance, maxCategories,
+                       confidence, prior, costFp, costFn, benefitTp, benefitTn});
+    parser.addPositionalArgument("FILE", "the data file");
+    if (!parser.parse(QStringList{"analyze"} + arguments)) return usageError(parser.errorText());
+
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1) return usageError(files.isEmpty() ? "no FILE given" : "more than one FILE given");
+    o.fileAsGiven = files.first();
+    o.file = QFileInfo(files.first()).absoluteFilePath();
+    if (!parser.isSet(gold) || !parser.isSet(surrogate)) return usageError("--gold and --surrogate are both needed");
+    o.gold = parser.value(gold);
+    o.surrogate = parser.value(surrogate);
+    if (parser.isSet(positive)) o.positive = parser.value(positive);
+    o.lowPositive = parser.isSet(lowPositive);
+    if (parser.isSet(model)) {
+        const QString m = parser.value(model);
+        if (m != "nonparametric" && m != "binormal")
+            return usageError("--model takes nonparametric or binormal, not \"" + m + "\"");
+        o.binormal = m == "binormal";
+        o.modelGiven = true;
+    }
+    o.group = parser.value(group);
+    o.freq = parser.value(freq);
+    if (parser.isSet(select)) {
+        o.upper = parseComparison(parser.value(select));
+        if (!o.upper) return usageError("--select takes \"NAME OP VALUE\", not \"" + parser.value(select) + "\"");
+    }
+    if (parser.isSet(andOpt) && parser.isSet(orOpt)) return usageError("--and and --or together");
+    for (const QCommandLineOption* second : {&andOpt, &orOpt}) {
+        if (!parser.isSet(*second)) continue;
+        if (!o.upper) return usageError("--" + second->names().first() + " needs --select");
+        o.lower = parseComparison(parser.value(*second));
+        if (!o.lower) return usageError("--" + second->names().first() + " takes \"NAME OP VALUE\"");
+        o.orJoin = second == &orOpt;
+    }
+
+    const Valued valued[] = {
+        {"max-iterations", &o.maxIterations, true, 1}, {"tolerance", &o.tolerance, false, 2},
+        {"max-categories", &o.maxCategories, true, 1}, {"confidence", &o.confidence, false, 0},
+        {"prior", &o.prior, false, 2}, {"cost-fp", &o.costFp, false, 2}, {"cost-fn", &o.costFn, false, 2},
+        {"benefit-tp", &o.benefitTp, false, 2}, {"benefit-tn", &o.benefitTn, false, 2},
+    };
+    for (const Valued& v : valued) {
+        if (!parser.isSet(v.name)) continue;
+        const QString value = parser.value(v.name);
+        if (v.number && !isNumber(value, v.integer))
+            return usageError(QString("--%1 takes a number, not \"%2\"").arg(v.name, value));
+        *v.target = value;
+    }
+    if (o.confidence && *o.confidence != "90" && *o.confidence != "95" && *o.confidence != "99")
+        return usageError("--confidence takes 90, 95 or 99");
+    if (!o.binormal && (o.maxIterations || o.tolerance || o.maxCategories))
+        return usageError("--max-iterations, --tolerance and --max-categories belong to --model binormal");
+    if (parser.isSet(graphs)) {
+        o.graphs = parser.value(graphs);
+        if (*o.graphs != "individual" && *o.graphs != "multiple")
+            return usageError("--graphs takes individual or multiple");
+        if (*o.graphs == "multiple" && o.group.isEmpty()) return usageError("--graphs multiple needs --group");
+    }
+    o.curveOnly = parser.isSet(curveOnly);
+    if (parser.isSet(delimiter)) {
+        o.delimiter = parser.value(delimiter);
+        if (structureRadio(*o.delimiter).empty())
+            return usageError("--delimiter takes comma, blank, tab or none, not \"" + *o.delimiter + "\"");
+    }
+    o.names = parser.isSet(names);
+    o.noNames = parser.isSet(noNames);
+    if (o.names && o.noNames) return usageError("--names and --no-names together");
+    if (parser.isSet(out)) o.outDir = QFileInfo(parser.value(out)).absoluteFilePath();
+    o.json = parser.isSet(json);
+    if (o.json) {
+        const QString j = parser.value(json);
+        o.jsonOut = j == "-" ? j : QFileInfo(j).absoluteFilePath();
+    }
+    return 0;
+}
+
+// --- what the run hands on, as JSON
+
+QJsonValue number(double x)
+{
+    if (!(x > MISSING_VALUE) || x >= MISSING_LIMIT) return QJsonValue(QJsonValue::Null);
+    return x;
+}
+
+QString valueText(bool character, double value, const Name12& text)
+{
+    if (character) return QString::fromStdString(text.trimmed());
+    return QString::fromStdString(trimRight(FLOATTOCHAR(value, 50)));
+}
+
+bool isCharacter(int v) { return GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C'; }
+
+// The limits of the area at the chosen level, as the statistics report gives them.
+QJsonObject confidence(double area, double seArea, bool available)
+{
+    const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+    const int level = s.CONF_90 == 1 ? 90 : s.CONF_99 == 1 ? 99 : 95;
+    const double z = INVNOR(level == 90 ? 0.95 : level == 99 ? 0.995 : 0.975);
+    QJsonObject c;
+    c["level"] = level;
+    if (available && area > 0 && seArea > 0) {
+        double lower = area - z * seArea, upper = area + z * seArea;
+        if (lower < 0) lower = 0;
+        if (upper > 1) upper = 1;
+        c["lower"] = lower;
+        c["upper"] = upper;
+    } else {
+        c["lower"] = QJsonValue(QJsonValue::Null);
+        c["upper"] = QJsonValue(QJsonValue::Null);
+    }
+    return c;
+}
+
+QJsonObject groupJson(const AnalysedGroup& g)
+{
+    const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+    QJsonObject o;
+    o["group"] = g.group;
+    if (s.GROUP_VAR > 0)
+        o["value"] = valueText(isCharacter(s.GROUP_VAR), TORVIK_VAR.RUN.GROUP_VALUE, TORVIK_VAR.RUN.GROUP_TEXT);
+    else
+        o["value"] = QJsonValue(QJsonValue::Null);
+    o["K"] = g.K;
+    o["NNeg"] = g.NNeg;
+    o["NPos"] = g.NPos;
+    QJsonArray categories;
+    for (int k = 1; k <= g.K; ++k) {
+        QJsonObject c;
+        c["value"] = g.values[k];
+        c["nNeg"] = g.nNeg[k];
+        c["nPos"] = g.nPos[k];
+        c["fpf"] = number(g.X[k]);
+        c["tpf"] = number(g.Y[k]);
+        categories.append(c);
+    }
+    o["categories"] = categories;
+
+    const QJsonValue none(QJsonValue::Null);
+    QJsonObject fit;
+    if (const BinormalFit* f = g.binormal) {
+        fit["status"] = static_cast<int>(f->status);
+        fit["area"] = number(f->area);
+        fit["seArea"] = number(f->seArea);
+        fit["a"] = number(f->a);
+        fit["seA"] = number(f->seA);
+        fit["b"] = number(f->b);
+        fit["seB"] = number(f->seB);
+        fit["covAB"] = number(f->covAB);
+        fit["dArea"] = number(f->dArea);
+        fit["seDArea"] = number(f->seDArea);
+        fit["dPrime"] = number(f->dPrime);
+        fit["seDPrime"] = number(f->seDPrime);
+        fit["logLikelihood"] = number(f->logLikelihood);
+        fit["chiSquare"] = number(f->chiSquare);
+        fit["pChiSquare"] = number(f->pChiSquare);
+        fit["df"] = f->df;
+        fit["iterations"] = f->iterations;
+        if (g.K >= 2 && g.NNeg >= 1 && g.NPos >= 1 && f->boundaries) {
+            QJsonArray z;
+            for (int k = 1; k < g.K; ++k) z.append(number(f->boundaries[k]));
+            fit["boundaries"] = z;
+        } else {
+            fit["boundaries"] = none;
+        }
+        o["confidence"] = confidence(f->area, f->seArea, g.K >= 2 && f->status == FIT_ESTIMATED);
+    } else {
+        const NonparametricArea& n = *g.nonparametric;
+        fit["status"] = static_cast<int>(n.status);
+        fit["area"] = number(n.area);
+        fit["seArea"] = number(n.seArea);
+        for (const char* field : {"a", "seA", "b", "seB", "covAB", "dArea", "seDArea", "dPrime", "seDPrime",
+                                  "logLikelihood", "chiSquare", "pChiSquare", "df", "iterations", "boundaries"})
+            fit[field] = none;
+        o["confidence"] = confidence(n.area, n.seArea, g.K >= 2);
+    }
+    o["fit"] = fit;
+    return o;
+}
+
+QJsonArray messagesJson(const ScriptedUser& user)
+{
+    QJsonArray list;
+    for (const ShownRecord& r : user.shown()) {
+        if (r.kind != "error" && r.kind != "warning" && r.kind != "message") continue;
+        QJsonObject m;
+        m["family"] = QString::fromStdString(r.kind);
+        m["number"] = r.number;
+        m["text"] = QString::fromStdString(r.text);
+        list.append(m);
+    }
+    return list;
+}
+
+bool writeBytes(const QByteArray& bytes, const QString& path)
+{
+    if (path == "-") {
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+        return std::fflush(stdout) == 0;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    return f.write(bytes) == bytes.size() && f.flush();
+}
+
+// --- the script that plays the user
+
+int variableNumber(const QString& name)
+{
+    for (int v = 1; v <= GLOBAL_VAR.DATA.N_VARS; ++v)
+        if (QString::fromStdString(GLOBAL_VAR.DATA.VAR_NAME[v].trimmed()) == name) return v;
+    return 0;
+}
+
+// Select Cases: the list boxes are the variables, the upper functions, AND/OR
+// and the lower functions; the fields the upper name and value, the lower
+// name and value.
+void fillSelection(ScriptStep& step, const Options& o)
+{
+    step.select(1, o.upper->name.toStdString()).press("Choose->", 1);
+    step.select(2, o.upper->function).type(2, o.upper->value.toStdString());
+    if (o.lower) {
+        step.select(1, o.lower->name.toStdString()).press("Choose->", 2);
+        step.select(4, o.lower->function).type(4, o.lower->value.toStdString());
+        step.select(3, o.orJoin ? "OR" : "AND");
+    }
+    step.press("OK");
+}
+
+bool wantsSettings(const Options& o)
+{
+    return o.modelGiven || o.maxIterations || o.tolerance || o.maxCategories || o.graphs || o.curveOnly ||
+           o.confidence || o.prior || o.costFp || o.costFn || o.benefitTp || o.benefitTn;
+}
+
+// The Settings sheet: its fields are the three binormal ones, the prior, and
+// the two costs and two benefits.
+void fillSettings(ScriptStep& step, const Options& o)
+{
+    if (o.modelGiven) step.choose(o.binormal ? "Bivariate Normal Model" : "Nonparametric Model");
+    if (o.maxIterations) step.type(1, o.maxIterations->toStdString());
+    if (o.tolerance) step.type(2, o.tolerance->toStdString());
+    if (o.maxCategories) step.type(3, o.maxCategories->toStdString());
+    if (o.graphs || o.curveOnly) step.page("Graphics");
+    if (o.graphs)
+        step.choose(*o.graphs == "multiple" ? "Display multiple ROC's on a single Graph" : "Display individual ROC Graph(s)");
+    if (o.curveOnly) step.choose("Display ROC curve only");
+    if (o.confidence || o.prior || o.costFp || o.costFn || o.benefitTp || o.benefitTn) step.page("Parameters");
+    if (o.confidence) step.choose(o.confidence->toStdString() + "%");
+    const std::pair<const std::optional<QString>*, int> fields[] = {
+        {&o.prior, 4}, {&o.costFp, 5}, {&o.costFn, 6}, {&o.benefitTp, 7}, {&o.benefitTn, 8}};
+    for (const auto& [value, field] : fields)
+        if (*value) step.type(field, (*value)->toStdString());
+    step.press("OK");
+}
+
+// Which of the two values the dialog shows is --positive's: 1 or 2, 0 for neither.
+int positiveButton(const std::string& first, const std::string& second, const QString& wanted)
+{
+    const std::string w = wanted.trimmed().toStdString();
+    if (!isCharacter(TORVIK_VAR.SETTINGS.GOLD_VAR)) {
+        double x = 0, a = 0, b = 0;
+        if (!isNumericText(w, &x)) return 0;
+        if (isNumericText(first, &a) && a == x) return 1;
+        if (isNumericText(second, &b) && b == x) return 2;
+        return 0;
+    }
+    if (first == w) return 1;
+    if (second == w) return 2;
+    return 0;
+}
+
+bool errorShown(const ScriptedUser& user) { return !user.numbers("error").empty(); }
+
+void printErrors(const ScriptedUser& user)
+{
+    for (const ShownRecord& r : user.shown())
+        if (r.kind == "error") std::fprintf(stderr, "torvik-batch analyze: error %d: %s\n", r.number, r.text.c_str());
+}
+
+// The reports and graphs of the run, as Save Output writes them.
+bool writeOutputs(const QString& dir)
+{
+    if (!QDir().mkpath(dir)) return false;
+    const std::pair<const ReportWindow*, const char*> reports[] = {
+        {&GLOBAL_VAR.FREQ_WINDOW, "frequencies.txt"},
+        {&GLOBAL_VAR.PROB_WINDOW, "probabilities.txt"},
+        {&GLOBAL_VAR.STAT_WINDOW, "statistics.txt"},
+        {&GLOBAL_VAR.THRESH_WINDOW, "thresholds.txt"},
+    };
+    for (const auto& [window, name] : reports) {
+        const std::string text = window->textBox ? window->textBox->text() : std::string();
+        if (!writeBytes(QByteArray(text.data(), static_cast<qsizetype>(text.size())), dir + "/" + name)) return false;
+    }
+    GLOBAL_VAR.ERROR_NUMBER = 0;
+    if (GLOBAL_VAR.ROC_WINDOW.hasReport == 1) MA_SAVOUT4((dir + "/ROC.bmp").toStdString());
+    if (GLOBAL_VAR.ERROR_NUMBER == 0 && GLOBAL_VAR.CI_WINDOW.hasReport == 1)
+        MA_SAVOUT3((dir + "/CIplot.bmp").toStdString());
+    return GLOBAL_VAR.ERROR_NUMBER == 0;
+}
+
+}  // namespace
+
+int runAnalyze(const QStringList& arguments)
+{
+    Options o;
+    if (const int status = parseOptions(arguments, o)) return status;
+
+    unsigned char* block = nullptr;
+    ALLOCMEM(block);
+    if (!block) {
+        std::fprintf(stderr, "torvik-batch analyze: no memory for the dataset\n");
+        return 1;
+    }
+    std::memcpy(GLOBAL_VAR.DATA.UNSET_CELL, block, CELL_BYTES);
+    installMessageHandlers();
+
+    // The graphs' temporary bitmaps go to the current folder: one of the
+    // run's own, so that nothing is left behind and parallel runs stay apart.
+    QTemporaryDir work;
+    const QString startFolder = QDir::currentPath();
+    if (!work.isValid() || !QDir::setCurrent(work.path())) {
+        std::fprintf(stderr, "torvik-batch analyze: cannot make a working folder\n");
+        return 1;
+    }
+    struct BackHome {
+        QString folder;
+        ~BackHome() { QDir::setCurrent(folder); }
+    } backHome{startFolder};
+
+    ScriptedUser user;
+    bool unexpected = false;
+    user.onUnexpected([&unexpected](const std::string& what) {
+        unexpected = true;
+        std::fprintf(stderr, "torvik-batch analyze: the program showed what no option answers: %s\n", what.c_str());
+    });
+    ScriptStep& structure = user.always("File Structure");
+    if (o.delimiter) structure.choose(structureRadio(*o.delimiter));
+    if (o.names) structure.tick("Names of variables are at the top of the file.");
+    if (o.noNames) structure.untick("Names of variables are at the top of the file.");
+    structure.press("OK");
+    user.always("Warning Message").press("OK");
+    user.always("Torvik Error Message").press("OK");
+    user.always("Message").press("OK");
+    // A failed run brings the ROC Analysis dialog back: the script leaves it.
+    user.always("ROC Analysis").closeBox();
+
+    QJsonArray groups;
+    setGroupListener([&groups](const AnalysedGroup& g) { groups.append(groupJson(g)); });
+    struct Unlisten {
+        ~Unlisten() { setGroupListener({}); }
+    } unlisten;
+
+    auto finish = [&](int status) {
+        if (o.json) {
+            const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+            const RunResults& r = TORVIK_VAR.RUN;
+            QJsonObject j;
+            j["file"] = o.fileAsGiven;
+            j["gold"] = o.gold;
+            j["surrogate"] = o.surrogate;
+            j["model"] = s.MODEL_BINORMAL == 1 ? "binormal" : "nonparametric";
+            const bool found = s.GOLD_VAR > 0 && (isCharacter(s.GOLD_VAR) ? !r.POSITIVE_TEXT.isBlank()
+                                                                          : r.POSITIVE_VALUE > MISSING_VALUE);
+            if (found)
+                j["positive"] = valueText(isCharacter(s.GOLD_VAR), r.POSITIVE_VALUE, r.POSITIVE_TEXT);
+            else
+                j["positive"] = QJsonValue(QJsonValue::Null);
+            j["lowValuesPositive"] = r.LOW_VALUES_POSITIVE == 1;
+            j["excludedCases"] = r.EXCLUDED_CASES;
+            j["groupCount"] = r.GROUP_COUNT;
+            j["messages"] = messagesJson(user);
+            j["groups"] = groups;
+            if (!writeBytes(QJsonDocument(j).toJson(), o.jsonOut)) {
+                std::fprintf(stderr, "torvik-batch analyze: cannot write %s\n", qPrintable(o.jsonOut));
+                return 1;
+            }
+        }
+        return status;
+    };
+
+    // Open the file as File > Open does.
+    const QFileInfo info(o.file);
+    if (!info.isFile() || !info.isReadable()) {
+        std::fprintf(stderr, "torvik-batch analyze: error 5: %s\n", errorText(5).c_str());
+        return 1;
+    }
+    if (READDATAFILE(o.file.toStdString()) != 0 || errorShown(user)) {
+        printErrors(user);
+        return finish(1);
+    }
+    GLOBAL_VAR.DATA_OPTIONS_ENABLED = GLOBAL_VAR.DATA.N_VARS > 0 ? 1 : 0;
+
+    for (const QString& name : {o.gold, o.surrogate, o.group, o.freq, o.upper ? o.upper->name : QString(),
+                                o.lower ? o.lower->name : QString()})
+        if (!name.isEmpty() && variableNumber(name) == 0) return usageError("the file has no variable " + name);
+
+    // The data options, each through its dialog.
+    auto option = [&](const char* caption, const std::function<void(ScriptStep&)>& fill, int (*command)()) {
+        fill(user.expect(caption));
+        command();
+        return !errorShown(user) && !unexpected;
+    };
+    const auto chooseOne = [](const QString& name) {
+        return [name](ScriptStep& step) { step.select(1, name.toStdString()).press("Choose->").press("OK"); };
+    };
+    if (!o.group.isEmpty() && !option("Analyze by Groups", chooseOne(o.group), MA_BYGROUP)) {
+        printErrors(user);
+        return finish(1);
+    }
+    if (o.upper && !option("Select Cases", [&o](ScriptStep& step) { fillSelection(step, o); }, MA_SELECTCASE)) {
+        printErrors(user);
+        return finish(1);
+    }
+    if (!o.freq.isEmpty() && !option("Frequency Variable", chooseOne(o.freq), MA_FREQUENCYVAR)) {
+        printErrors(user);
+        return finish(1);
+    }
+
+    // The ROC Analysis dialog: first the choices and the Settings sheet, left
+    // by the close box (which keeps them), then "Go!".
+    ScriptStep& choices = user.expect("ROC Analysis");
+    choices.select(1, o.gold.toStdString()).press("Choose->", 1);
+    choices.select(1, o.surrogate.toStdString()).press("Choose->", 2);
+    if (wantsSettings(o)) {
+        choices.press("Settings");
+        fillSettings(user.expect("Settings"), o);
+    }
+    choices.closeBox();
+    TORVIKGO();
+    if (errorShown(user) || unexpected) {
+        printErrors(user);
+        return finish(1);
+    }
+
+    user.expect("ROC Analysis").press("Go!");
+    bool noSuchValue = false;
+    const std::optional<QString> wanted = o.positive;
+    user.expect("Values for State of the Gold Standard")
+        .check([&noSuchValue, wanted](LiveWindow& w) {
+            const std::vector<std::string> radios = w.radios();  // the two values, then the directions
+            if (!wanted || radios.size() < 2) return;
+            const int button = positiveButton(radios[0], radios[1], *wanted);
+            if (button == 0) {
+                noSuchValue = true;
+                std::fprintf(stderr, "torvik-batch analyze: the gold standard's values are %s and %s, not %s\n",
+                             radios[0].c_str(), radios[1].c_str(), qPrintable(*wanted));
+                return;
+            }
+            w.choose(radios[button - 1]);
+        })
+        .choose(o.lowPositive ? "Low Values" : "High Values")
+        .press("OK");
+    if (!o.positive) {
+        // The first value found unless told otherwise, whatever an earlier run chose.
+        TORVIK_VAR.RUN.FIRST_VALUE_CHOSEN = 1;
+        TORVIK_VAR.RUN.SECOND_VALUE_CHOSEN = 0;
+    }
+    TORVIKGO();
+    if (noSuchValue) return usageError("--positive names no value of the gold standard");
+    if (errorShown(user) || unexpected) {
+        printErrors(user);
+        return finish(1);
+    }
+
+    if (!o.outDir.isEmpty() && !writeOutputs(o.outDir)) {
+        printErrors(user);
+        std::fprintf(stderr, "torvik-batch analyze: cannot write the output into %s\n", qPrintable(o.outDir));
+        return finish(1);
+    }
+    return finish(0);
+}

@@ -1,0 +1,373 @@
+// The ROC Analysis dialog and its Settings sheet, driven by the scripted
+// user on real widgets.
+
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_dialog.h"
+#include "analysis/analysis_fixture.h"
+#include "analysis/gui_fixture.h"
+#include "app/global_state.h"
+#include "app/platform/window.h"
+#include "messages/messages.h"
+#include "support/gui_support.h"
+
+namespace {
+
+const char* DIALOG = "ROC Analysis";
+const char* ERROR = "Torvik Error Message";
+
+class AnalysisDialog : public AnalysisGuiTest {
+protected:
+    void SetUp() override
+    {
+        AnalysisGuiTest::SetUp();
+        loadTable({"Disease", "Marker", "Sex", "Clinic"}, "NNCN",
+                  {{"0", "1.5", "F", "1"}, {"1", "2.5", "M", "1"}, {"0", "0.5", "F", "2"}, {"1", "3.5", "M", "2"}});
+    }
+    static const AnalysisSettings& settings() { return TORVIK_VAR.SETTINGS; }
+};
+
+// Chooses the gold standard and the surrogate from the list.
+ScriptStep& chooseBoth(ScriptStep& step, const std::string& gold, const std::string& surrogate)
+{
+    return step.select(1, gold).press("Choose->", 1).select(1, surrogate).press("Choose->", 2);
+}
+
+TEST_F(AnalysisDialog, ChoicesShowInTheFieldsAndGoRunsTheAnalysis)
+{
+    TestUser user;
+    ScriptStep& step = user.expect(DIALOG);
+    step.check([](LiveWindow& w) {
+        EXPECT_EQ(w.texts()[0], "Click on a variable name and then Choose:");
+        EXPECT_EQ(w.buttons(), (std::vector<std::string>{"Choose->", "Choose->", "Go!", "Settings", "Cancel"}));
+        EXPECT_TRUE(w.isDefault("Go!"));
+        int r, g, b;
+        ASSERT_TRUE(w.buttonColour("Go!", r, g, b));
+        EXPECT_EQ((Rgb{r, g, b}), Colour::Green);
+        ASSERT_TRUE(w.buttonColour("Settings", r, g, b));
+        EXPECT_EQ((Rgb{r, g, b}), Colour::Yellow);
+        ASSERT_TRUE(w.buttonColour("Cancel", r, g, b));
+        EXPECT_EQ((Rgb{r, g, b}), Colour::Red);
+    });
+    chooseBoth(step, "Disease", "Marker")
+        .check([](LiveWindow& w) {
+            EXPECT_EQ(w.fieldText(1), "Disease");
+            EXPECT_EQ(w.fieldText(2), "Marker");
+        })
+        .screenshot(screenshotPath("roc-analysis-dialog.png"))
+        .press("Go!");
+    user.expect("Values for State of the Gold Standard").choose("1.0").press("OK");
+    EXPECT_EQ(TORVIKGO(), 2);
+    EXPECT_EQ(settings().GOLD_VAR, 1);
+    EXPECT_EQ(settings().GOLD_NAME.trimmed(), "Disease");
+    EXPECT_EQ(settings().SURROGATE_VAR, 2);
+    EXPECT_EQ(settings().SURROGATE_NAME.trimmed(), "Marker");
+    EXPECT_EQ(GLOBAL_VAR.ERROR_NUMBER, 0);
+    EXPECT_EQ(TORVIK_VAR.RUN.GROUP_COUNT, 1);
+}
+
+TEST_F(AnalysisDialog, RefusedChoicesShowTheirErrorAndAreCleared)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, int>> choices;  // variable, Choose-> button (1 gold, 2 surrogate)
+        int groupVar;
+        int error;
+        int gold, surrogate;  // what stays chosen
+    } cases[] = {
+        {"same as surrogate", {{"Marker", 2}, {"Marker", 1}}, 0, 201, 0, 2},
+        {"same as gold", {{"Marker", 1}, {"Marker", 2}}, 0, 201, 2, 0},
+        {"character surrogate", {{"Sex", 2}}, 0, 202, 0, 0},
+        {"character gold standard is accepted", {{"Sex", 1}}, 0, 0, 3, 0},
+        {"grouping variable as surrogate", {{"Clinic", 2}}, 4, 216, 0, 0},
+        {"grouping variable as gold standard", {{"Clinic", 1}}, 4, 216, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TORVIK_VAR.SETTINGS = AnalysisSettings{};
+        TORVIK_VAR.SETTINGS.GROUP_VAR = c.groupVar;
+        TestUser user;
+        ScriptStep& step = user.expect(DIALOG);
+        for (const auto& [name, button] : c.choices) step.select(1, name).press("Choose->", button);
+        const int error = c.error;
+        const std::string gold = c.gold ? GLOBAL_VAR.DATA.VAR_NAME[c.gold].trimmed() : "";
+        const std::string surrogate = c.surrogate ? GLOBAL_VAR.DATA.VAR_NAME[c.surrogate].trimmed() : "";
+        step.check([gold, surrogate](LiveWindow& w) {
+                EXPECT_EQ(w.fieldText(1), gold);
+                EXPECT_EQ(w.fieldText(2), surrogate);
+            })
+            .closeBox();
+        if (error) user.expect(ERROR).press("OK");
+        // The error comes while the dialog's step runs, so its step follows it in the
+        // script only in order of appearance: the dialog's step is matched first.
+        TORVIKGO();
+        EXPECT_EQ(user.numbers("error"), error ? std::vector<int>{error} : std::vector<int>{});
+        EXPECT_EQ(settings().GOLD_VAR, c.gold);
+        EXPECT_EQ(settings().SURROGATE_VAR, c.surrogate);
+        EXPECT_EQ(settings().GOLD_NAME.trimmed(), gold);
+    }
+}
+
+TEST_F(AnalysisDialog, GoIsGreyedWithoutData)
+{
+    resetGlobalState();
+    TestUser user;
+    user.expect(DIALOG).check([](LiveWindow& w) { EXPECT_FALSE(w.isEnabled("Go!")); }).press("Cancel");
+    EXPECT_EQ(TORVIKGO(), 2);
+}
+
+TEST_F(AnalysisDialog, AFailedRunBringsTheDialogBackWithTheChoicesMade)
+{
+    TestUser user;
+    user.expect(DIALOG).select(1, "Disease").press("Choose->", 1).press("Go!");
+    user.expect(ERROR).press("OK");  // 217: no surrogate
+    user.expect(DIALOG)
+        .check([](LiveWindow& w) {
+            EXPECT_EQ(w.fieldText(1), "Disease");
+            EXPECT_EQ(w.fieldText(2), "");
+        })
+        .select(1, "Marker")
+        .press("Choose->", 2)
+        .press("Go!");
+    user.expect("Values for State of the Gold Standard").press("OK");
+    EXPECT_EQ(TORVIKGO(), 2);
+    EXPECT_EQ(user.numbers("error"), std::vector<int>{217});
+    EXPECT_EQ(GLOBAL_VAR.ERROR_NUMBER, 0);
+    EXPECT_EQ(TORVIK_VAR.RUN.GROUP_COUNT, 1);
+}
+
+TEST_F(AnalysisDialog, CancelResetsTheSettingsButNotTheDataOptionsAndTheCloseBoxKeepsAll)
+{
+    AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+    auto change = [&s] {
+        s.MODEL_BINORMAL = 1;
+        s.MODEL_NONPARAMETRIC = 0;
+        s.CONF_99 = 1;
+        s.CONF_95 = 0;
+        s.MAX_ITERATIONS = 7;
+        s.PRIOR_PROBABILITY = 0.25;
+        s.COST_FALSE_NEGATIVE = 3;
+        s.GRAPH_CURVE_ONLY = 1;
+        s.GRAPH_POINTS_AND_CURVE = 0;
+        s.GROUP_VAR = 4;
+        s.GROUP_NAME = "Clinic";
+        s.FREQ_VAR = 4;
+        s.SELECT_VAR1 = 3;
+    };
+    change();
+    {
+        TestUser user;
+        chooseBoth(user.expect(DIALOG), "Disease", "Marker").closeBox();
+        TORVIKGO();
+    }
+    EXPECT_EQ(s.GOLD_VAR, 1);
+    EXPECT_EQ(s.CONF_99, 1);
+    EXPECT_EQ(s.MODEL_BINORMAL, 1);
+    {
+        TestUser user;
+        user.expect(DIALOG).check([](LiveWindow& w) { EXPECT_EQ(w.fieldText(1), "Disease"); }).press("Cancel");
+        TORVIKGO();
+    }
+    const AnalysisSettings d{};
+    EXPECT_EQ(s.GOLD_VAR, 0);
+    EXPECT_EQ(s.SURROGATE_VAR, 0);
+    EXPECT_TRUE(s.GOLD_NAME.isBlank());
+    EXPECT_EQ(TORVIK_VAR.LIST_SELECTION, 0);
+    EXPECT_EQ(s.MODEL_NONPARAMETRIC, 1);
+    EXPECT_EQ(s.MODEL_BINORMAL, 0);
+    EXPECT_EQ(s.CONF_95, 1);
+    EXPECT_EQ(s.CONF_99, 0);
+    EXPECT_EQ(s.MAX_ITERATIONS, d.MAX_ITERATIONS);
+    EXPECT_EQ(s.PRIOR_PROBABILITY, 0.0);
+    EXPECT_EQ(s.COST_FALSE_NEGATIVE, 1.0);
+    EXPECT_EQ(s.GRAPH_POINTS_AND_CURVE, 1);
+    EXPECT_EQ(s.GROUP_VAR, 4);  // the data options stay
+    EXPECT_EQ(s.GROUP_NAME.trimmed(), "Clinic");
+    EXPECT_EQ(s.FREQ_VAR, 4);
+    EXPECT_EQ(s.SELECT_VAR1, 3);
+}
+
+TEST_F(AnalysisDialog, OpeningTheDialogClosesTheReportWindows)
+{
+    GLOBAL_VAR.STAT_WINDOW.keepOpen = -1;
+    GLOBAL_VAR.CI_WINDOW.keepOpen = -1;
+    TestUser user;
+    user.expect(DIALOG).closeBox();
+    TORVIKGO();
+    EXPECT_EQ(GLOBAL_VAR.STAT_WINDOW.keepOpen, 0);
+    EXPECT_EQ(GLOBAL_VAR.CI_WINDOW.keepOpen, 0);
+}
+
+// --- the Settings sheet
+
+const char* SHEET = "Settings";
+
+// Opens the sheet from the dialog; the sheet's own step is returned.
+ScriptStep& openSheet(TestUser& user)
+{
+    user.expect(DIALOG).press("Settings").closeBox();
+    return user.expect(SHEET);
+}
+
+// Fields of the sheet, in order.
+enum Field { ITERATIONS = 1, TOLERANCE, CATEGORIES, PRIOR, COST_FP, COST_FN, BENEFIT_TP, BENEFIT_TN };
+
+TEST_F(AnalysisDialog, TheSheetHasThreePagesWithAcceleratorsAndOpensOnModel)
+{
+    TestUser user;
+    openSheet(user)
+        .check([](LiveWindow& w) {
+            EXPECT_EQ(w.pageTitles(), (std::vector<std::string>{"&Model", "&Graphics", "&Parameters"}));
+            EXPECT_EQ(w.currentPage(), "Model");
+            EXPECT_EQ(w.buttons(), std::vector<std::string>{"OK"});
+            EXPECT_TRUE(w.isDefault("OK"));
+        })
+        .screenshot(screenshotPath("settings-model.png"))
+        .check([](LiveWindow& w) {
+            QTest::keyClick(w.widget(), Qt::Key_G, Qt::AltModifier);
+            EXPECT_EQ(w.currentPage(), "Graphics");
+        })
+        .screenshot(screenshotPath("settings-graphics.png"))
+        .check([](LiveWindow& w) {
+            QTest::keyClick(w.widget(), Qt::Key_P, Qt::AltModifier);
+            EXPECT_EQ(w.currentPage(), "Parameters");
+        })
+        .screenshot(screenshotPath("settings-parameters.png"))
+        .check([](LiveWindow& w) {
+            QTest::keyClick(w.widget(), Qt::Key_M, Qt::AltModifier);
+            EXPECT_EQ(w.currentPage(), "Model");
+        })
+        .press("OK");
+    TORVIKGO();
+}
+
+TEST_F(AnalysisDialog, BinormalFieldsAreGreyedForTheNonparametricModelAndKeepTheirValues)
+{
+    TestUser user;
+    openSheet(user)
+        .check([](LiveWindow& w) {
+            EXPECT_TRUE(w.isChecked("Nonparametric Model"));
+            for (int f : {ITERATIONS, TOLERANCE, CATEGORIES}) EXPECT_FALSE(w.isFieldEnabled(f)) << f;
+            EXPECT_TRUE(w.isFieldEnabled(PRIOR));
+        })
+        .choose("Bivariate Normal Model")
+        .check([](LiveWindow& w) {
+            for (int f : {ITERATIONS, TOLERANCE, CATEGORIES}) EXPECT_TRUE(w.isFieldEnabled(f)) << f;
+        })
+        .type(ITERATIONS, "20")
+        .type(TOLERANCE, "0.0005")
+        .type(CATEGORIES, "9")
+        .choose("Nonparametric Model")
+        .check([](LiveWindow& w) {
+            EXPECT_FALSE(w.isFieldEnabled(ITERATIONS));
+            EXPECT_EQ(w.fieldText(ITERATIONS), "20");
+        })
+        .press("OK");
+    TORVIKGO();
+    EXPECT_EQ(settings().MODEL_NONPARAMETRIC, 1);
+    EXPECT_EQ(settings().MAX_ITERATIONS, 20);
+    EXPECT_DOUBLE_EQ(settings().TOLERANCE, 0.0005);
+    EXPECT_EQ(settings().MAX_CATEGORIES, 9);
+    EXPECT_EQ(TORVIK_VAR.BINORMAL_FIELDS_ENABLED, 0);
+}
+
+TEST_F(AnalysisDialog, FieldLimitsBringOutOfRangeEntriesToTheNearerLimit)
+{
+    TORVIK_VAR.SETTINGS.MODEL_BINORMAL = 1;
+    TORVIK_VAR.SETTINGS.MODEL_NONPARAMETRIC = 0;
+    TestUser user;
+    openSheet(user).type(ITERATIONS, "5000").type(TOLERANCE, "2").type(CATEGORIES, "1").press("OK");
+    TORVIKGO();
+    EXPECT_EQ(settings().MAX_ITERATIONS, 1000);
+    EXPECT_DOUBLE_EQ(settings().TOLERANCE, 1.0);
+    EXPECT_EQ(settings().MAX_CATEGORIES, 2);
+}
+
+TEST_F(AnalysisDialog, TheMultipleGraphNeedsAGroupingVariable)
+{
+    TORVIK_VAR.SETTINGS.GRAPH_MULTIPLE = 1;  // left over: no grouping variable any more
+    TORVIK_VAR.SETTINGS.GRAPH_INDIVIDUAL = 0;
+    {
+        TestUser user;
+        openSheet(user)
+            .page("Graphics")
+            .check([](LiveWindow& w) {
+                EXPECT_FALSE(w.isEnabled("Display multiple ROC's on a single Graph"));
+                EXPECT_TRUE(w.isChecked("Display individual ROC Graph(s)"));
+            })
+            .press("OK");
+        TORVIKGO();
+    }
+    EXPECT_EQ(settings().GRAPH_INDIVIDUAL, 1);
+    EXPECT_EQ(settings().GRAPH_MULTIPLE, 0);
+
+    TORVIK_VAR.SETTINGS.GROUP_VAR = 4;
+    {
+        TestUser user;
+        openSheet(user)
+            .page("Graphics")
+            .choose("Display multiple ROC's on a single Graph")
+            .choose("Display ROC curve only")
+            .page("Parameters")
+            .choose("90%")
+            .press("OK");
+        TORVIKGO();
+    }
+    EXPECT_EQ(settings().GRAPH_MULTIPLE, 1);
+    EXPECT_EQ(settings().GRAPH_INDIVIDUAL, 0);
+    EXPECT_EQ(settings().GRAPH_CURVE_ONLY, 1);
+    EXPECT_EQ(settings().GRAPH_POINTS_AND_CURVE, 0);
+    EXPECT_EQ(settings().CONF_90, 1);
+    EXPECT_EQ(settings().CONF_95, 0);
+}
+
+TEST_F(AnalysisDialog, ParameterFaultsTurnToTheirPageAndHighlightTheirField)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, const char*>> typed;
+        int error;  // 0: accepted
+        int field;
+        double prior = 0.0;  // the prior afterwards
+    } cases[] = {
+        {"prior 1.0", {{PRIOR, "1.0"}}, 208, PRIOR, 1.0},
+        {"prior -0.5", {{PRIOR, "-0.5"}}, 208, PRIOR, -0.5},
+        {"prior 0 is estimated from the data", {{PRIOR, "0"}}, 0, 0},
+        {"prior just below one", {{PRIOR, "0.9999995"}}, 0, 0, 0.999999},
+        {"prior 2e-15 below one", {{PRIOR, "0.999999999999998"}}, 0, 0, 0.999999},
+        {"prior 1e-16 below one", {{PRIOR, "0.9999999999999999"}}, 208, PRIOR, 0.9999999999999999},
+        {"negative cost of a false negative", {{COST_FP, "-1"}, {COST_FN, "-2"}}, 207, COST_FP},
+        {"negative benefit of a true negative", {{BENEFIT_TN, "-1"}}, 207, BENEFIT_TN},
+        {"false positive and true negative both 0", {{COST_FP, "0"}, {BENEFIT_TN, "0"}}, 205, BENEFIT_TN},
+        {"false negative and true positive both 0", {{COST_FN, "0"}, {BENEFIT_TP, "0"}}, 206, BENEFIT_TP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TORVIK_VAR.SETTINGS = AnalysisSettings{};
+        TestUser user;
+        ScriptStep& sheet = openSheet(user);
+        sheet.page("Parameters");
+        for (const auto& [field, text] : c.typed) sheet.type(field, text);
+        sheet.page("Model");  // the fault turns the sheet back to its page
+        sheet.press("OK");
+        if (c.error) {
+            const int field = c.field;
+            sheet.check([field](LiveWindow& w) {
+                     EXPECT_EQ(w.currentPage(), "Parameters");
+                     EXPECT_TRUE(w.fieldHighlighted(field)) << "focus on field " << w.focusedField();
+                 })
+                .closeBox();
+            user.expect(ERROR).press("OK");
+        }
+        TORVIKGO();
+        EXPECT_EQ(user.numbers("error"), c.error ? std::vector<int>{c.error} : std::vector<int>{});
+        EXPECT_DOUBLE_EQ(settings().PRIOR_PROBABILITY, c.prior);
+    }
+}
+
+}  // namespace

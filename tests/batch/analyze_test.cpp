@@ -1,0 +1,277 @@
+// torvik-batch analyze run as a separate process, as a script or a person at
+// a shell would run it: its JSON, its report files and its exit status.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+const QString FILES = QStringLiteral(TORVIK_TEST_FILES "/analysis/");
+
+struct Outcome {
+    int status = -1;
+    QByteArray out, err;
+    QJsonObject json;
+};
+
+// Runs in a fresh folder of its own unless told where.
+Outcome analyze(const QStringList& arguments, const QString& folder = {})
+{
+    QTemporaryDir fresh;
+    QProcess p;
+    p.setWorkingDirectory(folder.isEmpty() ? fresh.path() : folder);
+    p.setProgram(QStringLiteral(TORVIK_BATCH));
+    p.setArguments(QStringList{"analyze"} + arguments);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");  // the tool chooses its screen itself
+    env.remove("DISPLAY");
+    p.setProcessEnvironment(env);
+    p.start();
+    Outcome o;
+    if (!p.waitForFinished(60000)) return o;
+    o.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    o.out = p.readAllStandardOutput();
+    o.err = p.readAllStandardError();
+    if (arguments.contains("-")) o.json = QJsonDocument::fromJson(o.out).object();
+    return o;
+}
+
+QStringList ratings(QStringList more = {})
+{
+    return QStringList{FILES + "ratings.txt", "--gold", "Disease", "--surrogate", "Rating", "--json", "-"} + more;
+}
+
+QJsonObject onlyGroup(const Outcome& o)
+{
+    const QJsonArray groups = o.json["groups"].toArray();
+    EXPECT_EQ(groups.size(), 1);
+    return groups.isEmpty() ? QJsonObject() : groups[0].toObject();
+}
+
+TEST(BatchAnalyze, NonparametricFiguresOfTheFiveCategoryExample)
+{
+    const Outcome o = analyze(ratings());
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_EQ(o.json["gold"].toString(), "Disease");
+    EXPECT_EQ(o.json["surrogate"].toString(), "Rating");
+    EXPECT_EQ(o.json["model"].toString(), "nonparametric");
+    EXPECT_EQ(o.json["positive"].toString(), "1.0");  // the first value in the file
+    EXPECT_EQ(o.json["lowValuesPositive"].toBool(true), false);
+    EXPECT_EQ(o.json["excludedCases"].toInt(-1), 0);
+    EXPECT_EQ(o.json["groupCount"].toInt(), 1);
+    EXPECT_TRUE(o.json["messages"].toArray().isEmpty());
+    const QJsonObject g = onlyGroup(o);
+    EXPECT_TRUE(g["value"].isNull());
+    EXPECT_EQ(g["K"].toInt(), 5);
+    EXPECT_EQ(g["NNeg"].toInt(), 58);
+    EXPECT_EQ(g["NPos"].toInt(), 51);
+    const int neg[] = {33, 6, 6, 11, 2}, pos[] = {3, 2, 2, 11, 33};
+    const QJsonArray categories = g["categories"].toArray();
+    ASSERT_EQ(categories.size(), 5);
+    int negAbove = 58, posAbove = 51;
+    for (int k = 0; k < 5; ++k) {
+        const QJsonObject c = categories[k].toObject();
+        EXPECT_EQ(c["value"].toDouble(), k + 1);
+        EXPECT_EQ(c["nNeg"].toInt(), neg[k]);
+        EXPECT_EQ(c["nPos"].toInt(), pos[k]);
+        EXPECT_DOUBLE_EQ(c["fpf"].toDouble(), negAbove / 58.0);
+        EXPECT_DOUBLE_EQ(c["tpf"].toDouble(), posAbove / 51.0);
+        negAbove -= neg[k];
+        posAbove -= pos[k];
+    }
+    const QJsonObject fit = g["fit"].toObject();
+    EXPECT_EQ(fit["status"].toInt(-1), 0);
+    EXPECT_NEAR(fit["area"].toDouble(), 0.8932, 5e-5);
+    EXPECT_NEAR(fit["seArea"].toDouble(), 0.0307, 5e-5);
+    for (const char* binormalOnly : {"a", "seA", "b", "seB", "covAB", "dArea", "seDArea", "dPrime", "seDPrime",
+                                     "logLikelihood", "chiSquare", "pChiSquare", "df", "iterations", "boundaries"}) {
+        ASSERT_TRUE(fit.contains(binormalOnly)) << binormalOnly;
+        EXPECT_TRUE(fit[binormalOnly].isNull()) << binormalOnly;
+    }
+    const QJsonObject ci = g["confidence"].toObject();
+    EXPECT_EQ(ci["level"].toInt(), 95);
+    const double area = fit["area"].toDouble(), se = fit["seArea"].toDouble();
+    EXPECT_NEAR(ci["lower"].toDouble(), area - 1.959964 * se, 1e-6);
+    EXPECT_NEAR(ci["upper"].toDouble(), area + 1.959964 * se, 1e-6);
+}
+
+TEST(BatchAnalyze, BinormalFiguresOfTheFiveCategoryExample)
+{
+    const Outcome o = analyze(ratings({"--model", "binormal", "--confidence", "99"}));
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_EQ(o.json["model"].toString(), "binormal");
+    const QJsonObject g = onlyGroup(o);
+    const QJsonObject fit = g["fit"].toObject();
+    EXPECT_EQ(fit["status"].toInt(-1), 0);
+    const struct {
+        const char* field;
+        double value, within;
+    } expected[] = {
+        {"a", 1.6568, 5e-4},      {"seA", 0.3121, 5e-4},   {"b", 0.7130, 5e-4},
+        {"seB", 0.2162, 5e-4},    {"area", 0.9113, 5e-4},  {"seArea", 0.0296, 5e-4},
+        {"dArea", 1.9078, 5e-4},  {"dPrime", 2.3237, 5e-4}, {"logLikelihood", -123.649, 5e-3},
+        {"chiSquare", 0.209, 5e-3}, {"pChiSquare", 0.90, 5e-3},
+    };
+    for (const auto& e : expected) EXPECT_NEAR(fit[e.field].toDouble(), e.value, e.within) << e.field;
+    EXPECT_EQ(fit["df"].toInt(), 2);
+    EXPECT_LE(fit["iterations"].toInt(), 10);
+    const QJsonArray z = fit["boundaries"].toArray();
+    ASSERT_EQ(z.size(), 4);
+    for (int k = 1; k < 4; ++k) EXPECT_LT(z[k - 1].toDouble(), z[k].toDouble());
+    const QJsonObject ci = g["confidence"].toObject();
+    EXPECT_EQ(ci["level"].toInt(), 99);
+    EXPECT_NEAR(ci["lower"].toDouble(), 0.9113 - 2.5758 * 0.0296, 2e-3);
+    EXPECT_NEAR(ci["upper"].toDouble(), 0.9113 + 2.5758 * 0.0296, 2e-3);
+}
+
+TEST(BatchAnalyze, ThePositiveValueAndTheDirectionComeFromTheOptions)
+{
+    // Calling 0 positive with low ratings pointing to it describes the same
+    // test from the other side: the same area.
+    const Outcome o = analyze(ratings({"--positive", "0", "--low-positive"}));
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_EQ(o.json["positive"].toString(), "0.0");
+    EXPECT_TRUE(o.json["lowValuesPositive"].toBool());
+    const QJsonObject g = onlyGroup(o);
+    EXPECT_EQ(g["NPos"].toInt(), 58);
+    EXPECT_EQ(g["categories"].toArray()[0].toObject()["value"].toDouble(), 5);  // descending
+    EXPECT_NEAR(g["fit"].toObject()["area"].toDouble(), 0.8932, 5e-5);
+
+    const Outcome wrong = analyze(ratings({"--positive", "7"}));
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.indexOf("1.0 and 0.0"), -1) << wrong.err.toStdString();
+}
+
+TEST(BatchAnalyze, DataOptionsThroughTheirDialogs)
+{
+    // Weights from a frequency variable give the same figures as the cases one by one.
+    const Outcome o = analyze({FILES + "rating_counts.csv", "--gold", "Disease", "--surrogate", "Rating", "--freq",
+                               "Count", "--positive", "1", "--json", "-"});
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_EQ(o.json["excludedCases"].toInt(), 1);  // the row of weight 0
+    EXPECT_NEAR(onlyGroup(o)["fit"].toObject()["area"].toDouble(), 0.8932, 5e-5);
+
+    // Ratings 2 to 4 only: 23 negatives and 15 positives.
+    const Outcome s = analyze(ratings({"--select", "Rating >= 2", "--and", "Rating<5"}));
+    ASSERT_EQ(s.status, 0) << s.err.toStdString();
+    const QJsonObject g = onlyGroup(s);
+    EXPECT_EQ(g["NNeg"].toInt(), 23);
+    EXPECT_EQ(g["NPos"].toInt(), 15);
+    EXPECT_EQ(s.json["excludedCases"].toInt(), 109 - 38);
+    const QJsonArray messages = s.json["messages"].toArray();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].toObject()["family"].toString(), "message");
+    EXPECT_EQ(messages[0].toObject()["number"].toInt(), 6);
+
+    // Groups in the order of their values, each with its own area (Mann-Whitney by hand).
+    const Outcome w = analyze({FILES + "wards.csv", "--gold", "Gold", "--surrogate", "Score", "--group", "Ward",
+                               "--json", "-"});
+    ASSERT_EQ(w.status, 0) << w.err.toStdString();
+    EXPECT_EQ(w.json["groupCount"].toInt(), 3);
+    const QJsonArray groups = w.json["groups"].toArray();
+    ASSERT_EQ(groups.size(), 3);
+    const char* wards[] = {"A", "B", "C"};
+    const double areas[] = {0.75, 1.0, 0.5};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(groups[i].toObject()["group"].toInt(), i + 1);
+        EXPECT_EQ(groups[i].toObject()["value"].toString(), wards[i]);
+        EXPECT_DOUBLE_EQ(groups[i].toObject()["fit"].toObject()["area"].toDouble(), areas[i]);
+    }
+}
+
+TEST(BatchAnalyze, OutWritesTheReportTextsAndTheGraphsAsSaveOutputDoes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.path() + "/one", ranIn = dir.path() + "/ran-in";
+    ASSERT_TRUE(QDir().mkpath(ranIn));
+    const Outcome o = analyze({FILES + "ratings.txt", "--gold", "Disease", "--surrogate", "Rating", "--out", out}, ranIn);
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    for (const char* name : {"frequencies.txt", "probabilities.txt", "statistics.txt", "thresholds.txt"}) {
+        QFile f(out + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        const QByteArray text = f.readAll();
+        EXPECT_TRUE(text.startsWith("\r\n")) << name;  // every report opens with an empty line
+        EXPECT_TRUE(text.endsWith(QByteArray(80, '_') + "\r\n")) << name;
+    }
+    QFile stats(out + "/statistics.txt");
+    ASSERT_TRUE(stats.open(QIODevice::ReadOnly));
+    EXPECT_NE(stats.readAll().indexOf("        Area under the non-parametric ROC = 0.8932\r\n"), -1);
+    for (const char* name : {"ROC.bmp", "CIplot.bmp"}) {
+        QFile f(out + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        EXPECT_TRUE(f.read(2) == "BM") << name;
+    }
+    // No temporary bitmaps are left where the tool ran.
+    EXPECT_TRUE(QDir(ranIn).entryList(QDir::Files).isEmpty());
+
+    // One picture per group for individual graphs, one for all on one graph.
+    const QString groups = dir.path() + "/groups";
+    ASSERT_EQ(analyze({FILES + "wards.csv", "--gold", "Gold", "--surrogate", "Score", "--group", "Ward", "--out",
+                       groups}).status, 0);
+    EXPECT_EQ(QDir(groups).entryList({"*.bmp"}, QDir::Files, QDir::Name),
+              (QStringList{"CIplot.bmp", "ROC(1).bmp", "ROC(2).bmp", "ROC(3).bmp"}));
+    const QString multiple = dir.path() + "/multiple";
+    ASSERT_EQ(analyze({FILES + "wards.csv", "--gold", "Gold", "--surrogate", "Score", "--group", "Ward", "--graphs",
+                       "multiple", "--curve-only", "--out", multiple}).status, 0);
+    EXPECT_EQ(QDir(multiple).entryList({"*.bmp"}, QDir::Files, QDir::Name), (QStringList{"CIplot.bmp", "ROC.bmp"}));
+}
+
+TEST(BatchAnalyze, AnErrorOfTheRunExitsWithOneAndItsText)
+{
+    const Outcome o = analyze({FILES + "three_values.csv", "--gold", "Gold", "--surrogate", "Score", "--json", "-"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.indexOf("See Case number 4 for example."), -1) << o.err.toStdString();
+    const QJsonArray messages = o.json["messages"].toArray();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].toObject()["family"].toString(), "error");
+    EXPECT_EQ(messages[0].toObject()["number"].toInt(), 214);
+    EXPECT_TRUE(o.json["groups"].toArray().isEmpty());
+
+    const Outcome same = analyze({FILES + "ratings.txt", "--gold", "Rating", "--surrogate", "Rating"});
+    EXPECT_EQ(same.status, 1);
+    EXPECT_NE(same.err.indexOf("cannot be the same variable"), -1) << same.err.toStdString();
+
+    const Outcome missing = analyze({FILES + "no_such_file.txt", "--gold", "A", "--surrogate", "B"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.indexOf("The requested file cannot be found."), -1);
+
+    const Outcome prior = analyze(ratings({"--prior", "1.5"}));
+    EXPECT_EQ(prior.status, 1);
+    EXPECT_NE(prior.err.indexOf("This probability must be > 0 and < 1.00."), -1) << prior.err.toStdString();
+}
+
+TEST(BatchAnalyze, WrongUsageExitsWithTwo)
+{
+    const QString file = FILES + "ratings.txt";
+    const QStringList cases[] = {
+        {file, "--gold", "Disease"},
+        {file, "--gold", "Disease", "--surrogate", "Rating", "--model", "logistic"},
+        {file, "--gold", "Disease", "--surrogate", "Rating", "--select", "Rating"},
+        {file, "--gold", "Disease", "--surrogate", "Rating", "--and", "Rating = 1"},
+        {file, "--gold", "Disease", "--surrogate", "Nothing"},
+        {file, "--gold", "Disease", "--surrogate", "Rating", "--confidence", "80"},
+        {file, "--gold", "Disease", "--surrogate", "Rating", "--graphs", "multiple"},
+        {file, "--gold", "Disease", "--surrogate", "Rating", "--tolerance", "0.01"},
+        {file, "--gold", "Disease", "--surrogate", "Rating", "--prior", "half"},
+        {file, "--gold", "Disease", "--surrogate", "Rating", "--frobnicate"},
+        {},
+    };
+    for (const QStringList& c : cases) {
+        const Outcome o = analyze(c);
+        EXPECT_EQ(o.status, 2) << c.join(' ').toStdString();
+        EXPECT_NE(o.err.indexOf("usage: torvik-batch analyze"), -1) << c.join(' ').toStdString();
+    }
+}
+
+}  // namespace
