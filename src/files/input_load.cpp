@@ -166,6 +166,7 @@ void GETFILEDATA(LoadReport* report)
     startLines(r);
     if (FILE_SPEC.NAMES_IN_FILE == 1) {
         if (!readNames(r, fileVars, report)) {
+            FILE_SPEC.FILE_IO_STATUS = 1;
             GLOBAL_VAR.ERROR_NUMBER = 1;
             return;
         }
@@ -181,6 +182,7 @@ void GETFILEDATA(LoadReport* report)
     d.N_CASES = std::min(FILE_SPEC.FILE_CASES, d.MAX_CASES);
     int lastWarning = 0;
     if (!readCases(r, d.N_VARS, d.N_CASES, report, lastWarning)) {
+        FILE_SPEC.FILE_IO_STATUS = 1;
         GLOBAL_VAR.ERROR_NUMBER = 1;
         return;
     }

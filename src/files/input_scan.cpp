@@ -65,6 +65,7 @@ struct LineReader {
             fileEnd = eof != 0;
             none = false;
             if (status != 0) {
+                FILE_SPEC.FILE_IO_STATUS = status;
                 GLOBAL_VAR.ERROR_NUMBER = 1;
                 return false;
             }
@@ -257,6 +258,7 @@ void scanRows(DataStream& in)
         firstRow = false;
     }
     GLOBAL_VAR.ERROR_NUMBER = r.error;
+    if (r.error == 1) FILE_SPEC.FILE_IO_STATUS = 1;
 }
 
 }  // namespace

@@ -300,6 +300,7 @@ TEST_F(ReaderTest, ReadFailureIsErrorOne)
         GETFILEINFO();
         if (GLOBAL_VAR.ERROR_NUMBER != 0) {
             EXPECT_EQ(GLOBAL_VAR.ERROR_NUMBER, 1) << failAt;
+            EXPECT_NE(FILE_SPEC.FILE_IO_STATUS, 0) << failAt;
             EXPECT_TRUE(Snapshot::take() == before) << failAt;
             sawScanFailure = true;
         } else {
@@ -307,6 +308,7 @@ TEST_F(ReaderTest, ReadFailureIsErrorOne)
             GETFILEDATA();
             if (GLOBAL_VAR.ERROR_NUMBER != 0) {
                 EXPECT_EQ(GLOBAL_VAR.ERROR_NUMBER, 1) << failAt;
+                EXPECT_NE(FILE_SPEC.FILE_IO_STATUS, 0) << failAt;
                 sawLoadFailure = true;
             } else {
                 EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 2);
