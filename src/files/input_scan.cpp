@@ -193,8 +193,10 @@ bool guessNames(DataStream& in, char delimiter, int& names)
 }
 
 // CHECKFIELD's body, inline in the scan's loop over every field.
+// judge false skips the numeric rule for a field whose variable already
+// holds text (its type can no longer change).
 inline void checkField(std::string_view field, char delimiter, int eol, int eof, int& namesFlag, char& type,
-                       int& fieldCount, bool mayHaveBlanks)
+                       int& fieldCount, bool mayHaveBlanks, bool judge = true)
 {
     type = 'N';
     std::size_t n = field.size();
@@ -207,7 +209,7 @@ inline void checkField(std::string_view field, char delimiter, int eol, int eof,
     }
     ++fieldCount;
     if (namesFlag == 0) {
-        if (!judgedNumeric(field.substr(0, n), mayHaveBlanks)) type = 'C';
+        if (judge && !judgedNumeric(field.substr(0, n), mayHaveBlanks)) type = 'C';
     } else {
         namesFlag = n > 0 && isLetter(field[0]) ? 1 : 0;
     }
@@ -232,7 +234,8 @@ void scanRows(DataStream& in)
         const bool namesRow = firstRow && FILE_SPEC.NAMES_IN_FILE == 1;
         int namesFlag = namesRow ? 1 : 0;
         char type = 'N';
-        checkField(r.field(), delimiter, r.rowEnd, r.fileEnd, namesFlag, type, count, !r.plain);
+        const bool textAlready = count < MAX_VARS_LIMIT && FILE_SPEC.FILE_VAR_TYPE[count + 1] == 'C';
+        checkField(r.field(), delimiter, r.rowEnd, r.fileEnd, namesFlag, type, count, !r.plain, !textAlready);
         if (count > maxVars) {
             GLOBAL_VAR.ERROR_NUMBER = 9;
             return;
