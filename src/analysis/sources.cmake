@@ -1,4 +1,5 @@
 target_sources(torvik_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/categorize.cpp)
+target_sources(torvik_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/settings.cpp)
 target_sources(torvik_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/case_order.cpp
   ${CMAKE_CURRENT_LIST_DIR}/case_selection.cpp)

@@ -6,6 +6,7 @@
 // This header has no Qt in it: the dataset store and the statistics use it.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "data/fixed_text.h"
@@ -114,6 +115,7 @@ struct FileSpec {
     Text129 RECENT_FILES[11];  // indexed 1..10, most recent first
     Text129 OPEN_NAME;
     Text129 DATA_FILE_NAME;
+    Text129 SAVE_NAME;         // the file the data were last saved to (blank: none)
     Text129 OUTPUT_FILE_NAME;  // the output file being saved or reopened
 
     // --- the data-file reader (files/input_scan.h, files/input_load.h)
@@ -192,7 +194,13 @@ struct TorvikVar {
 struct EditorVar {
     int FOCUS_VAR = 0;  // the editor's focus variable (0: none)
     int EDITOR_OPEN = 0;
+    WindowHandle EDITOR_HANDLE = 0;
     int EDITOR_X = 0, EDITOR_Y = 0, EDITOR_WIDTH = 0, EDITOR_HEIGHT = 0;
+    int DATA_CHANGED = 0;  // 1 while the data hold changes not saved to a file
+    // The two scratch files opened at start-up: the undo journal and the
+    // editor's clipboard. The system deletes them when the program ends.
+    std::FILE* JOURNAL_FILE = nullptr;
+    std::FILE* CLIPBOARD_FILE = nullptr;
 };
 
 extern GlobalCon GLOBAL_CON;

@@ -1,0 +1,143 @@
+// The history file: its fixed binary record, read whole and written whole.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/global_state.h"
+#include "app/history_file.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class HistoryFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGlobalState();
+        dir = fs::temp_directory_path() / ("torvik-history-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        path = (dir / "Torvik.hst").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static void writeBytes(const std::string& p, const std::vector<unsigned char>& bytes)
+    {
+        std::ofstream out(p, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    static std::vector<unsigned char> readBytes(const std::string& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path dir;
+    std::string path;
+};
+
+void putText(std::vector<unsigned char>& out, const std::string& s)
+{
+    std::string padded = s;
+    padded.resize(129, ' ');
+    out.insert(out.end(), padded.begin(), padded.end());
+}
+
+// A record laid out by hand: four little-endian integers, then twelve texts
+// of 129 bytes.
+std::vector<unsigned char> handMadeRecord()
+{
+    std::vector<unsigned char> r = {
+        0x78, 0x00, 0x00, 0x00,  // EDITOR_X 120
+        0xF6, 0xFF, 0xFF, 0xFF,  // EDITOR_Y -10
+        0x28, 0x03, 0x00, 0x00,  // EDITOR_WIDTH 808
+        0x00, 0x01, 0x01, 0x00,  // EDITOR_HEIGHT 65792
+    };
+    putText(r, "/data/in");
+    putText(r, "/data/out");
+    putText(r, "/data/in/first.csv");
+    putText(r, "/data/in/Second File.txt");
+    for (int k = 3; k <= 9; ++k) putText(r, "");
+    putText(r, std::string(129, 'x'));  // a name that fills its whole field
+    return r;
+}
+
+TEST_F(HistoryFile, RecordIsReadIntoTheFieldsAndWrittenBackByteForByte)
+{
+    const std::vector<unsigned char> original = handMadeRecord();
+    ASSERT_EQ(original.size(), HISTORY_RECORD_BYTES);
+    writeBytes(path, original);
+
+    ASSERT_EQ(READHISTORY(path), 0);
+    EXPECT_EQ(EDITOR_VAR.EDITOR_X, 120);
+    EXPECT_EQ(EDITOR_VAR.EDITOR_Y, -10);
+    EXPECT_EQ(EDITOR_VAR.EDITOR_WIDTH, 808);
+    EXPECT_EQ(EDITOR_VAR.EDITOR_HEIGHT, 65792);
+    EXPECT_EQ(FILE_SPEC.DATA_FOLDER.trimmed(), "/data/in");
+    EXPECT_EQ(FILE_SPEC.OUTPUT_FOLDER.trimmed(), "/data/out");
+    EXPECT_EQ(FILE_SPEC.RECENT_FILES[1].trimmed(), "/data/in/first.csv");
+    EXPECT_EQ(FILE_SPEC.RECENT_FILES[2].trimmed(), "/data/in/Second File.txt");
+    EXPECT_TRUE(FILE_SPEC.RECENT_FILES[3].isBlank());
+    EXPECT_EQ(FILE_SPEC.RECENT_FILES[10].str(), std::string(129, 'x'));
+
+    // Written over a file of zeros, the record comes back exactly.
+    writeBytes(path, std::vector<unsigned char>(HISTORY_RECORD_BYTES, 0));
+    ASSERT_EQ(WRITEHISTORY(path), 0);
+    EXPECT_EQ(readBytes(path), original);
+}
+
+TEST_F(HistoryFile, TheCurrentValuesAreWhatIsWritten)
+{
+    writeBytes(path, handMadeRecord());
+    EDITOR_VAR.EDITOR_X = 7;
+    EDITOR_VAR.EDITOR_Y = 8;
+    EDITOR_VAR.EDITOR_WIDTH = 600;
+    EDITOR_VAR.EDITOR_HEIGHT = 400;
+    FILE_SPEC.DATA_FOLDER = "/elsewhere";
+    FILE_SPEC.RECENT_FILES[1] = "/elsewhere/a.csv";
+    ASSERT_EQ(WRITEHISTORY(path), 0);
+
+    resetGlobalState();
+    ASSERT_EQ(READHISTORY(path), 0);
+    EXPECT_EQ(EDITOR_VAR.EDITOR_X, 7);
+    EXPECT_EQ(EDITOR_VAR.EDITOR_Y, 8);
+    EXPECT_EQ(EDITOR_VAR.EDITOR_WIDTH, 600);
+    EXPECT_EQ(EDITOR_VAR.EDITOR_HEIGHT, 400);
+    EXPECT_EQ(FILE_SPEC.DATA_FOLDER.trimmed(), "/elsewhere");
+    EXPECT_EQ(FILE_SPEC.OUTPUT_FOLDER.trimmed(), "C:\\Program Files\\Torvik\\Torvik_Output");
+    EXPECT_EQ(FILE_SPEC.RECENT_FILES[1].trimmed(), "/elsewhere/a.csv");
+    EXPECT_TRUE(FILE_SPEC.RECENT_FILES[2].isBlank());
+    EXPECT_EQ(readBytes(path).size(), HISTORY_RECORD_BYTES);
+}
+
+TEST_F(HistoryFile, AnUnreadableFileIsAFailureAndChangesNothing)
+{
+    std::vector<unsigned char> shortRecord = handMadeRecord();
+    shortRecord.pop_back();
+    writeBytes(path, shortRecord);
+    const std::string missing = (dir / "none.hst").string();
+    fs::create_directory(dir / "folder.hst");
+
+    for (const std::string& p : {path, missing, (dir / "folder.hst").string()}) {
+        resetGlobalState();
+        EDITOR_VAR.EDITOR_X = 55;
+        EXPECT_EQ(READHISTORY(p), 1) << p;
+        EXPECT_EQ(EDITOR_VAR.EDITOR_X, 55) << p;
+        EXPECT_EQ(FILE_SPEC.DATA_FOLDER.trimmed(), "C:\\Program Files\\Torvik\\Torvik_Data") << p;
+    }
+}
+
+TEST_F(HistoryFile, WritingNeverCreatesTheFile)
+{
+    const std::string missing = (dir / "none.hst").string();
+    EXPECT_EQ(WRITEHISTORY(missing), 1);
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+}  // namespace
