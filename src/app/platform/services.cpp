@@ -356,6 +356,16 @@ void pause(double seconds)
 
 void processEvents() { QCoreApplication::processEvents(); }
 
+void runUntilClosed(WindowHandle w)
+{
+    QWidget* widget = widgetOf(w);
+    if (!widget) return;
+    // A window shown without a modal loop is deleted when it closes.
+    QEventLoop loop;
+    QObject::connect(widget, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 void exitProgramNow(int status)
 {
     std::fflush(stdout);

@@ -4,3 +4,4 @@ target_sources(torvik_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scripted_user.cpp
   ${CMAKE_CURRENT_LIST_DIR}/printer.cpp)
+target_sources(torvik_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/help_window.cpp)

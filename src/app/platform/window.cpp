@@ -275,6 +275,22 @@ Window& Window::panel(Rgb colour)
     return *this;
 }
 
+namespace {
+QImage imageOf(const Graphics& image)
+{
+    QImage picture(image.width(), image.height(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) picture.setPixelColor(x, y, toQColor(image.pixel(x, y)));
+    return picture;
+}
+}  // namespace
+
+Window& Window::icon(const Graphics& image)
+{
+    impl_->dialog->setWindowIcon(QIcon(QPixmap::fromImage(imageOf(image))));
+    return *this;
+}
+
 Window& Window::record(const std::string& family, int number, const std::string& text)
 {
     impl_->recordFamily = family;
@@ -334,9 +350,11 @@ Window& Window::centred(const std::string& s, Rgb colour, double scale, bool bol
     return *this;
 }
 
-Window& Window::styledText(const std::string& s, const FontSpec& font, Rgb colour)
+Window& Window::styledText(const std::string& s, const FontSpec& font, Rgb colour, bool raised)
 {
-    impl_->add(makeLabel(qs(s), colour, toQFont(font)));
+    QLabel* l = makeLabel(qs(s), colour, toQFont(font));
+    impl_->add(l);
+    if (raised) impl_->row->setAlignment(l, Qt::AlignTop);
     return *this;
 }
 
@@ -817,13 +835,21 @@ Menu& Window::menu(const std::string& title, const int* greyVar)
 }
 
 namespace {
+// The window a callback returning 0 closes. A menu is a pop-up window of
+// its own: the window is the one whose menu bar holds it.
+QWidget* ownerWindow(QWidget* w)
+{
+    while (qobject_cast<QMenu*>(w) && w->parentWidget()) w = w->parentWidget();
+    return w->window();
+}
+
 void connectMenuAction(QAction* a, Callback cb, QWidget* window)
 {
     QPointer<QWidget> win(window);
     QObject::connect(a, &QAction::triggered, a, [a, cb, win] {
         currentMenuText = plainLabel(a->text());
         int r = cb ? cb() : 2;
-        if (r == 0 && win) win->close();
+        if (r == 0 && win) ownerWindow(win)->close();
     });
 }
 }  // namespace
@@ -843,7 +869,7 @@ Window& Window::menuAction(const std::string& title, Callback cb)
 Menu& Menu::item(const std::string& title, Callback cb, const int* greyVar)
 {
     QAction* a = impl_->menu->addAction(qs(title));
-    connectMenuAction(a, std::move(cb), impl_->menu->window());
+    connectMenuAction(a, std::move(cb), impl_->menu);
     if (greyVar) {
         a->setEnabled(*greyVar != 0);
         QPointer<QAction> p(a);
@@ -894,7 +920,7 @@ void addMenuItem(WindowHandle menu, const std::string& text, Callback cb)
     auto* m = qobject_cast<QMenu*>(objectOf(menu));
     if (!m) return;
     QAction* a = m->addAction(qs(text));
-    connectMenuAction(a, std::move(cb), m->window());
+    connectMenuAction(a, std::move(cb), m);
 }
 
 void removeMenuItem(WindowHandle menu)
@@ -930,10 +956,7 @@ Window& Window::toolButton(const Graphics& image, const std::string& tooltip, Ca
         bar->setFrameShadow(QFrame::Sunken);
         impl_->outer->insertWidget(1, bar);
     }
-    QImage picture(image.width(), image.height(), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) picture.setPixelColor(x, y, toQColor(image.pixel(x, y)));
-    QAction* a = impl_->toolBar->addAction(QIcon(QPixmap::fromImage(picture)), qs(tooltip));
+    QAction* a = impl_->toolBar->addAction(QIcon(QPixmap::fromImage(imageOf(image))), qs(tooltip));
     a->setToolTip(qs(tooltip));
     connectMenuAction(a, std::move(cb), impl_->dialog);
     if (stateVar) {
@@ -1013,7 +1036,7 @@ void runActions(QPointer<QDialog> dialog, ScriptStep step);
 // script (the platform activates a new window a moment after showing it).
 void whenActive(QPointer<QDialog> dialog, std::function<void()> act, int triesLeft)
 {
-    QTimer::singleShot(triesLeft == 50 ? 0 : 10, [dialog, act, triesLeft] {
+    QTimer::singleShot(triesLeft == 500 ? 0 : 1, [dialog, act, triesLeft] {
         if (!dialog) return;
         if (dialog->isActiveWindow() || triesLeft <= 0) {
             act();
@@ -1049,7 +1072,7 @@ int Window::showModal()
         QPointer<QDialog> guard(d);
         if (step) {
             ScriptStep copy = *step;
-            whenActive(guard, [guard, copy] { runActions(guard, copy); }, 50);
+            whenActive(guard, [guard, copy] { runActions(guard, copy); }, 500);
         } else {
             user->reportUnexpected("window \"" + caption + "\": " + r.text);
             QTimer::singleShot(0, d, [guard] {

@@ -243,12 +243,14 @@ public:
     Window& panel(Rgb colour);   // a thin panelled box around what follows (to the end)
     // What the window reports to a scripted user: "error", "warning" or "message" and its number.
     Window& record(const std::string& family, int number, const std::string& text);
+    Window& icon(const Graphics& image);  // the icon of the caption bar and the task bar
 
     // --- layout: controls are placed left to right; newline() starts a new row
     Window& newline(int count = 1);
     Window& text(const std::string& s, Rgb colour = Colour::Black);   // a '\n' starts a new row
     Window& centred(const std::string& s, Rgb colour = Colour::Black, double scale = 1.0, bool bold = false);
-    Window& styledText(const std::string& s, const FontSpec& font, Rgb colour);  // in the current row
+    // In the current row; `raised` sets it at the top of the row, as a superscript.
+    Window& styledText(const std::string& s, const FontSpec& font, Rgb colour, bool raised = false);
     Window& standardIcon(Icon icon);
     Window& centredRow();     // the current row's controls are centred
     // A gap the width of `blanks` blanks of the window's font in the current
@@ -418,6 +420,10 @@ void setCursorShape(WindowHandle w, CursorShape shape);
 // Waits `seconds` while the windows keep working; nothing when a script plays the user.
 void pause(double seconds);
 void processEvents();
+// Runs the windows' events until window w is closed (the program's main loop;
+// the window must have been shown with show()). Returns at once when w does
+// not exist.
+void runUntilClosed(WindowHandle w);
 // Ends the process at once, with no further shut-down.
 [[noreturn]] void exitProgramNow(int status);
 
@@ -433,3 +439,15 @@ void showPage(WindowHandle page);
 // Highlights a field: it gets the keyboard focus with its whole text
 // selected, so that what the user types next replaces it.
 void highlightField(WindowHandle field);
+
+// Help and the web
+// Shows the page `topic` ("Help_Contents": the file's page of that name, with
+// or without ".htm") of the compiled help file `file` in the program's help
+// window, which is made on first use and keeps its Back and Forward history
+// per file; links between pages stay in the window. False (and no window)
+// when the file cannot be read or holds no such page. A script records it
+// as kind "help", the topic as caption and the file as text.
+bool openHelp(const std::string& file, const std::string& topic);
+WindowHandle helpWindow();  // the help window, or 0 while none is open
+// Shows a web page in the desktop's browser; a script only records it (kind "web").
+void openWebPage(const std::string& url);
