@@ -1,7 +1,13 @@
 #include <QApplication>
 
+#include "app/platform/window.h"
+#include "app/startup.h"
+#include "messages/messages.h"
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    initPlatform();
+    installMessageHandlers();
+    return TORVIK();
 }

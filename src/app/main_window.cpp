@@ -1,0 +1,301 @@
+#include "app/main_window.h"
+#include "app/program_exit.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "analysis/analysis_dialog.h"
+#include "analysis/data_options.h"
+#include "app/about.h"
+#include "app/global_options.h"
+#include "app/global_state.h"
+#include "app/initvars.h"
+#include "app/recent_files.h"
+#include "app/splash.h"
+#include "app/startup.h"
+#include "app/toolbar_icons.h"
+#include "data/dataset_store.h"
+#include "editor/editor_window.h"
+#include "files/data_file.h"
+#include "files/data_save.h"
+#include "files/open_data_file.h"
+#include "messages/messages.h"
+#include "reports/output_commands.h"
+
+namespace {
+constexpr int MAIN_WIDTH = 840;
+constexpr int MAIN_HEIGHT = 682;
+constexpr int BARS_HEIGHT = 102;  // caption, menu bar and toolbar above the frame
+
+void setEnabled(int& flag, int value)
+{
+    flag = value;
+    refresh(flag);
+}
+
+void menus(Window& w)
+{
+    GlobalVar& g = GLOBAL_VAR;
+    Menu& file = w.menu("&File", &g.FILE_MENU_ENABLED);
+    file.item("&New Data File", MA_NEW);
+    file.submenu("&Open a File...").item("&Input Data", MA_OPEN).item("Saved &Output", MA_OPENOUT);
+    file.separator();
+    file.item("&Save Output...", MA_SAVOUT);
+    file.item("&Print Output...", MA_PRNOUT);
+    g.MAIN_RECENT_MENU = file.submenu("&Recent Data...").handle();
+    file.separator();
+    file.item("E&xit Torvik", [] { return 0; });  // closing the window runs MA_EXIT
+
+    Menu& options = w.menu("&DataOptions");
+    options.item("Analyze By &Group", MA_BYGROUP, &g.DATA_OPTIONS_ENABLED);
+    options.item("&Select Cases", MA_SELECTCASE, &g.DATA_OPTIONS_ENABLED);
+    options.separator();
+    options.item("&Frequency", MA_FREQUENCYVAR, &g.DATA_OPTIONS_ENABLED);
+
+    w.menuAction("&Analysis", TORVIKGO);
+
+    Menu& view = w.menu("&View");
+    view.item("&Data Window", MA_VIEWDATA);
+    view.item("Data &Frequencies", MA_VIEWFREQ, &g.FREQ_WINDOW.hasReport);
+    view.item("ROC &Probabilities", MA_VIEWPROB, &g.PROB_WINDOW.hasReport);
+    view.item("ROC &Statistics", MA_VIEWSTAT, &g.STAT_WINDOW.hasReport);
+    view.item("&Threshold Data", MA_VIEWTHRESH, &g.THRESH_WINDOW.hasReport);
+    view.item("ROC &Graph(s)", MA_VIEWPLOT, &g.ROC_WINDOW.hasReport);
+    view.item("&Confidence Interval Plot", MA_VIEWCIPLOT, &g.CI_WINDOW.hasReport);
+
+    w.menuAction("&GlobalOptions", MA_OPTIONS);
+
+    Menu& help = w.menu("&Help");
+    help.item("&Help for Torvik", MA_HELP);
+    help.item("&About Torvik...", ABOUTTORVIK);
+}
+
+void toolbar(Window& w)
+{
+    struct Button {
+        ToolImage image;
+        const char* tooltip;
+        Callback command;
+    };
+    const Button buttons[] = {
+        {ToolImage::New, "Open a blank data sheet", MA_NEW},
+        {ToolImage::Open, "Open a data file ", MA_OPEN},
+        {ToolImage::Analysis, "Analyze the data", TORVIKGO},
+        {ToolImage::Save, "Save the output", MA_SAVOUT},
+        {ToolImage::Print, "Print the output", MA_PRNOUT},
+        {ToolImage::Help, "Open the help file", MA_HELP},
+    };
+    w.toolbarFont(0.875);
+    for (const Button& b : buttons) {
+        Graphics image;
+        drawToolImage(image, b.image);
+        // Greyed while start-up runs (state 3), usable from state 4 on.
+        w.toolButton(image, b.tooltip, b.command, &GLOBAL_VAR.TOOLBAR_STATE, 4);
+    }
+}
+
+// The text of a menu item that shows `name`: an ampersand would otherwise
+// mark an access key and vanish from the text.
+std::string menuText(const std::string& name)
+{
+    std::string out;
+    for (char c : name) {
+        out += c;
+        if (c == '&') out += '&';
+    }
+    return out;
+}
+
+void viewReport(const ReportWindow& w)
+{
+    if (w.keepOpen >= 0) return;
+    moveWindow(w.windowHandle, w.savedX, w.savedY);
+    if (isMinimised(w.windowHandle)) restoreWindow(w.windowHandle);
+    bringToTop(w.windowHandle);
+}
+
+// Whether the path names a file that can be read: a missing or unreadable
+// file must not reach the reader, whose open failure ends the program.
+bool readableFile(const std::string& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || ec) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+// The editor's guards: false when the command must stop.
+bool editsSettled()
+{
+    GLOBAL_VAR.ERROR_NUMBER = 0;
+    ENTERQUERY();
+    if (GLOBAL_VAR.ERROR_NUMBER != 0) return false;
+    int answer = 0;
+    SAVEQUERY(answer);
+    return answer != 3;
+}
+
+void closeDataFile()
+{
+    if (FILE_SPEC.DATA_FILE > 0) {
+        if (CLOSEINFILE(FILE_SPEC.DATA_FILE) != 0) SHOERR(1);
+        FILE_SPEC.DATA_FILE = 0;
+    }
+}
+}  // namespace
+
+void FILLRECENTMENU(WindowHandle menu, Callback command)
+{
+    for (int k = 1; k <= 10; ++k) removeMenuItem(menu);
+    for (int k = 1; k <= 10; ++k) {
+        const Text129& name = FILE_SPEC.RECENT_FILES[k];
+        if (!name.isBlank()) addMenuItem(menu, menuText(name.trimmed()), command);
+    }
+}
+
+void MAINWIN()
+{
+    GlobalVar& g = GLOBAL_VAR;
+    g.ERROR_NUMBER = 0;
+    FILE_SPEC.DATA_FILE_NAME.blank();
+    FILE_SPEC.OPEN_NAME.blank();
+    FILE_SPEC.OUTPUT_FILE_NAME.blank();
+
+    int x = (g.WORK_WIDTH - MAIN_WIDTH) / 2 + g.WORK_LEFT;
+    int y = (g.WORK_HEIGHT - MAIN_HEIGHT) / 2 + g.WORK_TOP;
+    int frameWidth = MAIN_WIDTH, frameHeight = MAIN_HEIGHT - BARS_HEIGHT;
+    g.FONT_SCALE = 1.0;
+    if (g.SCREEN_HEIGHT < 700) {
+        x = 0;
+        y = 0;
+        frameWidth = g.SCREEN_WIDTH;
+        frameHeight = g.SCREEN_HEIGHT - BARS_HEIGHT;
+        g.FONT_SCALE = 0.9;
+    }
+
+    setFocusMonitor([] { MA_FOCUS(); });
+
+    Graphics logo;
+    drawTorvikLogo(logo);
+    {
+        Window w("Torvik Main Window");
+        w.icon(logo).font("Arial", g.FONT_SCALE).textColour(Colour::Black).noMaximise().fixedSize();
+        w.background(Colour::LightGrey).position(x, y).openFlag(g.MAIN_OPEN);
+        menus(w);
+        toolbar(w);
+        w.frame(frameWidth, frameHeight, Colour::DarkGrey);
+        w.onClose(MA_EXIT);
+        g.MAIN_HANDLE = w.show();
+    }
+    setEnabled(g.FILE_MENU_ENABLED, 0);
+    setEnabled(g.TOOLBAR_STATE, 3);
+
+    FILLRECENTMENU(g.MAIN_RECENT_MENU, MA_OPENCB);
+    TORVIKSPLASH();
+    EDITOR();
+
+    setEnabled(g.FILE_MENU_ENABLED, 1);
+    setEnabled(g.TOOLBAR_STATE, 4);
+}
+
+int MA_NEW()
+{
+    if (!editsSettled()) return 2;
+    INITVARS();
+    closeDataFile();
+    WIPEMEM();
+    Dataset& d = GLOBAL_VAR.DATA;
+    for (int v = 0; v <= MAX_VARS_LIMIT; ++v) {
+        d.VAR_TYPE[v] = 'N';
+        d.VAR_DECIMALS[v] = 3;
+    }
+    FILE_SPEC.DATA_FILE_NAME.blank();
+    FILE_SPEC.OPEN_NAME.blank();
+    FILE_SPEC.SAVE_NAME.blank();
+    EDITOR_VAR.DATA_CHANGED = 0;
+    EDITOR();
+    setEnabled(GLOBAL_VAR.DATA_OPTIONS_ENABLED, 0);
+    return 2;
+}
+
+int MA_OPEN()
+{
+    FileSpec& f = FILE_SPEC;
+    if (!editsSettled()) {
+        f.OPEN_NAME.blank();
+        return 2;
+    }
+    bool tooLong = false;
+    if (f.OPEN_NAME.isBlank()) {
+        const std::string chosen = openFileDialog("Open an Input Data File:", "All Files", "*.*",
+                                                  f.DATA_FOLDER.trimmed());
+        // A path the 129 characters of the name cannot hold is not cut to
+        // another file's name.
+        tooLong = chosen.size() > Text129::size();
+        f.OPEN_NAME = chosen;
+        pause(0.5);
+    }
+    if (EDITOR_VAR.EDITOR_OPEN != 0) bringToTop(EDITOR_VAR.EDITOR_HANDLE);
+    if (f.OPEN_NAME.isBlank()) return 2;
+
+    f.OPEN_NAME.leftAdjust();
+    const std::string path = f.OPEN_NAME.trimmed();
+    if (tooLong || !readableFile(path)) {
+        f.OPEN_NAME.blank();
+        SHOERR(5);
+        return 2;
+    }
+    INITVARS();
+    closeDataFile();
+    if (READDATAFILE(path) == 0) {
+        UPDATERECENT(f.OPEN_NAME);
+        FILLRECENTMENU(GLOBAL_VAR.MAIN_RECENT_MENU, MA_OPENCB);
+        EDITOR();
+        EDITOR_VAR.DATA_CHANGED = 0;
+        f.SAVE_NAME.blank();
+    }
+    if (GLOBAL_VAR.DATA.N_VARS > 0) setEnabled(GLOBAL_VAR.DATA_OPTIONS_ENABLED, 1);
+    f.OPEN_NAME.blank();
+    CLOSEWAIT();
+    return 2;
+}
+
+int MA_OPENCB()
+{
+    std::string chosen = chosenMenuItemText().substr(0, 256);
+    Text129 name(chosen);
+    name.leftAdjust();
+    FILE_SPEC.OPEN_NAME = name;
+    return MA_OPEN();
+}
+
+int MA_VIEWDATA()
+{
+    if (EDITOR_VAR.EDITOR_OPEN != 0)
+        bringToTop(EDITOR_VAR.EDITOR_HANDLE);
+    else
+        EDITOR();
+    return 2;
+}
+
+int MA_VIEWFREQ() { viewReport(GLOBAL_VAR.FREQ_WINDOW); return 2; }
+int MA_VIEWPROB() { viewReport(GLOBAL_VAR.PROB_WINDOW); return 2; }
+int MA_VIEWSTAT() { viewReport(GLOBAL_VAR.STAT_WINDOW); return 2; }
+int MA_VIEWTHRESH() { viewReport(GLOBAL_VAR.THRESH_WINDOW); return 2; }
+int MA_VIEWPLOT() { viewReport(GLOBAL_VAR.ROC_WINDOW); return 2; }
+int MA_VIEWCIPLOT() { viewReport(GLOBAL_VAR.CI_WINDOW); return 2; }
+
+int MA_FOCUS()
+{
+    GLOBAL_VAR.FOCUS_WINDOW = focusWindow();
+    return 2;
+}
+
+int MA_HELP()
+{
+    openHelp(HELP_FILE, "Help_Contents");
+    return 2;
+}

@@ -1,0 +1,90 @@
+#include "app/startup.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <tuple>
+
+#include "app/column_letters.h"
+#include "app/global_state.h"
+#include "app/history_file.h"
+#include "app/main_window.h"
+#include "app/platform/window.h"
+#include "data/dataset_store.h"
+#include "messages/messages.h"
+
+void SETPALETTE()
+{
+    GlobalCon& c = GLOBAL_CON;
+    c.BLACK = Rgb{0, 0, 0};
+    c.DARK_GREY = Rgb{136, 136, 136};
+    c.SILVER = Rgb{192, 192, 192};
+    c.LIGHT_GREY = Rgb{224, 224, 224};
+    c.WHITE = Rgb{255, 255, 255};
+    c.RED = Rgb{255, 0, 0};
+    c.GREEN = Rgb{0, 255, 0};
+    c.BLUE = Rgb{0, 0, 255};
+    c.CYAN = Rgb{0, 255, 255};
+    c.YELLOW = Rgb{255, 255, 0};
+}
+
+void MEASURESCREEN()
+{
+    GlobalVar& g = GLOBAL_VAR;
+    std::tie(g.SCREEN_WIDTH, g.SCREEN_HEIGHT) = screenSize();
+    Rect area;
+    if (!workArea(area)) area = Rect{0, 0, g.SCREEN_WIDTH, g.SCREEN_HEIGHT};
+    g.WORK_LEFT = area.left;
+    g.WORK_TOP = area.top;
+    g.WORK_RIGHT = area.right;
+    g.WORK_BOTTOM = area.bottom;
+    g.WORK_WIDTH = g.WORK_RIGHT - g.WORK_LEFT;
+    g.WORK_HEIGHT = g.WORK_BOTTOM - g.WORK_TOP;
+}
+
+namespace {
+bool fileExists(const char* name)
+{
+    std::error_code ec;
+    const bool found = std::filesystem::is_regular_file(name, ec);
+    return found && !ec;
+}
+
+[[noreturn]] void fail(int number)
+{
+    GLOBAL_VAR.ERROR_NUMBER = number;
+    SHOERR(number);
+    exitProgramNow(1);  // every error of start-up is fatal: SHOERR has ended the process already
+}
+}  // namespace
+
+int CHECKFILES()
+{
+    if (!fileExists(HELP_FILE)) return 215;
+    if (!fileExists(HISTORY_FILE)) return 209;
+    return 0;
+}
+
+int TORVIK()
+{
+    SETPALETTE();
+    MEASURESCREEN();
+    if (int missing = CHECKFILES()) fail(missing);
+    if (READHISTORY(HISTORY_FILE) != 0) fail(1);
+
+    EDITOR_VAR.JOURNAL_FILE = std::tmpfile();
+    EDITOR_VAR.CLIPBOARD_FILE = std::tmpfile();
+    if (!EDITOR_VAR.JOURNAL_FILE || !EDITOR_VAR.CLIPBOARD_FILE) fail(1);
+
+    unsigned char* block = nullptr;
+    ALLOCMEM(block);
+    if (!block) fail(11);
+    // An unset cell is whatever a fresh block holds; the store compares with it.
+    std::memcpy(GLOBAL_VAR.DATA.UNSET_CELL, GLOBAL_VAR.DATA.CELL_STORE, CELL_BYTES);
+
+    SETCOLUMNLETTERS();
+    MAINWIN();
+    runUntilClosed(GLOBAL_VAR.MAIN_HANDLE);
+    return 0;
+}
