@@ -29,6 +29,7 @@
 #include "files/open_data_file.h"
 #include "messages/message_catalogue.h"
 #include "messages/messages.h"
+#include "reports/print_output.h"
 #include "reports/save_output.h"
 #include "stats/distribution.h"
 
@@ -41,6 +42,7 @@ const char* const USAGE =
     "         [--confidence 90|95|99] [--prior P] [--cost-fp X] [--cost-fn X] [--benefit-tp X] [--benefit-tn X]\n"
     "         [--graphs individual|multiple] [--curve-only] [--delimiter comma|blank|tab|none]\n"
     "         [--names|--no-names] [--out DIR] [--json OUT]\n"
+    "         [--print FILE.pdf [--print-items freq,prob,stat,thresh,roc,ci]]\n"
     "  OP is one of =, >, <, >=, <=, <>\n";
 
 int usageError(const QString& what)
@@ -101,6 +103,8 @@ struct Options {
     bool names = false, noNames = false;
     QString outDir, jsonOut;
     bool json = false;
+    QString printPdf;                      // empty: no printout
+    std::optional<PrintItems> printItems;  // none given: all that exist
 };
 
 bool isNumber(const QString& s, bool integer)
@@ -132,14 +136,16 @@ int parseOptions(const QStringList& arguments, Options& o)
         graphs("graphs", "individual or multiple", "KIND"), curveOnly("curve-only", "ROC curve only"),
         delimiter("delimiter", "comma, blank, tab or none", "NAME"), names("names", "names row"),
         noNames("no-names", "no names row"), out("out", "folder for the reports and graphs", "DIR"),
-        json("json", "write the JSON to OUT (- for standard output)", "OUT");
+        json("json", "write the JSON to OUT (- for standard output)", "OUT"),
+        print("print", "print the reports and graphs into a PDF file", "FILE.pdf"),
+        printItems("print-items", "what to print: freq,prob,stat,thresh,roc,ci", "LIST");
     const QCommandLineOption maxIterations("max-iterations", "", "N"), tolerance("tolerance", "", "T"),
         maxCategories("max-categories", "", "N"), confidence("confidence", "", "LEVEL"), prior("prior", "", "P"),
         costFp("cost-fp", "", "X"), costFn("cost-fn", "", "X"), benefitTp("benefit-tp", "", "X"),
         benefitTn("benefit-tn", "", "X");
     parser.addOptions({gold, surrogate, positive, lowPositive, model, group, select, andOpt, orOpt, freq, graphs,
                        curveOnly, delimiter, names, noNames, out, json, maxIterations, tolerance, maxCategories,
-                       confidence, prior, costFp, costFn, benefitTp, benefitTn});
+                       confidence, prior, costFp, costFn, benefitTp, benefitTn, print, printItems});
     parser.addPositionalArgument("FILE", "the data file");
     if (!parser.parse(QStringList{"analyze"} + arguments)) return usageError(parser.errorText());
 
@@ -207,6 +213,15 @@ int parseOptions(const QStringList& arguments, Options& o)
     o.noNames = parser.isSet(noNames);
     if (o.names && o.noNames) return usageError("--names and --no-names together");
     if (parser.isSet(out)) o.outDir = QFileInfo(parser.value(out)).absoluteFilePath();
+    if (parser.isSet(print)) o.printPdf = QFileInfo(parser.value(print)).absoluteFilePath();
+    if (parser.isSet(printItems)) {
+        if (o.printPdf.isEmpty()) return usageError("--print-items needs --print");
+        PrintItems items;
+        if (!printItemsNamed(parser.value(printItems).toStdString(), items))
+            return usageError("--print-items takes names from freq,prob,stat,thresh,roc,ci, not \"" +
+                              parser.value(printItems) + "\"");
+        o.printItems = items;
+    }
     o.json = parser.isSet(json);
     if (o.json) {
         const QString j = parser.value(json);
@@ -607,6 +622,25 @@ int runAnalyze(const QStringList& arguments)
         printErrors(user);
         std::fprintf(stderr, "torvik-batch analyze: cannot write the output into %s\n", qPrintable(o.outDir));
         return finish(1);
+    }
+    // The printout, through the same dialog and print job as Print Output,
+    // the printer dialog answered with the PDF file.
+    if (!o.printPdf.isEmpty()) {
+        // A file that cannot be written is found out here, not by a fatal
+        // error of the printer; the printout replaces an existing one.
+        QFile pdf(o.printPdf);
+        if (!pdf.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            std::fprintf(stderr, "torvik-batch analyze: cannot write %s\n", qPrintable(o.printPdf));
+            return finish(1);
+        }
+        pdf.close();
+        pdf.remove();
+        user.expectPrinter().returns(o.printPdf.toStdString());
+        printOutputItems(o.printItems ? *o.printItems : existingPrintItems());
+        if (!pdf.exists()) {
+            std::fprintf(stderr, "torvik-batch analyze: nothing to print\n");
+            return finish(1);
+        }
     }
     return finish(0);
 }

@@ -9,8 +9,10 @@
 // first value found by default) and --low-positive. With --out DIR the text
 // of each report window and the graphs' pictures are written as Save Output
 // writes them; with --json OUT (or - for standard output) one JSON object
-// describes the run. Temporary bitmaps are made in a folder of their own, so
-// runs side by side in one folder do not meet.
+// describes the run. With --print FILE.pdf the reports and graphs (or those
+// --print-items names) go into one PDF file as Print Output prints them.
+// Temporary bitmaps are made in a folder of their own, so runs side by side
+// in one folder do not meet.
 
 #include <QStringList>
 

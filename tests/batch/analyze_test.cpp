@@ -227,6 +227,69 @@ TEST(BatchAnalyze, OutWritesTheReportTextsAndTheGraphsAsSaveOutputDoes)
     EXPECT_EQ(QDir(multiple).entryList({"*.bmp"}, QDir::Files, QDir::Name), (QStringList{"CIplot.bmp", "ROC.bmp"}));
 }
 
+// The pages of a PDF as pdftotext reads them.
+QStringList pdfPages(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    if (!p.waitForFinished(30000)) return {};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+TEST(BatchAnalyze, PrintPutsTheChosenItemsIntoOnePdfAsPrintOutputDoes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList wards{FILES + "wards.csv", "--gold", "Gold", "--surrogate", "Score", "--group", "Ward"};
+
+    // Everything by default: the four reports, a page per group's graph, the plot.
+    const QString all = dir.path() + "/all.pdf";
+    Outcome o = analyze(wards + QStringList{"--print", all});
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    QStringList pages = pdfPages(all);
+    const char* titles[] = {"Input Data Frequencies", "ROC Probabilities", "ROC Statistics", "ROC Threshold Data",
+                            "ROC Graphics", "Confidence Interval Plot for ROC Area"};
+    int title = 0;
+    QStringList order;
+    for (const QString& page : pages) {
+        while (title < 6 && !page.contains(titles[title])) ++title;
+        ASSERT_LT(title, 6) << page.toStdString();
+        order << titles[title];
+    }
+    EXPECT_EQ(order.count("ROC Graphics"), 3);
+    for (const char* t : titles) EXPECT_TRUE(order.contains(t)) << t;
+    EXPECT_TRUE(pages[order.indexOf("ROC Graphics") + 2].contains("Page 3"));
+
+    // A chosen set, in the fixed order whatever the order of the list.
+    const QString some = dir.path() + "/some.pdf";
+    o = analyze(wards + QStringList{"--print", some, "--print-items", "roc,stat"});
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    pages = pdfPages(some);
+    ASSERT_EQ(pages.size(), 4);
+    EXPECT_TRUE(pages[0].contains("ROC Statistics"));
+    for (int p = 1; p <= 3; ++p) {
+        EXPECT_TRUE(pages[p].contains("ROC Graphics"));
+        EXPECT_TRUE(pages[p].contains(QString("Page %1").arg(p)));
+    }
+
+    // A printout where no file can be written.
+    QFile plain(dir.path() + "/plain");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    o = analyze(wards + QStringList{"--print", dir.path() + "/plain/out.pdf"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.indexOf("cannot write"), -1) << o.err.toStdString();
+
+    for (const QStringList& wrong : {QStringList{"--print-items", "stat"},
+                                     QStringList{"--print", some, "--print-items", "stat,graphs"}}) {
+        o = analyze(wards + wrong);
+        EXPECT_EQ(o.status, 2) << wrong.join(' ').toStdString();
+        EXPECT_NE(o.err.indexOf("usage: torvik-batch analyze"), -1);
+    }
+}
+
 TEST(BatchAnalyze, AnErrorOfTheRunExitsWithOneAndItsText)
 {
     const Outcome o = analyze({FILES + "three_values.csv", "--gold", "Gold", "--surrogate", "Score", "--json", "-"});
