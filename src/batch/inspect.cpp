@@ -9,14 +9,13 @@
 #include <QTextStream>
 
 #include <cstdio>
-#include <cstring>
 
 #include "app/global_state.h"
 #include "app/platform/scripted_user.h"
+#include "batch/batch_start.h"
 #include "data/dataset_store.h"
 #include "files/open_data_file.h"
 #include "messages/message_catalogue.h"
-#include "messages/messages.h"
 
 namespace {
 
@@ -136,14 +135,7 @@ int runInspect(const QStringList& arguments)
     const QString path = files.first();
     const bool withValues = parser.isSet(valuesOpt);
 
-    unsigned char* block = nullptr;
-    ALLOCMEM(block);
-    if (!block) {
-        std::fprintf(stderr, "torvik-batch inspect: no memory for the dataset\n");
-        return 1;
-    }
-    std::memcpy(GLOBAL_VAR.DATA.UNSET_CELL, block, CELL_BYTES);
-    installMessageHandlers();
+    if (!attachDataset("inspect")) return 1;
 
     // The script that plays the user: the dialog answered from the options,
     // every warning and error acknowledged.

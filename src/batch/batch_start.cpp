@@ -1,0 +1,22 @@
+#include "batch/batch_start.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/global_state.h"
+#include "data/dataset_store.h"
+#include "messages/messages.h"
+
+bool attachDataset(const char* command)
+{
+    unsigned char* block = nullptr;
+    ALLOCMEM(block);
+    if (!block) {
+        std::fprintf(stderr, "torvik-batch %s: no memory for the dataset\n", command);
+        return false;
+    }
+    // An unset cell is whatever a fresh block holds; the store compares with it.
+    std::memcpy(GLOBAL_VAR.DATA.UNSET_CELL, block, CELL_BYTES);
+    installMessageHandlers();
+    return true;
+}
