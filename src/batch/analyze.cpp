@@ -279,16 +279,13 @@ QJsonObject groupJson(const AnalysedGroup& g)
     o["K"] = g.K;
     o["NNeg"] = g.NNeg;
     o["NPos"] = g.NPos;
+    // Thousands of categories: keys made once, not once per category.
+    static const QString VALUE = QStringLiteral("value"), NNEG = QStringLiteral("nNeg"),
+                         NPOS = QStringLiteral("nPos"), FPF = QStringLiteral("fpf"), TPF = QStringLiteral("tpf");
     QJsonArray categories;
-    for (int k = 1; k <= g.K; ++k) {
-        QJsonObject c;
-        c["value"] = g.values[k];
-        c["nNeg"] = g.nNeg[k];
-        c["nPos"] = g.nPos[k];
-        c["fpf"] = number(g.X[k]);
-        c["tpf"] = number(g.Y[k]);
-        categories.append(c);
-    }
+    for (int k = 1; k <= g.K; ++k)
+        categories.append(QJsonObject{{VALUE, g.values[k]}, {NNEG, g.nNeg[k]}, {NPOS, g.nPos[k]},
+                                      {FPF, number(g.X[k])}, {TPF, number(g.Y[k])}});
     o["categories"] = categories;
 
     const QJsonValue none(QJsonValue::Null);
@@ -526,7 +523,7 @@ int runAnalyze(const QStringList& arguments)
             j["groupCount"] = r.GROUP_COUNT;
             j["messages"] = messagesJson(user);
             j["groups"] = groups;
-            if (!writeBytes(QJsonDocument(j).toJson(), o.jsonOut)) {
+            if (!writeBytes(QJsonDocument(j).toJson(QJsonDocument::Compact), o.jsonOut)) {
                 std::fprintf(stderr, "torvik-batch analyze: cannot write %s\n", qPrintable(o.jsonOut));
                 return 1;
             }

@@ -80,6 +80,7 @@ QWidget* makeGraphicsView(Graphics& region, MouseCallback mouse)
 void attachTextBox(TextBox& box, QPlainTextEdit* edit)
 {
     box.impl()->edit = edit;
+    edit->document()->setUndoRedoEnabled(false);  // read-only: no undo history to keep
     QString t = qs(box.text());
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     edit->setPlainText(t);
@@ -193,8 +194,10 @@ void TextBox::append(const std::string& s)
         QString t = qs(s);
         t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QTextCursor c(edit->document());
+        c.beginEditBlock();  // a whole report block is one change of the document
         c.movePosition(QTextCursor::End);
         c.insertText(t);
+        c.endEditBlock();
     }
 }
 
