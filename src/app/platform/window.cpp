@@ -974,6 +974,7 @@ Window& Window::timer(int milliseconds, Callback cb)
 {
     auto* t = new QTimer(impl_->dialog);
     t->setInterval(milliseconds);
+    t->setTimerType(Qt::PreciseTimer);  // a coarse timer fires up to 5 % early
     Impl* impl = impl_;
     QObject::connect(t, &QTimer::timeout, t, [impl, cb, t] {
         if (cb && cb() == 0) {
