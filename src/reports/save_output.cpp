@@ -38,6 +38,8 @@ std::string askOutputName(const std::string& title, const std::string& filterNam
             saveFileDialog(title, filterName, pattern, FILE_SPEC.OUTPUT_FOLDER.trimmed());
         if (answer.find_first_not_of(' ') == std::string::npos) return {};
         const std::string name = outputFileName(answer, ending);
+        // The record keeps what fits of the name; the file is written under
+        // the whole of it, so a long path is never cut into another file's.
         FILE_SPEC.OUTPUT_FILE_NAME = name;
         if (fileExists(name) && SHOMSG(1, 0, 2) != 1) continue;
         return name;

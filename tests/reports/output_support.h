@@ -87,8 +87,8 @@ protected:
         window.hasReport = 1;
     }
 
-    // The ROC window of a run of `groups` individual graphs, group k's
-    // bitmap with its colour in the middle.
+    // The ROC window after a run of individual graphs, one group per
+    // colour: group k's bitmap has colour k in its middle.
     void individualGraphs(const std::vector<Rgb>& colours)
     {
         for (std::size_t k = 1; k <= colours.size(); ++k)
