@@ -4,6 +4,7 @@
 
 #include "analysis/option_dialog.h"
 #include "analysis/run.h"
+#include "analysis/settings.h"
 #include "app/global_state.h"
 #include "app/platform/window.h"
 #include "messages/messages.h"
@@ -117,27 +118,7 @@ int SURCB()
 
 int CANCELGO()
 {
-    // Every setting back to its default but the data options, which stay.
-    AnalysisSettings& s = TORVIK_VAR.SETTINGS;
-    AnalysisSettings fresh;
-    fresh.GROUP_VAR = s.GROUP_VAR;
-    fresh.GROUP_NAME = s.GROUP_NAME;
-    fresh.SELECT_VAR1 = s.SELECT_VAR1;
-    fresh.SELECT_VAR2 = s.SELECT_VAR2;
-    fresh.SELECT_NAME1 = s.SELECT_NAME1;
-    fresh.SELECT_NAME2 = s.SELECT_NAME2;
-    fresh.SELECT_FUNC1 = s.SELECT_FUNC1;
-    fresh.SELECT_FUNC2 = s.SELECT_FUNC2;
-    fresh.SELECT_INPUT1 = s.SELECT_INPUT1;
-    fresh.SELECT_INPUT2 = s.SELECT_INPUT2;
-    fresh.SELECT_VALUE1 = s.SELECT_VALUE1;
-    fresh.SELECT_VALUE2 = s.SELECT_VALUE2;
-    fresh.SELECT_TEXT1 = s.SELECT_TEXT1;
-    fresh.SELECT_TEXT2 = s.SELECT_TEXT2;
-    fresh.SELECT_JOIN = s.SELECT_JOIN;
-    fresh.FREQ_VAR = s.FREQ_VAR;
-    fresh.FREQ_NAME = s.FREQ_NAME;
-    s = fresh;
+    RESETANALYSIS();
     TORVIK_VAR.LIST_SELECTION = 0;
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/option_dialog.h"
+#include "analysis/settings.h"
 #include "app/global_state.h"
 #include "app/platform/window.h"
 #include "messages/messages.h"
@@ -62,9 +63,7 @@ int BYCB()
 
 int CANCELBY()
 {
-    TORVIK_VAR.SETTINGS.GROUP_VAR = 0;
-    TORVIK_VAR.SETTINGS.GROUP_NAME.blank();
-    TORVIK_VAR.SETTINGS.GRAPH_MULTIPLE = 0;  // several curves on one graph mean one per group
+    RESETGROUPING();
     TORVIK_VAR.RUN.GROUP_COUNT = 0;
     groupShown.clear();
     refresh(groupShown);
@@ -95,7 +94,6 @@ int FRQCB()
 
 int CANCELFRQ()
 {
-    TORVIK_VAR.SETTINGS.FREQ_VAR = 0;
-    TORVIK_VAR.SETTINGS.FREQ_NAME.blank();
+    RESETFREQUENCY();
     return 0;
 }

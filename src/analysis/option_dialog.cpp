@@ -2,6 +2,7 @@
 
 #include "app/global_state.h"
 #include "messages/messages.h"
+#include "reports/report_window.h"
 
 std::vector<std::string>& variableNames()
 {
@@ -15,10 +16,8 @@ std::vector<std::string>& variableNames()
 void closeReportWindows()
 {
     for (ReportWindow* r : {&GLOBAL_VAR.FREQ_WINDOW, &GLOBAL_VAR.PROB_WINDOW, &GLOBAL_VAR.STAT_WINDOW,
-                            &GLOBAL_VAR.THRESH_WINDOW, &GLOBAL_VAR.ROC_WINDOW, &GLOBAL_VAR.CI_WINDOW}) {
-        r->keepOpen = 0;
-        refresh(r->keepOpen);
-    }
+                            &GLOBAL_VAR.THRESH_WINDOW, &GLOBAL_VAR.ROC_WINDOW, &GLOBAL_VAR.CI_WINDOW})
+        closeReportWindow(*r);
 }
 
 void focusMainWindow()

@@ -6,6 +6,7 @@
 
 #include "analysis/case_selection.h"
 #include "analysis/option_dialog.h"
+#include "analysis/settings.h"
 #include "app/global_state.h"
 #include "app/platform/window.h"
 #include "data/dataset_store.h"
@@ -49,21 +50,6 @@ void blankRow(int row)
     typed[row].clear();
     inputOf(row).blank();
     functionOf(row) = 1;
-}
-
-// No selection: both rows without a variable, name, function, value or typed value; AND.
-void dropSelection()
-{
-    AnalysisSettings& s = settings();
-    for (int row = 1; row <= 2; ++row) {
-        variableOf(row) = 0;
-        nameOf(row).blank();
-        blankRow(row);
-    }
-    s.SELECT_VALUE1 = s.SELECT_VALUE2 = MISSING_VALUE;
-    s.SELECT_TEXT1.blank();
-    s.SELECT_TEXT2.blank();
-    s.SELECT_JOIN = 1;
 }
 
 int chooseFor(int row)
@@ -199,13 +185,13 @@ int SELOK()
 
 int CLEARSEL()
 {
-    dropSelection();
+    RESETSELECTION();
     showAll();
     return 2;
 }
 
 int CANCELSEL()
 {
-    dropSelection();
+    RESETSELECTION();
     return 0;
 }

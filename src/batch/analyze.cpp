@@ -12,7 +12,6 @@
 #include <QTextStream>
 
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +23,7 @@
 #include "app/global_state.h"
 #include "app/platform/scripted_user.h"
 #include "app/platform/window.h"
+#include "batch/batch_start.h"
 #include "data/dataset_store.h"
 #include "data/value_text.h"
 #include "files/open_data_file.h"
@@ -458,14 +458,7 @@ int runAnalyze(const QStringList& arguments)
     Options o;
     if (const int status = parseOptions(arguments, o)) return status;
 
-    unsigned char* block = nullptr;
-    ALLOCMEM(block);
-    if (!block) {
-        std::fprintf(stderr, "torvik-batch analyze: no memory for the dataset\n");
-        return 1;
-    }
-    std::memcpy(GLOBAL_VAR.DATA.UNSET_CELL, block, CELL_BYTES);
-    installMessageHandlers();
+    if (!attachDataset("analyze")) return 1;
 
     // The graphs' temporary bitmaps go to the current folder: one of the
     // run's own, so that nothing is left behind and parallel runs stay apart.
