@@ -290,6 +290,43 @@ TEST(BatchAnalyze, PrintPutsTheChosenItemsIntoOnePdfAsPrintOutputDoes)
     }
 }
 
+TEST(BatchAnalyze, TheSampleDataGiveTheFiguresOfTheFiveCategoryExample)
+{
+    const QString sample = QStringLiteral(TORVIK_SAMPLE_DATA "/");
+    const Outcome np = analyze({sample + "rating_example.txt", "--gold", "Disease", "--surrogate", "Rating",
+                                "--positive", "1", "--json", "-"});
+    ASSERT_EQ(np.status, 0) << np.err.toStdString();
+    const QJsonObject g = onlyGroup(np);
+    EXPECT_EQ(g["NNeg"].toInt(), 58);
+    EXPECT_EQ(g["NPos"].toInt(), 51);
+    EXPECT_NEAR(g["fit"].toObject()["area"].toDouble(), 0.8932, 5e-5);
+    EXPECT_NEAR(g["fit"].toObject()["seArea"].toDouble(), 0.0307, 5e-5);
+
+    const Outcome bn = analyze({sample + "rating_example.txt", "--gold", "Disease", "--surrogate", "Rating",
+                                "--positive", "1", "--model", "binormal", "--json", "-"});
+    ASSERT_EQ(bn.status, 0) << bn.err.toStdString();
+    const QJsonObject fit = onlyGroup(bn)["fit"].toObject();
+    EXPECT_NEAR(fit["a"].toDouble(), 1.6568, 5e-4);
+    EXPECT_NEAR(fit["b"].toDouble(), 0.7130, 5e-4);
+    EXPECT_NEAR(fit["area"].toDouble(), 0.9113, 5e-4);
+    EXPECT_NEAR(fit["dPrime"].toDouble(), 2.3237, 5e-4);
+    EXPECT_NEAR(fit["logLikelihood"].toDouble(), -123.649, 5e-3);
+
+    // The study in three clinics: a report block per clinic and a picture per clinic.
+    QTemporaryDir dir;
+    const QString out = dir.path() + "/troponin";
+    const Outcome t = analyze({sample + "troponin_example.csv", "--gold", "Infarct", "--surrogate", "Troponin",
+                               "--positive", "1", "--group", "Site", "--out", out, "--json", "-"});
+    ASSERT_EQ(t.status, 0) << t.err.toStdString();
+    EXPECT_EQ(t.json["groupCount"].toInt(), 3);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name),
+              (QStringList{"CIplot.bmp", "ROC(1).bmp", "ROC(2).bmp", "ROC(3).bmp", "frequencies.txt",
+                           "probabilities.txt", "statistics.txt", "thresholds.txt"}));
+    QFile stats(out + "/statistics.txt");
+    ASSERT_TRUE(stats.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stats.readAll().count("STATISTICS ASSOCIATED WITH THE ROC"), 3);
+}
+
 TEST(BatchAnalyze, AnErrorOfTheRunExitsWithOneAndItsText)
 {
     const Outcome o = analyze({FILES + "three_values.csv", "--gold", "Gold", "--surrogate", "Score", "--json", "-"});
