@@ -4,11 +4,15 @@
 #include <cstring>
 
 #include "app/global_state.h"
+#include "app/startup.h"
 #include "data/dataset_store.h"
 #include "messages/messages.h"
 
 bool attachDataset(const char* command)
 {
+    // The graphs size themselves by the screen, as in the desktop program.
+    SETPALETTE();
+    MEASURESCREEN();
     unsigned char* block = nullptr;
     ALLOCMEM(block);
     if (!block) {
