@@ -180,6 +180,7 @@ void MAINWIN()
 
     Graphics logo;
     drawTorvikLogo(logo);
+    setProgramIcon(logo);  // the report and graph windows carry the logo too
     {
         Window w("Torvik Main Window");
         w.icon(logo).font("Arial", g.FONT_SCALE).textColour(Colour::Black).noMaximise().fixedSize();

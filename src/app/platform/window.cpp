@@ -291,6 +291,8 @@ Window& Window::icon(const Graphics& image)
     return *this;
 }
 
+void setProgramIcon(const Graphics& image) { QApplication::setWindowIcon(QIcon(QPixmap::fromImage(imageOf(image)))); }
+
 Window& Window::record(const std::string& family, int number, const std::string& text)
 {
     impl_->recordFamily = family;

@@ -431,6 +431,9 @@ void runUntilClosed(WindowHandle w);
 // once after the QApplication exists.
 void initPlatform();
 
+// The icon every window of the program shows unless it is given its own.
+void setProgramIcon(const Graphics& image);
+
 // Saves a picture of a window (what a person sees) as PNG.
 bool screenshot(WindowHandle w, const std::string& path);
 
