@@ -522,3 +522,45 @@ TEST(Printing, AScriptedPrinterWritesPagesToAPdfAndACancelPrintsNothing)
 }
 
 }  // namespace
+
+#include <QScrollBar>
+
+namespace {
+
+TEST(EditorSupport, HorizontalScrollBarFollowsItsPageRangeAndPositionVariables)
+{
+    int page = 4, range = 10, position = 2, moves = 0, open = 0;
+    {
+        Window w("Scroll");
+        w.scrollBar(false, page, range, position, [&] { return ++moves, 2; }).openFlag(open);
+        w.show();
+    }
+    QWidget* win = shownWindow("Scroll");
+    ASSERT_NE(win, nullptr);
+    auto* bar = win->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->orientation(), Qt::Horizontal);
+    EXPECT_EQ(bar->pageStep(), 4);
+    EXPECT_EQ(bar->maximum(), 10);
+    EXPECT_EQ(bar->value(), 2);
+
+    page = 6;
+    range = 30;
+    position = 25;
+    refresh(page);
+    refresh(range);
+    refresh(position);
+    EXPECT_EQ(bar->pageStep(), 6);
+    EXPECT_EQ(bar->maximum(), 30);
+    EXPECT_EQ(bar->value(), 25);
+    EXPECT_EQ(moves, 0);  // the program's own moves call nothing back
+
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);  // a click in the trough
+    EXPECT_EQ(position, 19);
+    EXPECT_EQ(moves, 1);
+    open = 0;
+    refresh(open);
+    processEvents();
+}
+
+}  // namespace

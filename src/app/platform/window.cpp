@@ -772,11 +772,34 @@ Window& Window::accelerator(const std::string& keys, Callback cb)
     return *this;
 }
 
+namespace {
+QScrollBar* makeScrollBar(bool vertical, int page, int* pageVar)
+{
+    auto* bar = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal);
+    bar->setSingleStep(1);
+    bar->setPageStep(std::max(1, pageVar ? *pageVar : page));
+    if (pageVar) {
+        QPointer<QScrollBar> p(bar);
+        bind(pageVar, bar, [p, pageVar] {
+            if (p) p->setPageStep(std::max(1, *pageVar));
+        });
+    }
+    return bar;
+}
+}  // namespace
+
+Window& Window::scrollBar(bool vertical, int& page, int& range, int& position, Callback cb)
+{
+    return addScrollBar(makeScrollBar(vertical, 0, &page), range, position, std::move(cb));
+}
+
 Window& Window::scrollBar(int page, int& range, int& position, Callback cb)
 {
-    auto* bar = new QScrollBar(Qt::Vertical);
-    bar->setSingleStep(1);
-    bar->setPageStep(std::max(1, page));
+    return addScrollBar(makeScrollBar(true, page, nullptr), range, position, std::move(cb));
+}
+
+Window& Window::addScrollBar(QScrollBar* bar, int& range, int& position, Callback cb)
+{
     bar->setRange(0, std::max(0, range));
     bar->setValue(position);
     int* pos = &position;

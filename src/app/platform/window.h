@@ -26,6 +26,8 @@
 
 #include "app/global_state.h"
 
+class QScrollBar;
+
 namespace Colour {
 constexpr Rgb Black{0, 0, 0};
 constexpr Rgb DarkGrey{136, 136, 136};
@@ -295,6 +297,9 @@ public:
     // click in its trough. A move by the user writes the position and calls cb;
     // refresh(range) and refresh(position) move the bar without calling cb.
     Window& scrollBar(int page, int& range, int& position, Callback cb = {});
+    // The same, horizontal or vertical, with the page size bound to a
+    // variable too (a grid whose visible part changes with the window).
+    Window& scrollBar(bool vertical, int& page, int& range, int& position, Callback cb = {});
     // An edit box over the graphics region added last (hidden until shown).
     Window& editBox(EditBox& box, const FontSpec& font);
     // A keyboard accelerator of the window: "Up", "Shift+Down", "Ctrl+C",
@@ -329,6 +334,7 @@ public:
     struct Impl;
 
 private:
+    Window& addScrollBar(QScrollBar* bar, int& range, int& position, Callback cb);
     Impl* impl_;  // owned by the widget; lives as long as it does
 };
 
