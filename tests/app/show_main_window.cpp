@@ -1,19 +1,26 @@
 // Starts the program in the current folder (a run folder) and, once its main
 // window is up, opens one of its windows as a person would: for looking at
 // them on a real display (tools/xvfb-screenshot.sh).
-//   show_main_window [options|about|help|recent]
+//   show_main_window [options|about|help|recent|analysis FILE GOLD SURROGATE [binormal]]
+// "analysis" opens FILE and analyses it, the dialogs answered by a script as
+// a person would answer them, and leaves the reports in the main window.
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/about.h"
 #include "app/global_options.h"
 #include "app/main_window.h"
 #include "app/platform/window.h"
 #include "app/startup.h"
+#include "analysis/analysis_dialog.h"
+#include "app/global_state.h"
+#include "app/platform/scripted_user.h"
 #include "messages/messages.h"
 
 namespace {
@@ -31,6 +38,23 @@ void showRecentMenu()
         });
     }
 }
+void analyse(const std::string& file, const std::string& gold, const std::string& surrogate, bool binormal)
+{
+    static ScriptedUser user;
+    user.expect("File Structure").press("OK");
+    FILE_SPEC.OPEN_NAME = file;
+    MA_OPEN();
+    ScriptStep& step = user.expect("ROC Analysis");
+    step.select(1, gold).press("Choose->", 1).select(1, surrogate).press("Choose->", 2);
+    // The Settings sheet opens inside the analysis dialog's step, so it is the next step.
+    if (binormal) {
+        step.press("Settings");
+        user.expect("Settings").choose("Bivariate Normal Model").press("OK");
+    }
+    step.press("Go!");
+    user.expect("Values for State of the Gold Standard").press("OK");
+    TORVIKGO();
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -39,11 +63,14 @@ int main(int argc, char** argv)
     initPlatform();
     installMessageHandlers();
     const std::string what = argc > 1 ? argv[1] : "";
-    QTimer::singleShot(500, [what] {
+    std::vector<std::string> args(argv + std::min(argc, 2), argv + argc);
+    QTimer::singleShot(500, [what, args] {
         if (what == "options") MA_OPTIONS();
         else if (what == "about") ABOUTTORVIK();
         else if (what == "help") MA_HELP();
         else if (what == "recent") QTimer::singleShot(4500, showRecentMenu);  // once the splash has gone
+        else if (what == "analysis" && args.size() >= 3)
+            QTimer::singleShot(4500, [args] { analyse(args[0], args[1], args[2], args.size() > 3); });
     });
     return TORVIK();
 }

@@ -1128,6 +1128,12 @@ WindowHandle Window::show()
             sub->setAttribute(Qt::WA_DeleteOnClose, true);
             sub->setWindowTitle(d->windowTitle());
             sub->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+            // An inactive child's caption must stay readable: the style draws it
+            // in the highlighted-text colour, white on the frame's light bar.
+            QPalette pal = sub->palette();
+            pal.setColor(QPalette::Inactive, QPalette::Highlight, QColor(192, 192, 192));
+            pal.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+            sub->setPalette(pal);
             placed = sub;
         }
     }
