@@ -15,6 +15,17 @@ void describeBody(Window& w, Icon icon, const std::string& text)
     w.newline(3);
 }
 
+// The error and warning dialogs: one green default OK, the exclamation sound.
+void showWithOk(const char* caption, const char* family, int number, Icon icon, const std::string& text)
+{
+    Window w(caption);
+    w.record(family, number, text);
+    describeBody(w, icon, text);
+    w.button("OK", {}, Colour::Green, Default).centredRow();
+    beep(Sound::Exclamation);
+    w.showModal();
+}
+
 void SHOERR_handler(int number, int row, int column) { SHOERR(number, row, column); }
 }  // namespace
 
@@ -24,15 +35,7 @@ void SHOERR(int number, int row, int column)
 {
     if (number <= 0) return;
     setWaitCursor(false);  // an open progress notice stays on the screen
-    const std::string text = errorText(number, row, column);
-    {
-        Window w("Torvik Error Message");
-        w.record("error", number, text);
-        describeBody(w, Icon::Error, text);
-        w.button("OK", {}, Colour::Green, Default).centredRow();
-        beep(Sound::Exclamation);
-        w.showModal();
-    }
+    showWithOk("Torvik Error Message", "error", number, Icon::Error, errorText(number, row, column));
     if (isFatalError(number)) {
         RELEASEMEM();
         exitProgramNow(1);
@@ -43,13 +46,7 @@ void SHOWRN(int number)
 {
     if (number <= 0) return;
     CLOSEWAIT();
-    const std::string text = warningText(number);
-    Window w("Warning Message");
-    w.record("warning", number, text);
-    describeBody(w, Icon::Exclamation, text);
-    w.button("OK", {}, Colour::Green, Default).centredRow();
-    beep(Sound::Exclamation);
-    w.showModal();
+    showWithOk("Warning Message", "warning", number, Icon::Exclamation, warningText(number));
 }
 
 namespace {
