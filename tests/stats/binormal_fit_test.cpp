@@ -179,7 +179,9 @@ TEST(Norm, FiveCategoryExample)
     EXPECT_NEAR(f.chiSquare, 0.209, 5e-4);
     EXPECT_EQ(f.df, 2);
     EXPECT_NEAR(f.pChiSquare, 0.90, 5e-3);
-    EXPECT_LE(f.iterations, 5);
+    // From the major-axis start the first step moves |dA| + |dB| + |dz(4)| by
+    // about 0.034, the second by about 0.0002: one step missed the test.
+    EXPECT_EQ(f.iterations, 1);
     for (int j = 2; j < 5; ++j) EXPECT_LT(r.boundaries[j - 1], r.boundaries[j]);
 }
 
