@@ -354,6 +354,40 @@ TEST_F(Run, BothEstimatorsOnFiveRatingCategories)
     EXPECT_EQ(f.df, 2);
 }
 
+TEST_F(Run, TheReportsOfAGroupComeInTheirFixedOrder)
+{
+    // Each report creates its window when it writes its first group, so the
+    // order in which the six windows came into being is the order of the calls:
+    // confidence-interval plot, ROC graph, thresholds, statistics,
+    // probabilities, frequencies.
+    loadTable({"Gold", "Rating", "Count"}, "NNN", ratings());
+    choose(1, 2);
+    TORVIK_VAR.SETTINGS.FREQ_VAR = 3;
+    for (int binormal : {0, 1}) {
+        SCOPED_TRACE(binormal ? "binormal" : "nonparametric");
+        TORVIK_VAR.SETTINGS.MODEL_BINORMAL = binormal;
+        TORVIK_VAR.SETTINGS.MODEL_NONPARAMETRIC = 1 - binormal;
+        for (ReportWindow* w : {&GLOBAL_VAR.CI_WINDOW, &GLOBAL_VAR.ROC_WINDOW, &GLOBAL_VAR.THRESH_WINDOW,
+                                &GLOBAL_VAR.STAT_WINDOW, &GLOBAL_VAR.PROB_WINDOW, &GLOBAL_VAR.FREQ_WINDOW}) {
+            w->keepOpen = 0;
+            refresh(w->keepOpen);
+        }
+        TestUser user;
+        answer(user, "1.0");
+        EXECUTE();
+        ASSERT_EQ(GLOBAL_VAR.ERROR_NUMBER, 0);
+        const WindowHandle created[] = {GLOBAL_VAR.CI_WINDOW.windowHandle,     GLOBAL_VAR.ROC_WINDOW.windowHandle,
+                                        GLOBAL_VAR.THRESH_WINDOW.windowHandle, GLOBAL_VAR.STAT_WINDOW.windowHandle,
+                                        GLOBAL_VAR.PROB_WINDOW.windowHandle,   GLOBAL_VAR.FREQ_WINDOW.windowHandle};
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_TRUE(windowExists(created[i])) << i;
+            if (i > 0) {
+                EXPECT_LT(created[i - 1], created[i]) << i;
+            }
+        }
+    }
+}
+
 TEST_F(Run, AGroupWithoutUsableCategoriesIsStillReported)
 {
     // Under the binormal model a group of negatives only merges into no
