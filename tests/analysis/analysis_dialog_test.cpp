@@ -1,10 +1,12 @@
 // The ROC Analysis dialog and its Settings sheet, driven by the scripted
 // user on real widgets.
 
+#include <QGroupBox>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,7 +45,8 @@ TEST_F(AnalysisDialog, ChoicesShowInTheFieldsAndGoRunsTheAnalysis)
     TestUser user;
     ScriptStep& step = user.expect(DIALOG);
     step.check([](LiveWindow& w) {
-        EXPECT_EQ(w.texts()[0], "Click on a variable name and then Choose:");
+        EXPECT_EQ(w.texts(), (std::vector<std::string>{"Click on a variable name and then Choose:", "Variables",
+                                                       "Gold Standard", "Surrogate"}));
         EXPECT_EQ(w.buttons(), (std::vector<std::string>{"Choose->", "Choose->", "Go!", "Settings", "Cancel"}));
         EXPECT_TRUE(w.isDefault("Go!"));
         int r, g, b;
@@ -214,6 +217,12 @@ ScriptStep& openSheet(TestUser& user)
     return user.expect(SHEET);
 }
 
+std::vector<std::string> sorted(std::vector<std::string> texts)
+{
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
 // Fields of the sheet, in order.
 enum Field { ITERATIONS = 1, TOLERANCE, CATEGORIES, PRIOR, COST_FP, COST_FN, BENEFIT_TP, BENEFIT_TN };
 
@@ -223,6 +232,30 @@ TEST_F(AnalysisDialog, TheSheetHasThreePagesWithAcceleratorsAndOpensOnModel)
     openSheet(user)
         .check([](LiveWindow& w) {
             EXPECT_EQ(w.pageTitles(), (std::vector<std::string>{"&Model", "&Graphics", "&Parameters"}));
+            // Every label and radio button of the three pages (the order in which the
+            // pages' widgets are found is no order of the sheet's).
+            EXPECT_EQ(sorted(w.texts()), sorted({"Use the: ",
+                                                "These settings are for the binormal",
+                                                "maximum likelihood solution.",
+                                                "Maximum number of iterations = ",
+                                                "Convergence Tolerance = ",
+                                                "Maximum number of categories = ",
+                                                "Confidence Limits: ",
+                                                "Prior Probability of Positive Gold Std = ",
+                                                "(Zero means \"Estimate this probability from the data\")",
+                                                "Cost of a False Positive   = ",
+                                                "Cost of a False Negative   = ",
+                                                "Benefit of a True Positive = ",
+                                                "Benefit of a True Negative = "}));
+            EXPECT_EQ(sorted(w.radios()), sorted({"Nonparametric Model", "Bivariate Normal Model",
+                                                 "Display individual ROC Graph(s)",
+                                                 "Display multiple ROC's on a single Graph",
+                                                 "Display data points and ROC curve",
+                                                 "Display ROC curve only", "90%", "95%", "99%"}));
+            std::vector<std::string> boxes;
+            for (QGroupBox* b : w.widget()->findChildren<QGroupBox*>())
+                if (!b->title().isEmpty()) boxes.push_back(b->title().toStdString());
+            EXPECT_EQ(sorted(boxes), sorted({"Binormal Settings", "Parameters to Determine Best Threshold"}));
             EXPECT_EQ(w.currentPage(), "Model");
             EXPECT_EQ(w.buttons(), std::vector<std::string>{"OK"});
             EXPECT_TRUE(w.isDefault("OK"));

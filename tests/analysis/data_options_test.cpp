@@ -51,8 +51,9 @@ TEST_F(DataOptions, GroupingIsChosenByChooseKeptByTheCloseBoxAndDroppedByCancel)
         TestUser user;
         user.expect("Analyze by Groups")
             .check([](LiveWindow& w) {
-                EXPECT_EQ(w.texts()[0], "Click on a variable name and then Choose");
-                EXPECT_EQ(w.texts()[1], "it as a grouping variable:");
+                EXPECT_EQ(w.texts(), (std::vector<std::string>{"Click on a variable name and then Choose",
+                                                               "it as a grouping variable:", "Variables",
+                                                               "Grouping Variable"}));
                 EXPECT_EQ(w.buttons(), (std::vector<std::string>{"Choose->", "OK", "Cancel"}));
                 EXPECT_TRUE(w.isDefault("OK"));
             })
@@ -88,7 +89,11 @@ TEST_F(DataOptions, FrequencyVariableTakesEffectAtChooseAndCancelDropsIt)
     {
         TestUser user;
         user.expect("Frequency Variable")
-            .check([](LiveWindow& w) { EXPECT_EQ(w.texts()[1], "it as a frequency variable for cases:"); })
+            .check([](LiveWindow& w) {
+                EXPECT_EQ(w.texts(), (std::vector<std::string>{"Click on a variable name and then Choose",
+                                                               "it as a frequency variable for cases:", "Variables",
+                                                               "Frequency Variable"}));
+            })
             .select(1, "Weight")
             .press("Choose->")
             .press("OK");
@@ -133,6 +138,13 @@ TEST_F(DataOptions, AnAcceptedSelectionShowsMessage6AndKeepsItsComparisonValues)
     TestUser user;
     fill(user.expect(SELECT)
              .check([](LiveWindow& w) {
+                 EXPECT_EQ(w.texts(),
+                           (std::vector<std::string>{
+                               "Click on a variable name and then Choose it as a Case Selection Variable.",
+                               "The second (optional) selection allows simultaneous selection on another",
+                               "variable, or on the same variable using the same or a different function.",
+                               "Variables", "Selection Variable(s)", " (for optional box below)",
+                               "Note that values entered for character variables are case-sensitive."}));
                  EXPECT_EQ(w.buttons(), (std::vector<std::string>{"Choose->", "Choose->", "OK", "Clear", "Cancel"}));
                  EXPECT_TRUE(w.isDefault("OK"));
                  int r, g, b;

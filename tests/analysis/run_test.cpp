@@ -1,6 +1,9 @@
 // The analysis run on real dialogs: its errors and warnings, the gold-standard
 // values and their dialog, weights, groups, and the estimates it hands on.
 
+#include <QColor>
+#include <QPalette>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -146,6 +149,11 @@ TEST_F(Run, TheChosenValueIsPositiveAndTheDirectionOrdersTheCategories)
         TestUser user;
         user.expect(GOLD_DIALOG)
             .check([](LiveWindow& w) {
+                EXPECT_EQ(w.texts(), (std::vector<std::string>{"Which of the following Gold Standard values",
+                                                               "indicates a positive state for the Gold Standard?",
+                                                               "Which of the types of Surrogate values",
+                                                               "correspond to a positive Gold Standard?"}));
+                EXPECT_EQ(w.widget()->palette().color(QPalette::Window), QColor(255, 255, 255));
                 EXPECT_EQ(w.radios(), (std::vector<std::string>{"0.0", "1.0", "High Values", "Low Values"}));
                 EXPECT_TRUE(w.isChecked("0.0"));  // the first found is chosen at first
                 EXPECT_TRUE(w.isChecked("High Values"));
