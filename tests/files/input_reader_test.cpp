@@ -122,6 +122,10 @@ const Expect kTable[] = {
     {"names_bad.csv", 'g', 1, ',', 0, 8, 1, 8},
     {"row_count.csv", 'g', -1, ',', 0, 4, 2, 6},
     {"illegal_char.txt", 'g', -1, ',', 0, 3, 3, 5},
+    // ... also while the first non-blank line is looked for, before any question is asked:
+    // on a line of blanks after an empty line, and inside the first line itself.
+    {"illegal_blank_line.txt", 'g', -1, '?', -1, 3, 2, 2},
+    {"illegal_first_line.txt", 'g', -1, '?', -1, 3, 1, 4},
     {"empty.txt", 'g', -1, '?', -1, 2},
     {"blanks_only.txt", 'g', -1, '?', -1, 2},
     {"long_field.csv", 'g', -1, ',', 1, 6, 2, 253},
