@@ -564,3 +564,37 @@ TEST(EditorSupport, HorizontalScrollBarFollowsItsPageRangeAndPositionVariables)
 }
 
 }  // namespace
+
+#include <QPushButton>
+
+namespace {
+
+TEST(Windows, RealFieldsShowPlainDecimalsDownToOneHundredThousandth)
+{
+    double values[] = {0.00005, 0.000001, 0.001, 50.0, 0.0, 2.5};
+    const char* shown[] = {"0.00005", "1e-06", "0.001", "50", "0", "2.5"};
+    TestUser user;
+    user.expect("Reals").check([&](LiveWindow& w) {
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(w.fieldText(i + 1), shown[i]) << values[i];
+    }).closeBox();
+    Window w("Reals");
+    for (double& v : values) w.realField(v, 10);
+    w.showModal();
+}
+
+TEST(Windows, AControlKeepsTheFontInForceWhereItStandsInTheDescription)
+{
+    TestUser user;
+    user.expect("Fonts").check([](LiveWindow& w) {
+        std::vector<std::string> families;
+        for (QPushButton* b : w.widget()->findChildren<QPushButton*>()) families.push_back(b->font().family().toStdString());
+        EXPECT_EQ(families, (std::vector<std::string>{"Arial", "Courier New", "Arial"}));
+    }).closeBox();
+    Window w("Fonts");
+    w.font("Arial", 1.0).button("First").newline();
+    w.font("Courier New", 1.0).button("Choose->").newline();
+    w.font("Arial", 1.0).button("Last");
+    w.showModal();
+}
+
+}  // namespace

@@ -29,6 +29,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <deque>
 
 #include "app/platform/layer_internal.h"
@@ -101,7 +102,9 @@ struct Window::Impl {
     void add(QWidget* w, bool endsRadioGroup = true)
     {
         if (endsRadioGroup) radioGroup = nullptr;
-        w->setFont(w->font().resolve(font));
+        // Explicitly the font in force where the control stands in the
+        // description: a later font() of the window must not restyle it.
+        w->setFont(font);
         row->addWidget(w);
         last = w;
     }
@@ -616,7 +619,21 @@ QLineEdit* makeField(int widthChars, const QFont& font)
     e->setProperty("torvikFieldOrder", ++made);
     return e;
 }
-QString realText(double v) { return QString::number(v, 'g', 15); }
+
+// Up to 15 significant digits, in plain decimals down to 1e-5 (a tolerance
+// of 0.00005 reads as such); the exponent form only beyond.
+QString realText(double v)
+{
+    const double m = std::fabs(v);
+    if (v == 0 || m < 1.0e-5 || m >= 1.0e15) return QString::number(v, 'g', 15);
+    const int exponent = int(std::floor(std::log10(m)));
+    QString s = QString::number(v, 'f', std::max(0, 14 - exponent));
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    }
+    return s;
+}
 }  // namespace
 
 Window& Window::intField(int& var, int widthChars, const int* greyVar)
