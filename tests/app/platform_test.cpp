@@ -565,6 +565,7 @@ TEST(EditorSupport, HorizontalScrollBarFollowsItsPageRangeAndPositionVariables)
 
 }  // namespace
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -589,8 +590,14 @@ TEST(Windows, AControlKeepsTheFontInForceWhereItStandsInTheDescription)
         std::vector<std::string> families;
         for (QPushButton* b : w.widget()->findChildren<QPushButton*>()) families.push_back(b->font().family().toStdString());
         EXPECT_EQ(families, (std::vector<std::string>{"Arial", "Courier New", "Arial"}));
+        for (QLabel* l : w.widget()->findChildren<QLabel*>())
+            if (l->text() == "Big") {
+                EXPECT_TRUE(l->font().bold());
+                EXPECT_DOUBLE_EQ(l->font().pointSizeF(), 27.0);
+            }
     }).closeBox();
     Window w("Fonts");
+    w.styledText("Big", FontSpec{"Arial", 27, true, false}, Colour::Blue).newline();
     w.font("Arial", 1.0).button("First").newline();
     w.font("Courier New", 1.0).button("Choose->").newline();
     w.font("Arial", 1.0).button("Last");

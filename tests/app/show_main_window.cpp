@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     const std::string what = argc > 1 ? argv[1] : "";
     std::vector<std::string> args(argv + std::min(argc, 2), argv + argc);
     QTimer::singleShot(500, [what, args] {
-        if (what == "options") MA_OPTIONS();
+        if (what == "options") QTimer::singleShot(4500, [] { MA_OPTIONS(); });  // once the splash has gone
         else if (what == "about") ABOUTTORVIK();
         else if (what == "help") MA_HELP();
         else if (what == "recent") QTimer::singleShot(4500, showRecentMenu);  // once the splash has gone

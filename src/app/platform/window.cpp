@@ -103,8 +103,9 @@ struct Window::Impl {
     {
         if (endsRadioGroup) radioGroup = nullptr;
         // Explicitly the font in force where the control stands in the
-        // description: a later font() of the window must not restyle it.
-        w->setFont(font);
+        // description, so that a later font() of the window does not restyle
+        // it; a control made with a font of its own keeps that one.
+        if (!w->testAttribute(Qt::WA_SetFont)) w->setFont(font);
         row->addWidget(w);
         last = w;
     }
