@@ -66,8 +66,8 @@ int main(int argc, char** argv)
     std::vector<std::string> args(argv + std::min(argc, 2), argv + argc);
     QTimer::singleShot(500, [what, args] {
         if (what == "options") QTimer::singleShot(4500, [] { MA_OPTIONS(); });  // once the splash has gone
-        else if (what == "about") ABOUTTORVIK();
-        else if (what == "help") MA_HELP();
+        else if (what == "about") QTimer::singleShot(4500, [] { ABOUTTORVIK(); });
+        else if (what == "help") QTimer::singleShot(4500, [] { MA_HELP(); });
         else if (what == "recent") QTimer::singleShot(4500, showRecentMenu);  // once the splash has gone
         else if (what == "analysis" && args.size() >= 3)
             QTimer::singleShot(4500, [args] { analyse(args[0], args[1], args[2], args.size() > 3); });
