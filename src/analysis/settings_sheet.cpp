@@ -90,6 +90,9 @@ int TORVIKSETTINGS()
     w.endPages();
 
     w.button("OK", EXITSETTINGS, Colour::Green, Default).centredRow();
+    // The close box keeps the choices, so it checks them as OK does: a
+    // negative cost or a prior of 1 must never reach a run.
+    w.onClose(EXITSETTINGS);
     w.showModal();
     return 2;
 }

@@ -394,12 +394,21 @@ TEST_F(AnalysisDialog, ParameterFaultsTurnToTheirPageAndHighlightTheirField)
                      EXPECT_EQ(w.currentPage(), "Parameters");
                      EXPECT_TRUE(w.fieldHighlighted(field)) << "focus on field " << w.focusedField();
                  })
-                .closeBox();
+                .page("Model")
+                .closeBox();  // the close box checks as OK does: a bad value never reaches the settings
             user.expect(ERROR).press("OK");
+            user.expect(ERROR).press("OK");
+            sheet.check([field](LiveWindow& w) {
+                EXPECT_EQ(w.currentPage(), "Parameters");
+                EXPECT_TRUE(w.fieldHighlighted(field));
+            });
+            for (const auto& [typedField, text] : c.typed) sheet.type(typedField, typedField == PRIOR ? "0" : "1");
+            sheet.press("OK");
         }
         TORVIKGO();
-        EXPECT_EQ(user.numbers("error"), c.error ? std::vector<int>{c.error} : std::vector<int>{});
-        EXPECT_DOUBLE_EQ(settings().PRIOR_PROBABILITY, c.prior);
+        const std::vector<int> shown = c.error ? std::vector<int>{c.error, c.error} : std::vector<int>{};
+        EXPECT_EQ(user.numbers("error"), shown);
+        EXPECT_DOUBLE_EQ(settings().PRIOR_PROBABILITY, c.error ? 0.0 : c.prior);
     }
 }
 
