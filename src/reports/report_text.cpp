@@ -23,15 +23,18 @@ bool isCharacterVariable(int var)
     return var >= 1 && var <= MAX_VARS_LIMIT && GLOBAL_VAR.DATA.VAR_TYPE[var] == 'C';
 }
 
-// A group or selection value as the headings show it.
-std::string valueText(int var, double number, const Name12& text)
+// A group or selection value as the headings show it; blankText stands for
+// a blank character value.
+std::string valueText(int var, double number, const Name12& text, const std::string& blankText = {})
 {
-    return isCharacterVariable(var) ? trimBoth(text.view()) : trimBoth(FLOATTOCHAR(number));
+    if (!isCharacterVariable(var)) return trimBoth(FLOATTOCHAR(number));
+    return text.isBlank() ? blankText : trimBoth(text.view());
 }
 
-std::string selectionText(int var, const Name12& name, int func, double value, const Name12& text)
+std::string selectionText(int var, const Name12& name, int func, double value, const Name12& text,
+                          const std::string& blankText)
 {
-    return name.trimmed() + " " + operatorText(func) + " " + valueText(var, value, text);
+    return name.trimmed() + " " + operatorText(func) + " " + valueText(var, value, text, blankText);
 }
 
 }  // namespace
@@ -73,15 +76,17 @@ std::string groupingLine()
     return "For " + s.GROUP_NAME.trimmed() + " = " + valueText(s.GROUP_VAR, run.GROUP_VALUE, run.GROUP_TEXT);
 }
 
-std::string selectionLine()
+std::string selectionLine(const std::string& blankText)
 {
     const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
     const bool first = s.SELECT_VAR1 != 0, second = s.SELECT_VAR2 != 0;
     if (!first && !second) return {};
     std::string line = "Selected by ";
-    if (first) line += selectionText(s.SELECT_VAR1, s.SELECT_NAME1, s.SELECT_FUNC1, s.SELECT_VALUE1, s.SELECT_TEXT1);
+    if (first)
+        line += selectionText(s.SELECT_VAR1, s.SELECT_NAME1, s.SELECT_FUNC1, s.SELECT_VALUE1, s.SELECT_TEXT1, blankText);
     if (first && second) line += s.SELECT_JOIN == 2 ? " OR " : " AND ";
-    if (second) line += selectionText(s.SELECT_VAR2, s.SELECT_NAME2, s.SELECT_FUNC2, s.SELECT_VALUE2, s.SELECT_TEXT2);
+    if (second)
+        line += selectionText(s.SELECT_VAR2, s.SELECT_NAME2, s.SELECT_FUNC2, s.SELECT_VALUE2, s.SELECT_TEXT2, blankText);
     return line;
 }
 

@@ -43,9 +43,10 @@ std::string WRITESUR(double value);
 void addHeader(std::string& text, std::string_view title);
 // The texts of the last two header lines, not centred; empty when no
 // grouping variable, or no selection variable, is set. The graphs head
-// their pictures with the same texts.
+// their pictures with the same texts, showing a blank character selection
+// value as ' ' (blankText) where the reports show nothing.
 std::string groupingLine();
-std::string selectionLine();
+std::string selectionLine(const std::string& blankText = {});
 
 // "    These data are not available because" after one empty line, then the
 // reason: not enough useable data points when K <= 1, else the text for fit

@@ -7,6 +7,7 @@
 #include "data/number_format.h"
 #include "data/value_text.h"
 #include "messages/messages.h"
+#include "reports/report_text.h"
 #include "reports/report_window.h"
 #include "stats/distribution.h"
 
@@ -274,32 +275,7 @@ std::string graphGroupValue()
     return trimBoth(FLOATTOCHAR(TORVIK_VAR.RUN.GROUP_VALUE).substr(0, 12));
 }
 
-namespace {
-std::string criterion(int var, const Name12& name, int function, double value, const Name12& text)
-{
-    static const char* const comparisons[] = {"=", ">", "<", ">=", "<=", "<>"};
-    const char* comparison = comparisons[(function >= 1 && function <= 6) ? function - 1 : 0];
-    std::string shown;
-    if (GLOBAL_VAR.DATA.VAR_TYPE[var] == 'C')
-        shown = text.isBlank() ? "' '" : trimBoth(text.view());
-    else
-        shown = trimBoth(FLOATTOCHAR(value));
-    return name.trimmed() + " " + comparison + " " + shown;
-}
-}  // namespace
-
-std::string graphSelectionLine()
-{
-    const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
-    const bool first = s.SELECT_VAR1 > 0 && s.SELECT_VAR1 <= MAX_VARS_LIMIT;
-    const bool second = s.SELECT_VAR2 > 0 && s.SELECT_VAR2 <= MAX_VARS_LIMIT;
-    if (!first && !second) return {};
-    std::string line = "Selected by ";
-    if (first) line += criterion(s.SELECT_VAR1, s.SELECT_NAME1, s.SELECT_FUNC1, s.SELECT_VALUE1, s.SELECT_TEXT1);
-    if (first && second) line += s.SELECT_JOIN == 2 ? " OR " : " AND ";
-    if (second) line += criterion(s.SELECT_VAR2, s.SELECT_NAME2, s.SELECT_FUNC2, s.SELECT_VALUE2, s.SELECT_TEXT2);
-    return line;
-}
+std::string graphSelectionLine() { return selectionLine("' '"); }
 
 void writeTitleLine(Graphics& g, const std::string& s, int L, const FontSpec& font)
 {
