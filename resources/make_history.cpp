@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "app/history_file.h"
 
 int main(int argc, char** argv)

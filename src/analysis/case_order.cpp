@@ -6,9 +6,9 @@
 #include <cstring>
 #include <new>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "data/dataset_store.h"
-#include "messages/error_hook.h"
+#include "state/error_hook.h"
 
 namespace {
 bool isCharacter(int v) { return GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C'; }

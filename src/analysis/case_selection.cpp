@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "data/dataset_store.h"
 
 namespace {

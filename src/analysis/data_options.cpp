@@ -4,8 +4,8 @@
 
 #include "analysis/option_dialog.h"
 #include "analysis/settings.h"
-#include "app/global_state.h"
-#include "app/platform/window.h"
+#include "state/global_state.h"
+#include "platform/window.h"
 #include "messages/messages.h"
 
 namespace {

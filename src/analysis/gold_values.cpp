@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "analysis/case_order.h"
-#include "app/global_state.h"
-#include "app/platform/window.h"
+#include "state/global_state.h"
+#include "platform/window.h"
 #include "data/dataset_store.h"
 #include "data/value_text.h"
 #include "messages/messages.h"

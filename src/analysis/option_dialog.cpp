@@ -1,6 +1,6 @@
 #include "analysis/option_dialog.h"
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "messages/messages.h"
 #include "reports/report_window.h"
 

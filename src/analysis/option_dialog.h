@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/window.h"
+#include "platform/window.h"
 
 // The names of variables 1..N_VARS as the lists show them, rebuilt (and the
 // lists bound to it refreshed) on each call.

@@ -1,6 +1,6 @@
 #include "analysis/settings.h"
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 
 namespace {
 const AnalysisSettings kDefaults{};

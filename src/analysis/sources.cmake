@@ -4,6 +4,7 @@ target_sources(torvik_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/case_order.cpp
   ${CMAKE_CURRENT_LIST_DIR}/case_selection.cpp)
 target_sources(torvik_lib PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/initvars.cpp
   ${CMAKE_CURRENT_LIST_DIR}/option_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gold_values.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run.cpp

@@ -1,7 +1,7 @@
 #include "app/about.h"
 
-#include "app/global_state.h"
-#include "app/platform/window.h"
+#include "state/global_state.h"
+#include "platform/window.h"
 
 int ABOUTTORVIK()
 {

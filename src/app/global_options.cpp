@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/global_state.h"
-#include "app/platform/window.h"
+#include "state/global_state.h"
+#include "platform/window.h"
 
 namespace {
 // What the dialog's two fields show.

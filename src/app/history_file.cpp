@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 
 namespace {
 void putInt(std::vector<unsigned char>& out, int value)

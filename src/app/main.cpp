@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "app/platform/window.h"
+#include "platform/window.h"
 #include "app/startup.h"
 #include "messages/messages.h"
 

@@ -3,7 +3,7 @@
 // frame in which the report and graph windows live. Every command is a
 // window callback and returns 2 (the main window stays open).
 
-#include "app/platform/window.h"
+#include "platform/window.h"
 
 // Builds and shows the main window (handle in MAIN_HANDLE, open flag
 // MAIN_OPEN): centred on the work area with an 840 x 580 frame, or at (0, 0)

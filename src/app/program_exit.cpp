@@ -1,8 +1,8 @@
 #include "app/program_exit.h"
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "app/history_file.h"
-#include "app/platform/window.h"
+#include "platform/window.h"
 #include "app/temp_bitmaps.h"
 #include "data/dataset_store.h"
 #include "editor/editor_window.h"

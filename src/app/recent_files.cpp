@@ -1,6 +1,6 @@
 #include "app/recent_files.h"
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 
 void UPDATERECENT(Text129 name)
 {

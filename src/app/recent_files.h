@@ -2,7 +2,7 @@
 // The list of recently opened data files, FILE_SPEC.RECENT_FILES[1..10],
 // most recent first; a blank entry is no file.
 
-#include "data/fixed_text.h"
+#include "state/fixed_text.h"
 
 // Puts `name`, left-adjusted, at the top of the list. A name already in the
 // list (the whole text compared exactly, letter case included) moves up from

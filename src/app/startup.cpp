@@ -6,11 +6,11 @@
 #include <system_error>
 #include <tuple>
 
-#include "app/column_letters.h"
-#include "app/global_state.h"
+#include "data/column_letters.h"
+#include "state/global_state.h"
 #include "app/history_file.h"
 #include "app/main_window.h"
-#include "app/platform/window.h"
+#include "platform/window.h"
 #include "data/dataset_store.h"
 #include "messages/messages.h"
 

@@ -2,7 +2,7 @@
 // The pictures of the main window's toolbar buttons and the program's icon,
 // drawn with the windowing layer's Graphics rather than loaded from files.
 
-#include "app/platform/window.h"
+#include "platform/window.h"
 
 enum class ToolImage { New, Open, Analysis, Save, Print, Help };
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "app/startup.h"
 #include "data/dataset_store.h"
 #include "messages/messages.h"

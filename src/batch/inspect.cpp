@@ -10,8 +10,8 @@
 
 #include <cstdio>
 
-#include "app/global_state.h"
-#include "app/platform/scripted_user.h"
+#include "state/global_state.h"
+#include "platform/scripted_user.h"
 #include "batch/batch_start.h"
 #include "data/dataset_store.h"
 #include "files/open_data_file.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/platform/window.h"
+#include "platform/window.h"
 #include "batch/analyze.h"
 #include "batch/inspect.h"
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/global_state.h"
-#include "messages/error_hook.h"
+#include "state/global_state.h"
+#include "state/error_hook.h"
 
 namespace {
 

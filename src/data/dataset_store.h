@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/fixed_text.h"
+#include "state/fixed_text.h"
 #include "data/number_format.h"  // isNumericText, the numeric-text rule the store reads by
 
 constexpr double MISSING_VALUE = -1.0e36;

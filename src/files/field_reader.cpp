@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 
 FieldReader::FieldReader(DataStream& stream, char delimiter, SplitMode mode)
     : in(stream), delimiter(delimiter), mode(mode)

@@ -20,7 +20,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "files/data_file.h"
 
 constexpr int MAX_FIELD = 250;

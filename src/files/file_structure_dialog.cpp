@@ -1,7 +1,7 @@
 #include "files/file_structure_dialog.h"
 
-#include "app/global_state.h"
-#include "app/platform/window.h"
+#include "state/global_state.h"
+#include "platform/window.h"
 #include "messages/messages.h"
 
 namespace {

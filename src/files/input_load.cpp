@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "data/dataset_store.h"
 #include "files/data_file.h"
 #include "files/field_reader.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "data/dataset_store.h"
 #include "files/data_file.h"
 #include "files/field_reader.h"

@@ -1,6 +1,6 @@
 #include "files/open_data_file.h"
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "data/dataset_store.h"
 #include "files/data_file.h"
 #include "files/file_structure_dialog.h"

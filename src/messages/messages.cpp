@@ -1,9 +1,9 @@
 #include "messages/messages.h"
 
-#include "app/global_state.h"
-#include "app/platform/window.h"
+#include "state/global_state.h"
+#include "platform/window.h"
 #include "data/dataset_store.h"
-#include "messages/error_hook.h"
+#include "state/error_hook.h"
 
 namespace {
 // The body shared by the three dialogs: icon, text, two empty lines, then the buttons.

@@ -1,4 +1,3 @@
 target_sources(torvik_core PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/message_catalogue.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/error_hook.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/message_catalogue.cpp)
 target_sources(torvik_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/messages.cpp)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "data/number_format.h"
 #include "reports/report_window.h"
 #include "reports/roc_graph.h"

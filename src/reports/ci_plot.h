@@ -11,7 +11,7 @@
 // more), which also writes the picture to "tmpCIplot.bmp" in the current
 // folder and sets hasReport of CI_WINDOW.
 
-#include "app/platform/window.h"
+#include "platform/window.h"
 #include "reports/report_routines.h"
 
 // Close callback, the rule of EXITPLOT on CI_WINDOW: with keepOpen 0 it sets

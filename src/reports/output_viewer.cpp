@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "messages/messages.h"
 #include "reports/output_commands.h"
 #include "reports/report_text.h"

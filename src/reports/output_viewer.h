@@ -10,7 +10,7 @@
 // is error 211. A file that cannot be opened or read is error 1; a bitmap
 // that is not a readable bitmap is error 213 like other invalid data.
 
-#include "app/platform/window.h"
+#include "platform/window.h"
 
 // What the viewer shows: the text of a reopened text file, the picture of
 // a reopened bitmap. Both outlive the window, which only shows them.

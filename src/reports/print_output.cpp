@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "data/value_text.h"
 #include "messages/messages.h"
 #include "reports/output_commands.h"

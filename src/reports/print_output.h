@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "app/platform/window.h"
+#include "platform/window.h"
 
 // The items that can be printed (for MA_PRNOUT_CB and the batch tool).
 struct PrintItems {

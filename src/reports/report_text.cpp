@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "data/dataset_store.h"
 #include "data/number_format.h"
 #include "data/value_text.h"

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "app/global_state.h"
-#include "app/platform/window.h"
+#include "state/global_state.h"
+#include "platform/window.h"
 
 enum class Report { Frequencies, Probabilities, Statistics, Thresholds };
 

@@ -16,8 +16,8 @@
 #include <functional>
 #include <string>
 
-#include "app/global_state.h"
-#include "app/platform/window.h"
+#include "state/global_state.h"
+#include "platform/window.h"
 #include "reports/report_routines.h"
 
 // Scroll-bar callback: shows the picture of group PLOT_SCROLL_POS + 1 when

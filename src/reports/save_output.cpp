@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/global_state.h"
-#include "app/platform/window.h"
+#include "state/global_state.h"
+#include "platform/window.h"
 #include "messages/messages.h"
 #include "reports/output_commands.h"
 

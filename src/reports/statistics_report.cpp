@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "reports/report_routines.h"
 #include "reports/report_text.h"
 #include "reports/report_window.h"

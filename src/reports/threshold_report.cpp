@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "data/number_format.h"
 #include "reports/report_routines.h"
 #include "reports/report_text.h"

@@ -13,8 +13,8 @@
 #include "analysis/analysis_dialog.h"
 #include "analysis/analysis_fixture.h"
 #include "analysis/gui_fixture.h"
-#include "app/global_state.h"
-#include "app/platform/window.h"
+#include "state/global_state.h"
+#include "platform/window.h"
 #include "messages/messages.h"
 #include "support/gui_support.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "data/dataset_store.h"
 
 inline void loadTable(const std::vector<std::string>& names, const std::string& types,

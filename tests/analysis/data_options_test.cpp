@@ -10,8 +10,8 @@
 #include "analysis/gui_fixture.h"
 #include "analysis/case_selection.h"
 #include "analysis/data_options.h"
-#include "app/global_state.h"
-#include "app/platform/window.h"
+#include "state/global_state.h"
+#include "platform/window.h"
 #include "messages/messages.h"
 #include "support/gui_support.h"
 

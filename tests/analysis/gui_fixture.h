@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "messages/messages.h"
 
 class AnalysisGuiTest : public ::testing::Test {

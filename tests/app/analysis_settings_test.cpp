@@ -8,7 +8,7 @@
 #include <string>
 
 #include "analysis/settings.h"
-#include "app/global_state.h"
+#include "state/global_state.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "app/history_file.h"
 
 namespace {

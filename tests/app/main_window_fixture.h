@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "app/column_letters.h"
-#include "app/global_state.h"
+#include "data/column_letters.h"
+#include "state/global_state.h"
 #include "app/history_file.h"
 #include "app/main_window.h"
-#include "app/platform/window.h"
+#include "platform/window.h"
 #include "app/startup.h"
 #include "data/dataset_store.h"
 #include "support/gui_support.h"

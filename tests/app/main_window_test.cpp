@@ -11,7 +11,7 @@
 
 #include "analysis/settings.h"
 #include "app/about.h"
-#include "app/initvars.h"
+#include "analysis/initvars.h"
 #include "main_window_fixture.h"
 
 namespace {

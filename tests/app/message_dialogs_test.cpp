@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "app/global_state.h"
-#include "app/platform/window.h"
+#include "state/global_state.h"
+#include "platform/window.h"
 #include "messages/messages.h"
 #include "support/gui_support.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "app/recent_files.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include "app/about.h"
 #include "app/global_options.h"
 #include "app/main_window.h"
-#include "app/platform/window.h"
+#include "platform/window.h"
 #include "app/startup.h"
 #include "analysis/analysis_dialog.h"
-#include "app/global_state.h"
-#include "app/platform/scripted_user.h"
+#include "state/global_state.h"
+#include "platform/scripted_user.h"
 #include "messages/messages.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "app/history_file.h"
 #include "app/main_window.h"
 #include "app/program_exit.h"

@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "app/global_state.h"
-#include "messages/error_hook.h"
+#include "state/global_state.h"
+#include "state/error_hook.h"
 
 namespace {
 

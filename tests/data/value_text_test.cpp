@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "data/dataset_store.h"
 
 namespace {

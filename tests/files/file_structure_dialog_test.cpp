@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "app/global_state.h"
-#include "app/platform/window.h"
+#include "state/global_state.h"
+#include "platform/window.h"
 #include "data/dataset_store.h"
 #include "files/open_data_file.h"
 #include "messages/messages.h"

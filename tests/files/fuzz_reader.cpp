@@ -17,7 +17,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "data/dataset_store.h"
 #include "files/data_file.h"
 #include "files/input_load.h"

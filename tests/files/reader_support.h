@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "data/dataset_store.h"
 #include "files/data_file.h"
 #include "files/input_load.h"

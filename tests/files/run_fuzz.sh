@@ -34,8 +34,8 @@ SOURCES=(
   src/files/reader_hooks.cpp
   src/data/dataset_store.cpp
   src/data/number_format.cpp
-  src/app/global_state.cpp
-  src/messages/error_hook.cpp
+  src/state/global_state.cpp
+  src/state/error_hook.cpp
   tests/files/fuzz_reader.cpp
 )
 paths=()

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/global_state.h"
-#include "app/platform/window.h"
+#include "state/global_state.h"
+#include "platform/window.h"
 #include "reports/ci_plot.h"
 #include "reports/report_routines.h"
 #include "reports/report_window.h"

@@ -12,8 +12,8 @@
 
 #include <string>
 
-#include "app/global_state.h"
-#include "app/platform/window.h"
+#include "state/global_state.h"
+#include "platform/window.h"
 
 namespace outputtest {
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "output_support.h"
 #include "reports/output_commands.h"
 #include "reports/output_viewer.h"

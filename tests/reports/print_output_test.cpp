@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "output_support.h"
 #include "reports/output_commands.h"
 #include "reports/print_output.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "reports/statistics_report.h"
 
 // The lines of a report text. Fails the test when the text does not have the

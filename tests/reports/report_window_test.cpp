@@ -10,7 +10,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
-#include "app/platform/window.h"
+#include "platform/window.h"
 #include "report_test_support.h"
 #include "reports/report_routines.h"
 #include "reports/report_window.h"

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "output_support.h"
 #include "reports/output_commands.h"
 #include "reports/save_output.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/global_state.h"
-#include "app/platform/window.h"
+#include "state/global_state.h"
+#include "platform/window.h"
 #include "messages/messages.h"
 #include "reports/report_routines.h"
 

@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "app/platform/window.h"
+#include "platform/window.h"
 #include "messages/messages.h"
 
 int main(int argc, char** argv)

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/platform/window.h"
+#include "platform/window.h"
 #include "messages/messages.h"
 
 int main(int argc, char** argv)

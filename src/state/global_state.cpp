@@ -1,4 +1,4 @@
-#include "app/global_state.h"
+#include "state/global_state.h"
 
 #include <cstdlib>
 

@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/platform/layer_internal.h"
-#include "app/platform/scripted_user.h"
+#include "platform/layer_internal.h"
+#include "platform/scripted_user.h"
 
 namespace layer {
 

@@ -1,4 +1,4 @@
-#include "app/platform/scripted_user.h"
+#include "platform/scripted_user.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/platform/layer_internal.h"
+#include "platform/layer_internal.h"
 
 using namespace layer;
 

@@ -1,8 +1,8 @@
-#include "app/initvars.h"
+#include "analysis/initvars.h"
 
 #include "analysis/settings.h"
-#include "app/global_state.h"
-#include "app/platform/window.h"
+#include "state/global_state.h"
+#include "platform/window.h"
 
 namespace {
 void closeWindow(int& keepOpen)

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/window.h"
+#include "platform/window.h"
 
 class QObject;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "messages/error_hook.h"
+#include "state/error_hook.h"
 
 namespace {
 ErrorHandler g_handler = nullptr;

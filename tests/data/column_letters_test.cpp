@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/column_letters.h"
-#include "app/global_state.h"
+#include "data/column_letters.h"
+#include "state/global_state.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <QWidget>
 #include <chm_lib.h>
 
-#include "app/platform/layer_internal.h"
-#include "app/platform/scripted_user.h"
+#include "platform/layer_internal.h"
+#include "platform/scripted_user.h"
 
 using namespace layer;
 

@@ -7,8 +7,8 @@
 #include <QPrinterInfo>
 #include <memory>
 
-#include "app/platform/layer_internal.h"
-#include "app/platform/scripted_user.h"
+#include "platform/layer_internal.h"
+#include "platform/scripted_user.h"
 
 using namespace layer;
 

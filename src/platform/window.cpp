@@ -32,8 +32,8 @@
 #include <cmath>
 #include <deque>
 
-#include "app/platform/layer_internal.h"
-#include "app/platform/scripted_user.h"
+#include "platform/layer_internal.h"
+#include "platform/scripted_user.h"
 
 using namespace layer;
 

@@ -1,6 +1,6 @@
-#include "app/column_letters.h"
+#include "data/column_letters.h"
 
-#include "app/global_state.h"
+#include "state/global_state.h"
 #include "data/value_text.h"
 
 void SETCOLUMNLETTERS()

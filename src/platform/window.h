@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/global_state.h"
+#include "state/basic_types.h"
 
 class QScrollBar;
 

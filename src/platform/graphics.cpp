@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "app/platform/layer_internal.h"
+#include "platform/layer_internal.h"
 
 using namespace layer;
 

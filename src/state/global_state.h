@@ -9,19 +9,13 @@
 #include <cstdio>
 #include <string>
 
-#include "data/fixed_text.h"
+#include "state/basic_types.h"
+#include "state/fixed_text.h"
 
 constexpr int MAX_VARS_LIMIT = 1000;
 constexpr int MAX_CASES_LIMIT = 10000;
 constexpr int CELL_BYTES = 12;
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    friend bool operator==(const Rgb& x, const Rgb& y) { return x.r == y.r && x.g == y.g && x.b == y.b; }
-};
-
-// Handle of a window or control of the windowing layer; 0 means none.
-using WindowHandle = std::intptr_t;
 
 // The one table of data (the dataset store).
 struct Dataset {
