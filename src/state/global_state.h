@@ -186,11 +186,61 @@ struct TorvikVar {
 };
 
 struct EditorVar {
-    int FOCUS_VAR = 0;  // the editor's focus variable (0: none)
-    int EDITOR_OPEN = 0;
+    // --- the window (editor_window.h)
+    int EDITOR_OPEN = 0;              // 1 while the editor window exists
     WindowHandle EDITOR_HANDLE = 0;
+    WindowHandle GRID_HANDLE = 0;
+    WindowHandle EDIT_BOX_HANDLE = 0;
+    WindowHandle RECENT_MENU = 0;     // the editor's "Recent Data..." submenu
+    int EDITOR_CONTROL = 0;           // open flags of the editor and its grid window
+    int GRID_CONTROL = 0;
     int EDITOR_X = 0, EDITOR_Y = 0, EDITOR_WIDTH = 0, EDITOR_HEIGHT = 0;
-    int DATA_CHANGED = 0;  // 1 while the data hold changes not saved to a file
+    FixedText<80> STATUS_TEXT;
+    int CURSOR_SHAPE = 1;             // 1 cross, 2 down arrow, 3 right arrow, 4 cross (the corner)
+    // Menu and toolbar enabling; an item bound to one of them is greyed while it is 0.
+    int COPY_ENABLED = 0;
+    int INSERT_ENABLED = 0;
+    int PASTE_ENABLED = 0;
+    int UNDO_ENABLED = 0;
+    int REDO_ENABLED = 0;
+    int DATA_CHANGED = 0;             // 1 while the data hold changes not saved to a file
+
+    // --- cell entry (editor_entry.h). EDIT_TEXT ends at its first code-0
+    // character: an empty box has code 0 first.
+    FixedText<100> EDIT_TEXT;
+    int EDIT_INFO[25] = {};           // 1 caret, 5 length, 10 virtual-key code of the last key
+    int MOUSE_X = 0, MOUSE_Y = 0;
+    int MOUSE_FLAGS = 0;              // 1 left button, 5 left button and Shift; else no press
+
+    // --- grid geometry, scrolling and focus (editor_grid.h)
+    int CELL_WIDTH = 0, ROW_HEIGHT = 0, TEXT_DEPTH = 0, LABEL_WIDTH = 0;
+    int DRAWN_COLUMNS = 0, DRAWN_ROWS = 0;
+    int PAGE_COLUMNS = 1, PAGE_ROWS = 1;
+    int HSCROLL_POS = 0, VSCROLL_POS = 0;
+    int HSCROLL_RANGE = 0, VSCROLL_RANGE = 0;
+    int FOCUS_COL = 0, FOCUS_ROW = 0, FOCUS_ON_NAMES = 0;  // the requested focus, screen positions
+    int EDIT_COL = 0, EDIT_ROW = 0, EDIT_ON_NAMES = 0;     // the settled focus, screen positions
+    int FOCUS_VAR = 0;                // the settled focus, dataset positions (0: none)
+    int FOCUS_CASE = 0;
+    int FOCUS_X = -100, FOCUS_Y = -100;  // the focus cell's corner; -500 off the drawn area
+    int KEEP_SELECTION = 0;
+
+    // --- the selection (editor_select.h)
+    int SELECTION_ON = 0;
+    int SEL_END_VAR = 0, SEL_END_CASE = 0;
+    int SEL_END_COL = 0, SEL_END_ROW = 0;
+
+    // --- decimals and type (editor_format.h)
+    int DECIMALS_TO_ALL = 0;
+
+    // --- the undo journal (journal.h)
+    int OP_COUNT = 0;                 // the last operation in effect; 0: nothing to undo
+    int CHANGE_COUNT = 0;             // 0 after a header, the last change while running, -1 after a trailer
+    int REDO_COUNT = 0;               // operations taken back that Redo can apply again
+    double PRIOR_NUMBER = -1.0e36;    // MISSING_VALUE
+    Name12 PRIOR_TEXT;
+    char PRIOR_TYPE = 'N';
+
     // The two scratch files opened at start-up: the undo journal and the
     // editor's clipboard. The system deletes them when the program ends.
     std::FILE* JOURNAL_FILE = nullptr;
