@@ -77,6 +77,14 @@ QWidget* makeGraphicsView(Graphics& region, MouseCallback mouse)
     return view;
 }
 
+QImage imageOf(const Graphics& image)
+{
+    QImage picture(image.width(), image.height(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) picture.setPixelColor(x, y, toQColor(image.pixel(x, y)));
+    return picture;
+}
+
 void attachTextBox(TextBox& box, QPlainTextEdit* edit)
 {
     box.impl()->edit = edit;

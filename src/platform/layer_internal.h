@@ -30,6 +30,9 @@ QObject* objectOf(WindowHandle handle);   // nullptr when gone
 // Bindings of controls to program variables.
 void bind(const void* variable, QObject* owner, std::function<void()> update);
 
+// A region's picture (a window's icon, a tool button's image).
+QImage imageOf(const Graphics& image);
+
 // A caption without the access-key ampersands.
 std::string plainLabel(const QString& text);
 

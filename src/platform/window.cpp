@@ -15,8 +15,6 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,117 +23,18 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
-#include "platform/layer_internal.h"
 #include "platform/scripted_user.h"
+#include "platform/window_internal.h"
 
 using namespace layer;
 
 namespace {
-std::string currentMenuText;
-
 std::string styleColour(Rgb c) { return "rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")"; }
 }  // namespace
-
-struct Menu::Impl {
-    QMenu* menu = nullptr;
-};
-
-class TorvikDialog;
-
-struct Window::Impl {
-    TorvikDialog* dialog = nullptr;
-    QVBoxLayout* rows = nullptr;      // the rows of the description
-    QVBoxLayout* outer = nullptr;     // toolbar, rows
-    QHBoxLayout* row = nullptr;       // the current row
-    QWidget* last = nullptr;
-    QButtonGroup* radioGroup = nullptr;
-    QMenuBar* menuBar = nullptr;
-    QToolBar* toolBar = nullptr;
-    QMdiArea* frame = nullptr;
-    WindowHandle frameOwner = 0;
-    std::deque<Menu::Impl> menuImpls;
-    std::deque<Menu> menus;
-    Callback closeCallback;
-    int* openFlag = nullptr;
-    bool modalRunning = false;
-    bool shown = false;
-    bool forceClose = false;
-    int buttons = 0;
-    int result = 0;
-    Rgb background = Colour::LightGrey;
-    Rgb foreground = Colour::Black;
-    QFont font;
-    double toolbarScale = 1.0;
-    std::string recordFamily, recordText;
-    int recordNumber = 0;
-    QPointer<QWidget> initialFocus;
-    bool positioned = false;
-    int x = 0, y = 0;
-    // Boxes, columns and pages being described: the rows (and, for a
-    // column, the row) to go back to when each ends.
-    std::vector<std::pair<QVBoxLayout*, QHBoxLayout*>> nesting;
-    QTabWidget* pageTabs = nullptr;
-
-    void endNesting()
-    {
-        if (nesting.empty()) return;
-        rows = nesting.back().first;
-        row = nesting.back().second;
-        nesting.pop_back();
-        if (!row) newRow();
-        radioGroup = nullptr;
-    }
-
-    void newRow()
-    {
-        row = new QHBoxLayout;
-        row->setSpacing(6);
-        rows->addLayout(row);
-    }
-    void add(QWidget* w, bool endsRadioGroup = true)
-    {
-        if (endsRadioGroup) radioGroup = nullptr;
-        // Explicitly the font in force where the control stands in the
-        // description, so that a later font() of the window does not restyle
-        // it; a control made with a font of its own keeps that one.
-        if (!w->testAttribute(Qt::WA_SetFont)) w->setFont(font);
-        row->addWidget(w);
-        last = w;
-    }
-    bool allowClose();
-    void closeWith(int number);
-};
-
-class TorvikDialog : public QDialog {
-public:
-    explicit TorvikDialog(Window::Impl* impl) : impl_(impl) {}
-    ~TorvikDialog() override { delete impl_; }
-    Window::Impl* impl() const { return impl_; }
-
-protected:
-    void closeEvent(QCloseEvent* e) override
-    {
-        if (impl_->forceClose || impl_->allowClose()) {
-            e->accept();
-            if (impl_->openFlag) *impl_->openFlag = 0;
-            if (impl_->modalRunning) QDialog::done(impl_->result);
-        } else {
-            e->ignore();
-        }
-    }
-    // Escape acts like the close box.
-    void reject() override { close(); }
-
-private:
-    Window::Impl* impl_;
-};
 
 bool Window::Impl::allowClose()
 {
@@ -278,16 +177,6 @@ Window& Window::panel(Rgb colour)
     impl_->newRow();
     return *this;
 }
-
-namespace {
-QImage imageOf(const Graphics& image)
-{
-    QImage picture(image.width(), image.height(), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) picture.setPixelColor(x, y, toQColor(image.pixel(x, y)));
-    return picture;
-}
-}  // namespace
 
 Window& Window::icon(const Graphics& image)
 {
@@ -854,162 +743,6 @@ Window& Window::frame(int width, int height, Rgb colour)
     // The frame fills its row edge to edge.
     impl_->rows->setContentsMargins(0, 0, 0, 0);
     impl_->add(area);
-    return *this;
-}
-
-Menu& Window::menu(const std::string& title, const int* greyVar)
-{
-    if (!impl_->menuBar) {
-        impl_->menuBar = new QMenuBar(impl_->dialog);
-        impl_->outer->setMenuBar(impl_->menuBar);
-    }
-    QMenu* m = impl_->menuBar->addMenu(qs(title));
-    if (greyVar) {
-        QAction* a = m->menuAction();
-        a->setEnabled(*greyVar != 0);
-        QPointer<QMenu> p(m);
-        bind(greyVar, m, [p, greyVar] {
-            if (p) p->menuAction()->setEnabled(*greyVar != 0);
-        });
-    }
-    impl_->menuImpls.push_back(Menu::Impl{m});
-    impl_->menus.emplace_back(&impl_->menuImpls.back(), handleOf(m));
-    return impl_->menus.back();
-}
-
-namespace {
-// The window a callback returning 0 closes. A menu is a pop-up window of
-// its own: the window is the one whose menu bar holds it.
-QWidget* ownerWindow(QWidget* w)
-{
-    while (qobject_cast<QMenu*>(w) && w->parentWidget()) w = w->parentWidget();
-    return w->window();
-}
-
-void connectMenuAction(QAction* a, Callback cb, QWidget* window)
-{
-    QPointer<QWidget> win(window);
-    QObject::connect(a, &QAction::triggered, a, [a, cb, win] {
-        currentMenuText = plainLabel(a->text());
-        int r = cb ? cb() : 2;
-        if (r == 0 && win) ownerWindow(win)->close();
-    });
-}
-}  // namespace
-
-Window& Window::menuAction(const std::string& title, Callback cb)
-{
-    if (!impl_->menuBar) {
-        impl_->menuBar = new QMenuBar(impl_->dialog);
-        impl_->outer->setMenuBar(impl_->menuBar);
-    }
-    QAction* a = impl_->menuBar->addAction(qs(title));
-    connectMenuAction(a, std::move(cb), impl_->dialog);
-    handleOf(a);
-    return *this;
-}
-
-Menu& Menu::item(const std::string& title, Callback cb, const int* greyVar)
-{
-    QAction* a = impl_->menu->addAction(qs(title));
-    connectMenuAction(a, std::move(cb), impl_->menu);
-    if (greyVar) {
-        a->setEnabled(*greyVar != 0);
-        QPointer<QAction> p(a);
-        bind(greyVar, a, [p, greyVar] {
-            if (p) p->setEnabled(*greyVar != 0);
-        });
-    }
-    handleOf(a);
-    return *this;
-}
-
-namespace {
-std::deque<Menu::Impl>& submenuImpls()
-{
-    static std::deque<Menu::Impl> list;
-    return list;
-}
-std::deque<Menu>& submenus()
-{
-    static std::deque<Menu> list;
-    return list;
-}
-}  // namespace
-
-Menu& Menu::submenu(const std::string& title, const int* greyVar)
-{
-    QMenu* m = impl_->menu->addMenu(qs(title));
-    if (greyVar) {
-        m->menuAction()->setEnabled(*greyVar != 0);
-        QPointer<QMenu> p(m);
-        bind(greyVar, m, [p, greyVar] {
-            if (p) p->menuAction()->setEnabled(*greyVar != 0);
-        });
-    }
-    submenuImpls().push_back(Menu::Impl{m});
-    submenus().emplace_back(&submenuImpls().back(), handleOf(m));
-    return submenus().back();
-}
-
-Menu& Menu::separator()
-{
-    impl_->menu->addSeparator();
-    return *this;
-}
-
-void addMenuItem(WindowHandle menu, const std::string& text, Callback cb)
-{
-    auto* m = qobject_cast<QMenu*>(objectOf(menu));
-    if (!m) return;
-    QAction* a = m->addAction(qs(text));
-    connectMenuAction(a, std::move(cb), m);
-}
-
-void removeMenuItem(WindowHandle menu)
-{
-    auto* m = qobject_cast<QMenu*>(objectOf(menu));
-    if (!m || m->actions().isEmpty()) return;
-    QAction* a = m->actions().first();
-    m->removeAction(a);
-    a->deleteLater();
-}
-
-std::string chosenMenuItemText() { return currentMenuText; }
-
-Window& Window::toolbarFont(double scale)
-{
-    impl_->toolbarScale = scale;
-    return *this;
-}
-
-Window& Window::toolButton(const Graphics& image, const std::string& tooltip, Callback cb, const int* stateVar,
-                           int enabledFrom)
-{
-    if (!impl_->toolBar) {
-        impl_->toolBar = new QToolBar;
-        impl_->toolBar->setMovable(false);
-        impl_->toolBar->setIconSize(QSize(image.width(), image.height()));
-        QFont f = impl_->font;
-        f.setPointSizeF(impl_->font.pointSizeF() * impl_->toolbarScale);
-        impl_->toolBar->setFont(f);
-        impl_->outer->insertWidget(0, impl_->toolBar);
-        auto* bar = new QFrame;
-        bar->setFrameShape(QFrame::HLine);
-        bar->setFrameShadow(QFrame::Sunken);
-        impl_->outer->insertWidget(1, bar);
-    }
-    QAction* a = impl_->toolBar->addAction(QIcon(QPixmap::fromImage(imageOf(image))), qs(tooltip));
-    a->setToolTip(qs(tooltip));
-    connectMenuAction(a, std::move(cb), impl_->dialog);
-    if (stateVar) {
-        a->setEnabled(*stateVar >= enabledFrom);
-        QPointer<QAction> p(a);
-        bind(stateVar, a, [p, stateVar, enabledFrom] {
-            if (p) p->setEnabled(*stateVar >= enabledFrom);
-        });
-    }
-    handleOf(a);
     return *this;
 }
 
