@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -624,31 +623,6 @@ Window& Window::textBox(TextBox& box, int columns, int lines, const FontSpec& fo
     impl_->last = e;
     impl_->radioGroup = nullptr;
     handleOf(e);
-    return *this;
-}
-
-Window& Window::graphics(Graphics& region, MouseCallback mouse)
-{
-    QWidget* v = makeGraphicsView(region, std::move(mouse));
-    impl_->add(v);
-    handleOf(v);
-    return *this;
-}
-
-Window& Window::editBox(EditBox& box, const FontSpec& font)
-{
-    if (impl_->last) attachEditBox(box, impl_->last, font);
-    return *this;
-}
-
-Window& Window::accelerator(const std::string& keys, Callback cb)
-{
-    auto* shortcut = new QShortcut(QKeySequence(qs(keys)), impl_->dialog);
-    shortcut->setContext(Qt::WindowShortcut);
-    Impl* impl = impl_;
-    QObject::connect(shortcut, &QShortcut::activated, shortcut, [impl, cb] {
-        if (cb && cb() == 0) impl->closeWith(0);
-    });
     return *this;
 }
 
