@@ -2,21 +2,14 @@
 
 #include <QFontMetrics>
 #include <QImage>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QWidget>
 #include <vector>
 
 #include "platform/layer_internal.h"
 
 using namespace layer;
-
-struct Graphics::Impl {
-    QImage image;
-    std::vector<QPointer<QWidget>> views;
-};
 
 struct TextBox::Impl {
     QPointer<QPlainTextEdit> edit;
@@ -30,51 +23,15 @@ QPainter* beginPainter(QPainter& p)
     return &p;
 }
 
-class GraphicsView : public QWidget {
-public:
-    GraphicsView(Graphics& region, MouseCallback mouse) : region_(region), mouse_(std::move(mouse))
-    {
-        setFixedSize(region.width(), region.height());
-        setMouseTracking(bool(mouse_));
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.drawImage(0, 0, region_.impl()->image);
-    }
-    void report(MouseAction action, QMouseEvent* e)
-    {
-        if (!mouse_) return;
-        MouseEvent m;
-        m.action = action;
-        m.x = int(e->position().x());
-        m.y = int(e->position().y());
-        m.left = e->buttons() & Qt::LeftButton;
-        m.right = e->buttons() & Qt::RightButton;
-        m.shift = e->modifiers() & Qt::ShiftModifier;
-        m.control = e->modifiers() & Qt::ControlModifier;
-        mouse_(m);
-    }
-    void mousePressEvent(QMouseEvent* e) override { report(MouseAction::Press, e); }
-    void mouseReleaseEvent(QMouseEvent* e) override { report(MouseAction::Release, e); }
-    void mouseMoveEvent(QMouseEvent* e) override { report(MouseAction::Move, e); }
-    void mouseDoubleClickEvent(QMouseEvent* e) override { report(MouseAction::DoubleClick, e); }
-
-private:
-    Graphics& region_;
-    MouseCallback mouse_;
-};
 }  // namespace
 
 namespace layer {
-QWidget* makeGraphicsView(Graphics& region, MouseCallback mouse)
+QImage imageOf(const Graphics& image)
 {
-    auto* view = new GraphicsView(region, std::move(mouse));
-    region.impl()->views.push_back(view);
-    return view;
+    QImage picture(image.width(), image.height(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) picture.setPixelColor(x, y, toQColor(image.pixel(x, y)));
+    return picture;
 }
 
 void attachTextBox(TextBox& box, QPlainTextEdit* edit)
@@ -221,103 +178,3 @@ void TextBox::toTop()
         edit->verticalScrollBar()->setValue(0);
     }
 }
-
-// --- edit boxes
-
-#include <QKeyEvent>
-#include <QLineEdit>
-
-struct EditBox::Impl {
-    QPointer<QLineEdit> edit;
-    int lastKey = 0;
-    std::function<void()> changed;
-    // Kept while the box has no widget yet, so place() may come first.
-    QRect geometry;
-    std::string text;
-};
-
-namespace {
-class KeyRecorder : public QObject {
-public:
-    explicit KeyRecorder(EditBox::Impl* box, QObject* parent) : QObject(parent), box_(box) {}
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) box_->lastKey = static_cast<QKeyEvent*>(e)->key();
-        return false;
-    }
-
-private:
-    EditBox::Impl* box_;
-};
-}  // namespace
-
-namespace layer {
-void attachEditBox(EditBox& box, QWidget* region, const FontSpec& font)
-{
-    auto* edit = new QLineEdit(region);
-    edit->setFont(toQFont(font));
-    edit->setFrame(false);
-    edit->hide();
-    EditBox::Impl* impl = box.impl();
-    impl->edit = edit;
-    if (!impl->geometry.isNull()) edit->setGeometry(impl->geometry);
-    edit->setText(qs(impl->text));
-    edit->installEventFilter(new KeyRecorder(impl, edit));
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [impl](const QString&) {
-        if (impl->changed) impl->changed();
-    });
-}
-}  // namespace layer
-
-EditBox::EditBox() : impl_(new Impl) {}
-EditBox::~EditBox() = default;
-
-void EditBox::place(int x, int y, int width, int height)
-{
-    impl_->geometry = QRect(x, y, width, height);
-    if (impl_->edit) impl_->edit->setGeometry(impl_->geometry);
-}
-
-void EditBox::showBox()
-{
-    if (impl_->edit) {
-        impl_->edit->show();
-        impl_->edit->raise();
-    }
-}
-
-void EditBox::hideBox()
-{
-    if (impl_->edit) impl_->edit->hide();
-}
-
-bool EditBox::visible() const { return impl_->edit && impl_->edit->isVisible(); }
-
-void EditBox::setText(const std::string& s)
-{
-    impl_->text = s;
-    if (impl_->edit) impl_->edit->setText(qs(s));
-}
-
-std::string EditBox::text() const { return impl_->edit ? ss(impl_->edit->text()) : impl_->text; }
-int EditBox::length() const { return int(text().size()); }
-int EditBox::caret() const { return impl_->edit ? impl_->edit->cursorPosition() : 0; }
-
-void EditBox::setCaret(int position)
-{
-    if (impl_->edit) impl_->edit->setCursorPosition(position);
-}
-
-int EditBox::lastKey() const { return impl_->lastKey; }
-
-void EditBox::undo()
-{
-    if (impl_->edit) impl_->edit->undo();
-}
-
-void EditBox::focus()
-{
-    if (impl_->edit) impl_->edit->setFocus(Qt::OtherFocusReason);
-}
-
-void EditBox::onChange(std::function<void()> cb) { impl_->changed = std::move(cb); }

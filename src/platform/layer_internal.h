@@ -26,9 +26,13 @@ QFont toQFont(const FontSpec& f);
 // Handles: small integers that stand for live Qt objects.
 WindowHandle handleOf(QObject* object);   // registers on first use
 QObject* objectOf(WindowHandle handle);   // nullptr when gone
+QWidget* widgetOf(WindowHandle handle);   // nullptr when gone or not a widget
 
 // Bindings of controls to program variables.
 void bind(const void* variable, QObject* owner, std::function<void()> update);
+
+// A region's picture (a window's icon, a tool button's image).
+QImage imageOf(const Graphics& image);
 
 // A caption without the access-key ampersands.
 std::string plainLabel(const QString& text);
@@ -51,7 +55,15 @@ QWidget* makeGraphicsView(Graphics& region, MouseCallback mouse);
 void attachTextBox(TextBox& box, QPlainTextEdit* edit);
 // Places an edit box over a region's widget.
 void attachEditBox(EditBox& box, QWidget* region, const FontSpec& font);
+// Calls the program's focus monitor, when it has set one.
+void notifyFocusMonitor();
 }  // namespace layer
+
+// The image of a region and the widgets that show it.
+struct Graphics::Impl {
+    QImage image;
+    std::vector<QPointer<QWidget>> views;
+};
 
 // A loaded bitmap; shared by drawing and printing.
 struct Picture::Impl {

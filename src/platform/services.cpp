@@ -1,4 +1,4 @@
-// Platform services: handles, bindings, screen, choosers, cursor, sounds.
+// Platform services: handles, bindings, screen, choosers, sounds.
 
 #include <QApplication>
 #include <QCursor>
@@ -107,8 +107,9 @@ void refreshAddress(const void* variable)
     for (auto& f : due) f();
 }
 
+QWidget* layer::widgetOf(WindowHandle w) { return qobject_cast<QWidget*>(objectOf(w)); }
+
 namespace {
-QWidget* widgetOf(WindowHandle w) { return qobject_cast<QWidget*>(objectOf(w)); }
 // A child window lives in a sub-window of its frame; that is what moves.
 QWidget* outerOf(WindowHandle w)
 {
@@ -129,7 +130,6 @@ public:
 };
 
 bool waitCursor = false;
-std::function<void()> focusMonitor;
 }  // namespace
 
 void initPlatform()
@@ -142,7 +142,7 @@ void initPlatform()
     f.setPointSizeF(NORMAL_FONT_POINTS);
     QApplication::setFont(f);
     QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget*) {
-        if (focusMonitor) focusMonitor();
+        notifyFocusMonitor();
     });
 }
 
@@ -209,35 +209,6 @@ void setFocus(WindowHandle w)
 
 WindowHandle focusWindow() { return handleOf(QApplication::activeWindow()); }
 WindowHandle focusControl() { return handleOf(QApplication::focusWidget()); }
-void setFocusMonitor(std::function<void()> monitor) { focusMonitor = std::move(monitor); }
-
-void captureMouse(WindowHandle w)
-{
-    if (QWidget* widget = widgetOf(w)) widget->grabMouse();
-}
-
-void releaseMouse()
-{
-    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-}
-
-std::pair<int, int> cursorPosition()
-{
-    QPoint p = QCursor::pos();
-    return {p.x(), p.y()};
-}
-
-std::pair<int, int> toClient(WindowHandle w, int screenX, int screenY)
-{
-    QWidget* widget = widgetOf(w);
-    if (!widget) return {screenX, screenY};
-    QPoint p = widget->mapFromGlobal(QPoint(screenX, screenY));
-    return {p.x(), p.y()};
-}
-
-bool shiftDown() { return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }
-bool controlDown() { return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier; }
-bool leftButtonDown() { return QGuiApplication::mouseButtons() & Qt::LeftButton; }
 
 std::pair<int, int> screenSize()
 {
@@ -326,21 +297,6 @@ void setWaitCursor(bool on)
 }
 
 bool waitCursorOn() { return waitCursor; }
-
-void setCursorShape(WindowHandle w, CursorShape shape)
-{
-    QWidget* widget = widgetOf(w);
-    if (!widget) return;
-    Qt::CursorShape q = Qt::ArrowCursor;
-    switch (shape) {
-    case CursorShape::Arrow: q = Qt::ArrowCursor; break;
-    case CursorShape::Wait: q = Qt::WaitCursor; break;
-    case CursorShape::Cross: q = Qt::CrossCursor; break;
-    case CursorShape::SizeHorizontal: q = Qt::SizeHorCursor; break;
-    case CursorShape::IBeam: q = Qt::IBeamCursor; break;
-    }
-    widget->setCursor(q);
-}
 
 void pause(double seconds)
 {

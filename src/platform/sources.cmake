@@ -1,6 +1,9 @@
 target_sources(torvik_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_run.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/graphics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/grid_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scripted_user.cpp
   ${CMAKE_CURRENT_LIST_DIR}/printer.cpp)

@@ -1,0 +1,117 @@
+#pragma once
+// Shared by the files that build and run windows: what a window keeps while
+// it is described and while it is shown.
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/layer_internal.h"
+
+class QButtonGroup;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+class QTabWidget;
+class QToolBar;
+
+struct Menu::Impl {
+    QMenu* menu = nullptr;
+};
+
+class TorvikDialog;
+
+struct Window::Impl {
+    TorvikDialog* dialog = nullptr;
+    QVBoxLayout* rows = nullptr;      // the rows of the description
+    QVBoxLayout* outer = nullptr;     // toolbar, rows
+    QHBoxLayout* row = nullptr;       // the current row
+    QWidget* last = nullptr;
+    QButtonGroup* radioGroup = nullptr;
+    QMenuBar* menuBar = nullptr;
+    QToolBar* toolBar = nullptr;
+    QMdiArea* frame = nullptr;
+    WindowHandle frameOwner = 0;
+    std::deque<Menu::Impl> menuImpls;
+    std::deque<Menu> menus;
+    Callback closeCallback;
+    int* openFlag = nullptr;
+    bool modalRunning = false;
+    bool shown = false;
+    bool forceClose = false;
+    int buttons = 0;
+    int result = 0;
+    Rgb background = Colour::LightGrey;
+    Rgb foreground = Colour::Black;
+    QFont font;
+    double toolbarScale = 1.0;
+    std::string recordFamily, recordText;
+    int recordNumber = 0;
+    QPointer<QWidget> initialFocus;
+    bool positioned = false;
+    int x = 0, y = 0;
+    // Boxes, columns and pages being described: the rows (and, for a
+    // column, the row) to go back to when each ends.
+    std::vector<std::pair<QVBoxLayout*, QHBoxLayout*>> nesting;
+    QTabWidget* pageTabs = nullptr;
+
+    void endNesting()
+    {
+        if (nesting.empty()) return;
+        rows = nesting.back().first;
+        row = nesting.back().second;
+        nesting.pop_back();
+        if (!row) newRow();
+        radioGroup = nullptr;
+    }
+
+    void newRow()
+    {
+        row = new QHBoxLayout;
+        row->setSpacing(6);
+        rows->addLayout(row);
+    }
+    void add(QWidget* w, bool endsRadioGroup = true)
+    {
+        if (endsRadioGroup) radioGroup = nullptr;
+        // Explicitly the font in force where the control stands in the
+        // description, so that a later font() of the window does not restyle
+        // it; a control made with a font of its own keeps that one.
+        if (!w->testAttribute(Qt::WA_SetFont)) w->setFont(font);
+        row->addWidget(w);
+        last = w;
+    }
+    bool allowClose();
+    void closeWith(int number);
+};
+
+class TorvikDialog : public QDialog {
+public:
+    explicit TorvikDialog(Window::Impl* impl) : impl_(impl) {}
+    ~TorvikDialog() override { delete impl_; }
+    Window::Impl* impl() const { return impl_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (impl_->forceClose || impl_->allowClose()) {
+            e->accept();
+            if (impl_->openFlag) *impl_->openFlag = 0;
+            if (impl_->modalRunning) QDialog::done(impl_->result);
+        } else {
+            e->ignore();
+        }
+    }
+    // Escape acts like the close box.
+    void reject() override { close(); }
+
+private:
+    Window::Impl* impl_;
+};
