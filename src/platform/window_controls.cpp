@@ -1,0 +1,388 @@
+// The controls of a window bound to program variables, and the refresh
+// that brings them up to date with their variables.
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "platform/window_internal.h"
+
+namespace {
+struct Binding {
+    const void* variable;
+    QPointer<QObject> owner;
+    std::function<void()> update;
+};
+std::vector<Binding>& bindings()
+{
+    static std::vector<Binding> list;
+    return list;
+}
+}  // namespace
+
+namespace layer {
+void bind(const void* variable, QObject* owner, std::function<void()> update)
+{
+    bindings().push_back(Binding{variable, owner, std::move(update)});
+}
+}  // namespace layer
+
+using namespace layer;
+
+void refreshAddress(const void* variable)
+{
+    // Updates may close windows and so add or drop bindings: work on a copy.
+    std::vector<std::function<void()>> due;
+    auto& list = bindings();
+    for (auto it = list.begin(); it != list.end();) {
+        if (!it->owner) {
+            it = list.erase(it);
+            continue;
+        }
+        if (it->variable == variable) due.push_back(it->update);
+        ++it;
+    }
+    for (auto& f : due) f();
+}
+
+namespace {
+std::string styleColour(Rgb c) { return "rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")"; }
+}  // namespace
+
+Window& Window::limits(double low, double high)
+{
+    auto* e = qobject_cast<QLineEdit*>(impl_->last);
+    if (!e) return *this;
+    const bool integer = e->property("torvikInteger").toBool();
+    QPointer<QLineEdit> p(e);
+    QObject::connect(e, &QLineEdit::editingFinished, e, [p, low, high, integer] {
+        if (!p) return;
+        bool ok = false;
+        const double d = p->text().trimmed().toDouble(&ok);
+        if (!ok || (d >= low && d <= high)) return;
+        const double limit = d < low ? low : high;
+        const QString text = integer ? QString::number(static_cast<long long>(limit)) : QString::number(limit, 'g', 15);
+        p->setText(text);
+        emit p->textEdited(text);  // the field's own handler stores the value
+    });
+    return *this;
+}
+
+void highlightField(WindowHandle field)
+{
+    auto* w = qobject_cast<QWidget*>(objectOf(field));
+    if (!w) return;
+    w->setFocus(Qt::OtherFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+}
+
+namespace {
+void bindEnabled(QWidget* w, const int* greyVar)
+{
+    if (!greyVar) return;
+    w->setEnabled(*greyVar != 0);
+    QPointer<QWidget> p(w);
+    bind(greyVar, w, [p, greyVar] {
+        if (p) p->setEnabled(*greyVar != 0);
+    });
+}
+}  // namespace
+
+Window& Window::button(const std::string& caption, Callback cb, Rgb colour, int flags, const int* greyVar)
+{
+    auto* b = new QPushButton(qs(caption));
+    const int number = ++impl_->buttons;
+    b->setStyleSheet(qs("QPushButton { background-color: " + styleColour(colour) +
+                        "; color: black; border: 1px solid rgb(96,96,96); padding: 3px 14px; }"
+                        " QPushButton:default { border: 2px solid black; }"
+                        " QPushButton:focus { border: 2px solid black; }"
+                        " QPushButton:disabled { color: rgb(128,128,128); }"));
+    b->setProperty("torvikColour", QColor(colour.r, colour.g, colour.b));
+    b->setAutoDefault(false);
+    if (flags & Default) {
+        b->setDefault(true);
+        impl_->initialFocus = b;
+    }
+    Impl* impl = impl_;
+    QObject::connect(b, &QPushButton::clicked, b, [impl, cb, number] {
+        int r = cb ? cb() : 0;
+        if (r == 0) impl->closeWith(number);
+    });
+    bindEnabled(b, greyVar);
+    impl_->add(b);
+    handleOf(b);
+    return *this;
+}
+
+Window& Window::radio(const std::string& label, int& var, Callback cb, const int* greyVar)
+{
+    auto* r = new QRadioButton(qs(label));
+    if (!impl_->radioGroup) {
+        impl_->radioGroup = new QButtonGroup(impl_->dialog);
+        impl_->radioGroup->setExclusive(true);
+    }
+    QButtonGroup* group = impl_->radioGroup;
+    group->addButton(r);
+    r->setChecked(var != 0);
+    int* v = &var;
+    Impl* impl = impl_;
+    QObject::connect(r, &QRadioButton::toggled, r, [v](bool on) { *v = on ? 1 : 0; });
+    QObject::connect(r, &QRadioButton::clicked, r, [impl, cb] {
+        if (cb && cb() == 0) impl->closeWith(0);
+    });
+    QPointer<QRadioButton> p(r);
+    bind(&var, r, [p, v] {
+        if (p && p->isChecked() != (*v != 0)) {
+            QSignalBlocker block(p);
+            p->setChecked(*v != 0);
+        }
+    });
+    bindEnabled(r, greyVar);
+    impl_->add(r, false);
+    handleOf(r);
+    return *this;
+}
+
+Window& Window::check(const std::string& label, int& var, Callback cb, const int* greyVar)
+{
+    auto* c = new QCheckBox(qs(label));
+    c->setChecked(var != 0);
+    int* v = &var;
+    Impl* impl = impl_;
+    QObject::connect(c, &QCheckBox::toggled, c, [v](bool on) { *v = on ? 1 : 0; });
+    QObject::connect(c, &QCheckBox::clicked, c, [impl, cb] {
+        if (cb && cb() == 0) impl->closeWith(0);
+    });
+    QPointer<QCheckBox> p(c);
+    bind(&var, c, [p, v] {
+        if (p) {
+            QSignalBlocker block(p);
+            p->setChecked(*v != 0);
+        }
+    });
+    bindEnabled(c, greyVar);
+    impl_->add(c);
+    handleOf(c);
+    return *this;
+}
+
+namespace {
+QLineEdit* makeField(int widthChars, const QFont& font)
+{
+    auto* e = new QLineEdit;
+    e->setFont(font);
+    QFontMetrics m(font);
+    e->setFixedWidth(m.horizontalAdvance(QLatin1Char('0')) * widthChars + 10);
+    e->setProperty("torvikField", true);
+    static int made = 0;
+    e->setProperty("torvikFieldOrder", ++made);
+    return e;
+}
+
+// Up to 15 significant digits, in plain decimals down to 1e-5 (a tolerance
+// of 0.00005 reads as such); the exponent form only beyond.
+QString realText(double v)
+{
+    const double m = std::fabs(v);
+    if (v == 0 || m < 1.0e-5 || m >= 1.0e15) return QString::number(v, 'g', 15);
+    const int exponent = int(std::floor(std::log10(m)));
+    QString s = QString::number(v, 'f', std::max(0, 14 - exponent));
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    }
+    return s;
+}
+}  // namespace
+
+Window& Window::intField(int& var, int widthChars, const int* greyVar)
+{
+    QLineEdit* e = makeField(widthChars, impl_->font);
+    e->setText(QString::number(var));
+    e->setProperty("torvikInteger", true);
+    int* v = &var;
+    QObject::connect(e, &QLineEdit::textEdited, e, [v](const QString& t) {
+        bool ok = false;
+        int n = t.trimmed().toInt(&ok);
+        if (ok) *v = n;
+    });
+    QPointer<QLineEdit> p(e);
+    bind(&var, e, [p, v] {
+        if (p) p->setText(QString::number(*v));
+    });
+    bindEnabled(e, greyVar);
+    impl_->add(e);
+    handleOf(e);
+    return *this;
+}
+
+Window& Window::realField(double& var, int widthChars, const int* greyVar)
+{
+    QLineEdit* e = makeField(widthChars, impl_->font);
+    e->setText(realText(var));
+    double* v = &var;
+    QObject::connect(e, &QLineEdit::textEdited, e, [v](const QString& t) {
+        bool ok = false;
+        double d = t.trimmed().toDouble(&ok);
+        if (ok) *v = d;
+    });
+    QPointer<QLineEdit> p(e);
+    bind(&var, e, [p, v] {
+        if (p) p->setText(realText(*v));
+    });
+    bindEnabled(e, greyVar);
+    impl_->add(e);
+    handleOf(e);
+    return *this;
+}
+
+Window& Window::textField(std::string& var, int widthChars, bool readOnly, Rgb colour)
+{
+    QLineEdit* e = makeField(widthChars, impl_->font);
+    e->setText(qs(var));
+    e->setReadOnly(readOnly);
+    QPalette pal = e->palette();
+    pal.setColor(QPalette::Base, toQColor(colour));
+    e->setPalette(pal);
+    std::string* v = &var;
+    QObject::connect(e, &QLineEdit::textEdited, e, [v](const QString& t) { *v = ss(t); });
+    QPointer<QLineEdit> p(e);
+    // Qualified: for a std::string argument-dependent lookup would find std::bind.
+    layer::bind(&var, e, [p, v] {
+        if (p) p->setText(qs(*v));
+    });
+    impl_->add(e);
+    handleOf(e);
+    return *this;
+}
+
+Window& Window::listBox(const std::vector<std::string>& items, int& selection, int widthChars, int heightLines,
+                        Callback cb)
+{
+    auto* l = new QListWidget;
+    l->setFont(impl_->font);
+    const std::vector<std::string>* list = &items;
+    auto fill = [l, list] {
+        QSignalBlocker block(l);
+        l->clear();
+        for (const auto& s : *list) l->addItem(qs(s));
+    };
+    fill();
+    QFontMetrics m(impl_->font);
+    l->setFixedSize(m.horizontalAdvance(QLatin1Char('M')) * widthChars + 24, m.height() * heightLines + 8);
+    if (selection >= 1 && selection <= l->count()) l->setCurrentRow(selection - 1);
+    int* v = &selection;
+    Impl* impl = impl_;
+    QObject::connect(l, &QListWidget::currentRowChanged, l, [v, impl, cb](int row) {
+        *v = row + 1;
+        if (cb && cb() == 0) impl->closeWith(0);
+    });
+    QPointer<QListWidget> p(l);
+    auto sync = [p, v] {
+        if (!p) return;
+        QSignalBlocker block(p);
+        if (*v >= 1 && *v <= p->count())
+            p->setCurrentRow(*v - 1);
+        else
+            p->setCurrentRow(-1);
+    };
+    bind(&selection, l, sync);
+    bind(&items, l, [fill, sync, p] {
+        if (!p) return;
+        fill();
+        sync();
+    });
+    impl_->add(l);
+    handleOf(l);
+    return *this;
+}
+
+Window& Window::textBox(TextBox& box, int columns, int lines, const FontSpec& font)
+{
+    auto* e = new QPlainTextEdit;
+    e->setReadOnly(true);
+    e->setFrameStyle(QFrame::NoFrame);
+    e->setLineWrapMode(QPlainTextEdit::NoWrap);
+    e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont f = toQFont(font);
+    f.setStyleStrategy(QFont::PreferDefault);
+    e->setFont(f);
+    QFontMetrics m(f);
+    // The width of a whole line, not columns times one rounded advance: a
+    // 9-point fixed-pitch character is 7.2 pixels wide, and 80 rounded
+    // advances would cut the last two characters of every full line.
+    e->setFixedSize(m.horizontalAdvance(QString(columns, QLatin1Char('M'))) +
+                        e->verticalScrollBar()->sizeHint().width() + 12,
+                    m.lineSpacing() * lines + 10);
+    attachTextBox(box, e);
+    impl_->row->addWidget(e, 0, Qt::AlignHCenter);
+    impl_->last = e;
+    impl_->radioGroup = nullptr;
+    handleOf(e);
+    return *this;
+}
+
+namespace {
+QScrollBar* makeScrollBar(bool vertical, int page, int* pageVar)
+{
+    auto* bar = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal);
+    bar->setSingleStep(1);
+    bar->setPageStep(std::max(1, pageVar ? *pageVar : page));
+    if (pageVar) {
+        QPointer<QScrollBar> p(bar);
+        bind(pageVar, bar, [p, pageVar] {
+            if (p) p->setPageStep(std::max(1, *pageVar));
+        });
+    }
+    return bar;
+}
+}  // namespace
+
+Window& Window::scrollBar(bool vertical, int& page, int& range, int& position, Callback cb)
+{
+    return addScrollBar(makeScrollBar(vertical, 0, &page), range, position, std::move(cb));
+}
+
+Window& Window::scrollBar(int page, int& range, int& position, Callback cb)
+{
+    return addScrollBar(makeScrollBar(true, page, nullptr), range, position, std::move(cb));
+}
+
+Window& Window::addScrollBar(QScrollBar* bar, int& range, int& position, Callback cb)
+{
+    bar->setRange(0, std::max(0, range));
+    bar->setValue(position);
+    int* pos = &position;
+    int* max = &range;
+    Impl* impl = impl_;
+    QObject::connect(bar, &QScrollBar::valueChanged, bar, [pos, impl, cb](int value) {
+        *pos = value;
+        if (cb && cb() == 0) impl->closeWith(0);
+    });
+    QPointer<QScrollBar> p(bar);
+    bind(&range, bar, [p, max] {
+        if (!p) return;
+        QSignalBlocker block(p);
+        p->setRange(0, std::max(0, *max));
+    });
+    bind(&position, bar, [p, pos] {
+        if (!p) return;
+        QSignalBlocker block(p);
+        p->setValue(*pos);
+    });
+    impl_->add(bar);
+    handleOf(bar);
+    return *this;
+}
