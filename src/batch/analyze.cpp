@@ -1,15 +1,9 @@
 #include "batch/analyze.h"
 
-#include <QCommandLineParser>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <cstdio>
 #include <functional>
@@ -23,337 +17,15 @@
 #include "state/global_state.h"
 #include "platform/scripted_user.h"
 #include "platform/window.h"
+#include "batch/analyze_options.h"
+#include "batch/analyze_output.h"
 #include "batch/batch_start.h"
 #include "data/dataset_store.h"
-#include "data/value_text.h"
 #include "files/open_data_file.h"
 #include "messages/message_catalogue.h"
 #include "messages/messages.h"
-#include "reports/print_output.h"
-#include "reports/save_output.h"
-#include "stats/distribution.h"
 
 namespace {
-
-const char* const USAGE =
-    "usage: torvik-batch analyze FILE --gold NAME --surrogate NAME [--positive VALUE] [--low-positive]\n"
-    "         [--model nonparametric|binormal] [--max-iterations N] [--tolerance T] [--max-categories N]\n"
-    "         [--group NAME] [--select \"NAME OP VALUE\" [--and|--or \"NAME OP VALUE\"]] [--freq NAME]\n"
-    "         [--confidence 90|95|99] [--prior P] [--cost-fp X] [--cost-fn X] [--benefit-tp X] [--benefit-tn X]\n"
-    "         [--graphs individual|multiple] [--curve-only] [--delimiter comma|blank|tab|none]\n"
-    "         [--names|--no-names] [--out DIR] [--json OUT]\n"
-    "         [--print FILE.pdf [--print-items freq,prob,stat,thresh,roc,ci]]\n"
-    "  OP is one of =, >, <, >=, <=, <>\n";
-
-int usageError(const QString& what)
-{
-    QTextStream err(stderr);
-    err << "torvik-batch analyze: " << what << "\n" << USAGE;
-    return 2;
-}
-
-// One comparison of --select, --and or --or: the variable, the item of the
-// dialog's list of functions, and the value as typed.
-struct Comparison {
-    QString name;
-    std::string function;
-    QString value;
-};
-
-// "NAME OP VALUE", with or without blanks around OP; the value may be empty
-// (a blank value selects the missing values of a numeric variable).
-std::optional<Comparison> parseComparison(const QString& text)
-{
-    static const QRegularExpression form(QStringLiteral("^\\s*([^\\s=<>]+)\\s*(>=|<=|<>|=|>|<)\\s*(.*?)\\s*$"));
-    const QRegularExpressionMatch m = form.match(text);
-    if (!m.hasMatch()) return std::nullopt;
-    const QString op = m.captured(2);
-    Comparison c;
-    c.name = m.captured(1);
-    c.function = op.size() == 1 ? " " + op.toStdString() : op.toStdString();
-    c.value = m.captured(3);
-    return c;
-}
-
-// The radio button of the File Structure dialog for a delimiter name.
-std::string structureRadio(const QString& name)
-{
-    if (name == "comma") return "Commas";
-    if (name == "blank") return "Spaces";
-    if (name == "tab") return "Tabs";
-    if (name == "none") return "None (Only 1 variable)";
-    return {};
-}
-
-// Everything the command line asks for, checked.
-struct Options {
-    QString file, fileAsGiven;
-    QString gold, surrogate, group, freq;
-    std::optional<Comparison> upper, lower;
-    bool orJoin = false;
-    std::optional<QString> positive;
-    bool lowPositive = false;
-    bool binormal = false;
-    bool modelGiven = false;
-    std::optional<QString> maxIterations, tolerance, maxCategories;
-    std::optional<QString> confidence, prior, costFp, costFn, benefitTp, benefitTn;
-    std::optional<QString> graphs;
-    bool curveOnly = false;
-    std::optional<QString> delimiter;
-    bool names = false, noNames = false;
-    QString outDir, jsonOut;
-    bool json = false;
-    QString printPdf;                      // empty: no printout
-    std::optional<PrintItems> printItems;  // none given: all that exist
-};
-
-bool isNumber(const QString& s, bool integer)
-{
-    bool ok = false;
-    if (integer)
-        s.trimmed().toInt(&ok);
-    else
-        s.trimmed().toDouble(&ok);
-    return ok;
-}
-
-// Returns the exit status 2 after a usage error, else 0 with `o` filled.
-int parseOptions(const QStringList& arguments, Options& o)
-{
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    struct Valued {
-        const char* name;
-        std::optional<QString>* target;
-        bool integer;  // checked as a number: 0 no, 1 integer, 2 real
-        int number;
-    };
-    const QCommandLineOption gold("gold", "gold standard", "NAME"), surrogate("surrogate", "surrogate", "NAME"),
-        positive("positive", "positive gold-standard value", "VALUE"), lowPositive("low-positive", "low values positive"),
-        model("model", "nonparametric or binormal", "MODEL"), group("group", "grouping variable", "NAME"),
-        select("select", "first comparison", "NAME OP VALUE"), andOpt("and", "second comparison, AND", "NAME OP VALUE"),
-        orOpt("or", "second comparison, OR", "NAME OP VALUE"), freq("freq", "frequency variable", "NAME"),
-        graphs("graphs", "individual or multiple", "KIND"), curveOnly("curve-only", "ROC curve only"),
-        delimiter("delimiter", "comma, blank, tab or none", "NAME"), names("names", "names row"),
-        noNames("no-names", "no names row"), out("out", "folder for the reports and graphs", "DIR"),
-        json("json", "write the JSON to OUT (- for standard output)", "OUT"),
-        print("print", "print the reports and graphs into a PDF file", "FILE.pdf"),
-        printItems("print-items", "what to print: freq,prob,stat,thresh,roc,ci", "LIST");
-    const QCommandLineOption maxIterations("max-iterations", "", "N"), tolerance("tolerance", "", "T"),
-        maxCategories("max-categories", "", "N"), confidence("confidence", "", "LEVEL"), prior("prior", "", "P"),
-        costFp("cost-fp", "", "X"), costFn("cost-fn", "", "X"), benefitTp("benefit-tp", "", "X"),
-        benefitTn("benefit-tn", "", "X");
-    parser.addOptions({gold, surrogate, positive, lowPositive, model, group, select, andOpt, orOpt, freq, graphs,
-                       curveOnly, delimiter, names, noNames, out, json, maxIterations, tolerance, maxCategories,
-                       confidence, prior, costFp, costFn, benefitTp, benefitTn, print, printItems});
-    parser.addPositionalArgument("FILE", "the data file");
-    if (!parser.parse(QStringList{"analyze"} + arguments)) return usageError(parser.errorText());
-
-    const QStringList files = parser.positionalArguments();
-    if (files.size() != 1) return usageError(files.isEmpty() ? "no FILE given" : "more than one FILE given");
-    o.fileAsGiven = files.first();
-    o.file = QFileInfo(files.first()).absoluteFilePath();
-    if (!parser.isSet(gold) || !parser.isSet(surrogate)) return usageError("--gold and --surrogate are both needed");
-    o.gold = parser.value(gold);
-    o.surrogate = parser.value(surrogate);
-    if (parser.isSet(positive)) o.positive = parser.value(positive);
-    o.lowPositive = parser.isSet(lowPositive);
-    if (parser.isSet(model)) {
-        const QString m = parser.value(model);
-        if (m != "nonparametric" && m != "binormal")
-            return usageError("--model takes nonparametric or binormal, not \"" + m + "\"");
-        o.binormal = m == "binormal";
-        o.modelGiven = true;
-    }
-    o.group = parser.value(group);
-    o.freq = parser.value(freq);
-    if (parser.isSet(select)) {
-        o.upper = parseComparison(parser.value(select));
-        if (!o.upper) return usageError("--select takes \"NAME OP VALUE\", not \"" + parser.value(select) + "\"");
-    }
-    if (parser.isSet(andOpt) && parser.isSet(orOpt)) return usageError("--and and --or together");
-    for (const QCommandLineOption* second : {&andOpt, &orOpt}) {
-        if (!parser.isSet(*second)) continue;
-        if (!o.upper) return usageError("--" + second->names().first() + " needs --select");
-        o.lower = parseComparison(parser.value(*second));
-        if (!o.lower) return usageError("--" + second->names().first() + " takes \"NAME OP VALUE\"");
-        o.orJoin = second == &orOpt;
-    }
-
-    const Valued valued[] = {
-        {"max-iterations", &o.maxIterations, true, 1}, {"tolerance", &o.tolerance, false, 2},
-        {"max-categories", &o.maxCategories, true, 1}, {"confidence", &o.confidence, false, 0},
-        {"prior", &o.prior, false, 2}, {"cost-fp", &o.costFp, false, 2}, {"cost-fn", &o.costFn, false, 2},
-        {"benefit-tp", &o.benefitTp, false, 2}, {"benefit-tn", &o.benefitTn, false, 2},
-    };
-    for (const Valued& v : valued) {
-        if (!parser.isSet(v.name)) continue;
-        const QString value = parser.value(v.name);
-        if (v.number && !isNumber(value, v.integer))
-            return usageError(QString("--%1 takes a number, not \"%2\"").arg(v.name, value));
-        *v.target = value;
-    }
-    if (o.confidence && *o.confidence != "90" && *o.confidence != "95" && *o.confidence != "99")
-        return usageError("--confidence takes 90, 95 or 99");
-    if (!o.binormal && (o.maxIterations || o.tolerance || o.maxCategories))
-        return usageError("--max-iterations, --tolerance and --max-categories belong to --model binormal");
-    if (parser.isSet(graphs)) {
-        o.graphs = parser.value(graphs);
-        if (*o.graphs != "individual" && *o.graphs != "multiple")
-            return usageError("--graphs takes individual or multiple");
-        if (*o.graphs == "multiple" && o.group.isEmpty()) return usageError("--graphs multiple needs --group");
-    }
-    o.curveOnly = parser.isSet(curveOnly);
-    if (parser.isSet(delimiter)) {
-        o.delimiter = parser.value(delimiter);
-        if (structureRadio(*o.delimiter).empty())
-            return usageError("--delimiter takes comma, blank, tab or none, not \"" + *o.delimiter + "\"");
-    }
-    o.names = parser.isSet(names);
-    o.noNames = parser.isSet(noNames);
-    if (o.names && o.noNames) return usageError("--names and --no-names together");
-    if (parser.isSet(out)) o.outDir = QFileInfo(parser.value(out)).absoluteFilePath();
-    if (parser.isSet(print)) o.printPdf = QFileInfo(parser.value(print)).absoluteFilePath();
-    if (parser.isSet(printItems)) {
-        if (o.printPdf.isEmpty()) return usageError("--print-items needs --print");
-        PrintItems items;
-        if (!printItemsNamed(parser.value(printItems).toStdString(), items))
-            return usageError("--print-items takes names from freq,prob,stat,thresh,roc,ci, not \"" +
-                              parser.value(printItems) + "\"");
-        o.printItems = items;
-    }
-    o.json = parser.isSet(json);
-    if (o.json) {
-        const QString j = parser.value(json);
-        o.jsonOut = j == "-" ? j : QFileInfo(j).absoluteFilePath();
-    }
-    return 0;
-}
-
-// --- what the run hands on, as JSON
-
-QJsonValue number(double x)
-{
-    if (!(x > MISSING_VALUE) || x >= MISSING_LIMIT) return QJsonValue(QJsonValue::Null);
-    return x;
-}
-
-QString valueText(bool character, double value, const Name12& text)
-{
-    if (character) return QString::fromStdString(text.trimmed());
-    return QString::fromStdString(trimRight(FLOATTOCHAR(value, 50)));
-}
-
-bool isCharacter(int v) { return GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C'; }
-
-// The limits of the area at the chosen level, as the statistics report gives them.
-QJsonObject confidence(double area, double seArea, bool available)
-{
-    const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
-    const int level = s.CONF_90 == 1 ? 90 : s.CONF_99 == 1 ? 99 : 95;
-    const double z = INVNOR(level == 90 ? 0.95 : level == 99 ? 0.995 : 0.975);
-    QJsonObject c;
-    c["level"] = level;
-    if (available && area > 0 && seArea > 0) {
-        double lower = area - z * seArea, upper = area + z * seArea;
-        if (lower < 0) lower = 0;
-        if (upper > 1) upper = 1;
-        c["lower"] = lower;
-        c["upper"] = upper;
-    } else {
-        c["lower"] = QJsonValue(QJsonValue::Null);
-        c["upper"] = QJsonValue(QJsonValue::Null);
-    }
-    return c;
-}
-
-QJsonObject groupJson(const AnalysedGroup& g)
-{
-    const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
-    QJsonObject o;
-    o["group"] = g.group;
-    if (s.GROUP_VAR > 0)
-        o["value"] = valueText(isCharacter(s.GROUP_VAR), TORVIK_VAR.RUN.GROUP_VALUE, TORVIK_VAR.RUN.GROUP_TEXT);
-    else
-        o["value"] = QJsonValue(QJsonValue::Null);
-    o["K"] = g.K;
-    o["NNeg"] = g.NNeg;
-    o["NPos"] = g.NPos;
-    // Thousands of categories: keys made once, not once per category.
-    static const QString VALUE = QStringLiteral("value"), NNEG = QStringLiteral("nNeg"),
-                         NPOS = QStringLiteral("nPos"), FPF = QStringLiteral("fpf"), TPF = QStringLiteral("tpf");
-    QJsonArray categories;
-    for (int k = 1; k <= g.K; ++k)
-        categories.append(QJsonObject{{VALUE, g.values[k]}, {NNEG, g.nNeg[k]}, {NPOS, g.nPos[k]},
-                                      {FPF, number(g.X[k])}, {TPF, number(g.Y[k])}});
-    o["categories"] = categories;
-
-    const QJsonValue none(QJsonValue::Null);
-    QJsonObject fit;
-    if (const BinormalFit* f = g.binormal) {
-        fit["status"] = static_cast<int>(f->status);
-        fit["area"] = number(f->area);
-        fit["seArea"] = number(f->seArea);
-        fit["a"] = number(f->a);
-        fit["seA"] = number(f->seA);
-        fit["b"] = number(f->b);
-        fit["seB"] = number(f->seB);
-        fit["covAB"] = number(f->covAB);
-        fit["dArea"] = number(f->dArea);
-        fit["seDArea"] = number(f->seDArea);
-        fit["dPrime"] = number(f->dPrime);
-        fit["seDPrime"] = number(f->seDPrime);
-        fit["logLikelihood"] = number(f->logLikelihood);
-        fit["chiSquare"] = number(f->chiSquare);
-        fit["pChiSquare"] = number(f->pChiSquare);
-        fit["df"] = f->df;
-        fit["iterations"] = f->iterations;
-        if (g.K >= 2 && g.NNeg >= 1 && g.NPos >= 1 && f->boundaries) {
-            QJsonArray z;
-            for (int k = 1; k < g.K; ++k) z.append(number(f->boundaries[k]));
-            fit["boundaries"] = z;
-        } else {
-            fit["boundaries"] = none;
-        }
-        o["confidence"] = confidence(f->area, f->seArea, g.K >= 2 && f->status == FIT_ESTIMATED);
-    } else {
-        const NonparametricArea& n = *g.nonparametric;
-        fit["status"] = static_cast<int>(n.status);
-        fit["area"] = number(n.area);
-        fit["seArea"] = number(n.seArea);
-        for (const char* field : {"a", "seA", "b", "seB", "covAB", "dArea", "seDArea", "dPrime", "seDPrime",
-                                  "logLikelihood", "chiSquare", "pChiSquare", "df", "iterations", "boundaries"})
-            fit[field] = none;
-        o["confidence"] = confidence(n.area, n.seArea, g.K >= 2);
-    }
-    o["fit"] = fit;
-    return o;
-}
-
-QJsonArray messagesJson(const ScriptedUser& user)
-{
-    QJsonArray list;
-    for (const ShownRecord& r : user.shown()) {
-        if (r.kind != "error" && r.kind != "warning" && r.kind != "message") continue;
-        QJsonObject m;
-        m["family"] = QString::fromStdString(r.kind);
-        m["number"] = r.number;
-        m["text"] = QString::fromStdString(r.text);
-        list.append(m);
-    }
-    return list;
-}
-
-bool writeBytes(const QByteArray& bytes, const QString& path)
-{
-    if (path == "-") {
-        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-        return std::fflush(stdout) == 0;
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    return f.write(bytes) == bytes.size() && f.flush();
-}
 
 // --- the script that plays the user
 
@@ -364,10 +36,12 @@ int variableNumber(const QString& name)
     return 0;
 }
 
+bool isCharacter(int v) { return GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C'; }
+
 // Select Cases: the list boxes are the variables, the upper functions, AND/OR
 // and the lower functions; the fields the upper name and value, the lower
 // name and value.
-void fillSelection(ScriptStep& step, const Options& o)
+void fillSelection(ScriptStep& step, const AnalyzeOptions& o)
 {
     step.select(1, o.upper->name.toStdString()).press("Choose->", 1);
     step.select(2, o.upper->function).type(2, o.upper->value.toStdString());
@@ -379,7 +53,7 @@ void fillSelection(ScriptStep& step, const Options& o)
     step.press("OK");
 }
 
-bool wantsSettings(const Options& o)
+bool wantsSettings(const AnalyzeOptions& o)
 {
     return o.modelGiven || o.maxIterations || o.tolerance || o.maxCategories || o.graphs || o.curveOnly ||
            o.confidence || o.prior || o.costFp || o.costFn || o.benefitTp || o.benefitTn;
@@ -387,7 +61,7 @@ bool wantsSettings(const Options& o)
 
 // The Settings sheet: its fields are the three binormal ones, the prior, and
 // the two costs and two benefits.
-void fillSettings(ScriptStep& step, const Options& o)
+void fillSettings(ScriptStep& step, const AnalyzeOptions& o)
 {
     if (o.modelGiven) step.choose(o.binormal ? "Bivariate Normal Model" : "Nonparametric Model");
     if (o.maxIterations) step.type(1, o.maxIterations->toStdString());
@@ -430,33 +104,12 @@ void printErrors(const ScriptedUser& user)
         if (r.kind == "error") std::fprintf(stderr, "torvik-batch analyze: error %d: %s\n", r.number, r.text.c_str());
 }
 
-// The reports and graphs of the run, as Save Output writes them.
-bool writeOutputs(const QString& dir)
-{
-    if (!QDir().mkpath(dir)) return false;
-    const std::pair<const ReportWindow*, const char*> reports[] = {
-        {&GLOBAL_VAR.FREQ_WINDOW, "frequencies.txt"},
-        {&GLOBAL_VAR.PROB_WINDOW, "probabilities.txt"},
-        {&GLOBAL_VAR.STAT_WINDOW, "statistics.txt"},
-        {&GLOBAL_VAR.THRESH_WINDOW, "thresholds.txt"},
-    };
-    for (const auto& [window, name] : reports) {
-        const std::string text = window->textBox ? window->textBox->text() : std::string();
-        if (!writeBytes(QByteArray(text.data(), static_cast<qsizetype>(text.size())), dir + "/" + name)) return false;
-    }
-    GLOBAL_VAR.ERROR_NUMBER = 0;
-    if (GLOBAL_VAR.ROC_WINDOW.hasReport == 1) MA_SAVOUT4((dir + "/ROC.bmp").toStdString());
-    if (GLOBAL_VAR.ERROR_NUMBER == 0 && GLOBAL_VAR.CI_WINDOW.hasReport == 1)
-        MA_SAVOUT3((dir + "/CIplot.bmp").toStdString());
-    return GLOBAL_VAR.ERROR_NUMBER == 0;
-}
-
 }  // namespace
 
 int runAnalyze(const QStringList& arguments)
 {
-    Options o;
-    if (const int status = parseOptions(arguments, o)) return status;
+    AnalyzeOptions o;
+    if (const int status = parseAnalyzeOptions(arguments, o)) return status;
 
     if (!attachDataset("analyze")) return 1;
 
@@ -497,30 +150,7 @@ int runAnalyze(const QStringList& arguments)
     } unlisten;
 
     auto finish = [&](int status) {
-        if (o.json) {
-            const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
-            const RunResults& r = TORVIK_VAR.RUN;
-            QJsonObject j;
-            j["file"] = o.fileAsGiven;
-            j["gold"] = o.gold;
-            j["surrogate"] = o.surrogate;
-            j["model"] = s.MODEL_BINORMAL == 1 ? "binormal" : "nonparametric";
-            const bool found = s.GOLD_VAR > 0 && (isCharacter(s.GOLD_VAR) ? !r.POSITIVE_TEXT.isBlank()
-                                                                          : r.POSITIVE_VALUE > MISSING_VALUE);
-            if (found)
-                j["positive"] = valueText(isCharacter(s.GOLD_VAR), r.POSITIVE_VALUE, r.POSITIVE_TEXT);
-            else
-                j["positive"] = QJsonValue(QJsonValue::Null);
-            j["lowValuesPositive"] = r.LOW_VALUES_POSITIVE == 1;
-            j["excludedCases"] = r.EXCLUDED_CASES;
-            j["groupCount"] = r.GROUP_COUNT;
-            j["messages"] = messagesJson(user);
-            j["groups"] = groups;
-            if (!writeBytes(QJsonDocument(j).toJson(QJsonDocument::Compact), o.jsonOut)) {
-                std::fprintf(stderr, "torvik-batch analyze: cannot write %s\n", qPrintable(o.jsonOut));
-                return 1;
-            }
-        }
+        if (o.json && !writeRunJson(o, user, groups)) return 1;
         return status;
     };
 
@@ -538,7 +168,7 @@ int runAnalyze(const QStringList& arguments)
 
     for (const QString& name : {o.gold, o.surrogate, o.group, o.freq, o.upper ? o.upper->name : QString(),
                                 o.lower ? o.lower->name : QString()})
-        if (!name.isEmpty() && variableNumber(name) == 0) return usageError("the file has no variable " + name);
+        if (!name.isEmpty() && variableNumber(name) == 0) return analyzeUsageError("the file has no variable " + name);
 
     // The data options, each through its dialog.
     auto option = [&](const char* caption, const std::function<void(ScriptStep&)>& fill, int (*command)()) {
@@ -602,7 +232,7 @@ int runAnalyze(const QStringList& arguments)
         TORVIK_VAR.RUN.SECOND_VALUE_CHOSEN = 0;
     }
     TORVIKGO();
-    if (noSuchValue) return usageError("--positive names no value of the gold standard");
+    if (noSuchValue) return analyzeUsageError("--positive names no value of the gold standard");
     if (errorShown(user) || unexpected) {
         printErrors(user);
         return finish(1);
@@ -613,24 +243,6 @@ int runAnalyze(const QStringList& arguments)
         std::fprintf(stderr, "torvik-batch analyze: cannot write the output into %s\n", qPrintable(o.outDir));
         return finish(1);
     }
-    // The printout, through the same dialog and print job as Print Output,
-    // the printer dialog answered with the PDF file.
-    if (!o.printPdf.isEmpty()) {
-        // A file that cannot be written is found out here, not by a fatal
-        // error of the printer; the printout replaces an existing one.
-        QFile pdf(o.printPdf);
-        if (!pdf.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            std::fprintf(stderr, "torvik-batch analyze: cannot write %s\n", qPrintable(o.printPdf));
-            return finish(1);
-        }
-        pdf.close();
-        pdf.remove();
-        user.expectPrinter().returns(o.printPdf.toStdString());
-        printOutputItems(o.printItems ? *o.printItems : existingPrintItems());
-        if (!pdf.exists()) {
-            std::fprintf(stderr, "torvik-batch analyze: nothing to print\n");
-            return finish(1);
-        }
-    }
+    if (!o.printPdf.isEmpty() && !printToPdf(o, user)) return finish(1);
     return finish(0);
 }

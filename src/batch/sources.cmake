@@ -1,3 +1,6 @@
 # The commands of torvik-batch; main.cpp (the dispatcher) is the program itself.
 target_sources(torvik_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/inspect.cpp ${CMAKE_CURRENT_LIST_DIR}/batch_start.cpp)
-target_sources(torvik_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/analyze.cpp)
+target_sources(torvik_lib PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/analyze.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/analyze_options.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/analyze_output.cpp)

@@ -1,4 +1,4 @@
-// Platform services: handles, bindings, screen, choosers, sounds.
+// Platform services: handles, screen, choosers, sounds, the waiting cursor.
 
 #include <QApplication>
 #include <QCursor>
@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/layer_internal.h"
 #include "platform/scripted_user.h"
@@ -42,17 +41,6 @@ std::unordered_map<WindowHandle, QPointer<QObject>>& handleTable()
     return table;
 }
 WindowHandle nextHandle = 1;
-
-struct Binding {
-    const void* variable;
-    QPointer<QObject> owner;
-    std::function<void()> update;
-};
-std::vector<Binding>& bindings()
-{
-    static std::vector<Binding> list;
-    return list;
-}
 }  // namespace
 
 WindowHandle handleOf(QObject* object)
@@ -73,11 +61,6 @@ QObject* objectOf(WindowHandle handle)
     return it->second.data();
 }
 
-void bind(const void* variable, QObject* owner, std::function<void()> update)
-{
-    bindings().push_back(Binding{variable, owner, std::move(update)});
-}
-
 std::string plainLabel(const QString& text)
 {
     QString t = text;
@@ -90,22 +73,6 @@ std::string plainLabel(const QString& text)
 }  // namespace layer
 
 using namespace layer;
-
-void refreshAddress(const void* variable)
-{
-    // Updates may close windows and so add or drop bindings: work on a copy.
-    std::vector<std::function<void()>> due;
-    auto& list = bindings();
-    for (auto it = list.begin(); it != list.end();) {
-        if (!it->owner) {
-            it = list.erase(it);
-            continue;
-        }
-        if (it->variable == variable) due.push_back(it->update);
-        ++it;
-    }
-    for (auto& f : due) f();
-}
 
 QWidget* layer::widgetOf(WindowHandle w) { return qobject_cast<QWidget*>(objectOf(w)); }
 

@@ -1,5 +1,6 @@
 target_sources(torvik_lib PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_layout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_controls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/graphics.cpp

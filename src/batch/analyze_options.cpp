@@ -1,0 +1,173 @@
+#include "batch/analyze_options.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace {
+
+const char* const USAGE =
+    "usage: torvik-batch analyze FILE --gold NAME --surrogate NAME [--positive VALUE] [--low-positive]\n"
+    "         [--model nonparametric|binormal] [--max-iterations N] [--tolerance T] [--max-categories N]\n"
+    "         [--group NAME] [--select \"NAME OP VALUE\" [--and|--or \"NAME OP VALUE\"]] [--freq NAME]\n"
+    "         [--confidence 90|95|99] [--prior P] [--cost-fp X] [--cost-fn X] [--benefit-tp X] [--benefit-tn X]\n"
+    "         [--graphs individual|multiple] [--curve-only] [--delimiter comma|blank|tab|none]\n"
+    "         [--names|--no-names] [--out DIR] [--json OUT]\n"
+    "         [--print FILE.pdf [--print-items freq,prob,stat,thresh,roc,ci]]\n"
+    "  OP is one of =, >, <, >=, <=, <>\n";
+
+// "NAME OP VALUE", with or without blanks around OP; the value may be empty
+// (a blank value selects the missing values of a numeric variable).
+std::optional<Comparison> parseComparison(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*([^\\s=<>]+)\\s*(>=|<=|<>|=|>|<)\\s*(.*?)\\s*$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    const QString op = m.captured(2);
+    Comparison c;
+    c.name = m.captured(1);
+    c.function = op.size() == 1 ? " " + op.toStdString() : op.toStdString();
+    c.value = m.captured(3);
+    return c;
+}
+
+bool isNumber(const QString& s, bool integer)
+{
+    bool ok = false;
+    if (integer)
+        s.trimmed().toInt(&ok);
+    else
+        s.trimmed().toDouble(&ok);
+    return ok;
+}
+
+}  // namespace
+
+int analyzeUsageError(const QString& what)
+{
+    QTextStream err(stderr);
+    err << "torvik-batch analyze: " << what << "\n" << USAGE;
+    return 2;
+}
+
+std::string structureRadio(const QString& name)
+{
+    if (name == "comma") return "Commas";
+    if (name == "blank") return "Spaces";
+    if (name == "tab") return "Tabs";
+    if (name == "none") return "None (Only 1 variable)";
+    return {};
+}
+
+int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    struct Valued {
+        const char* name;
+        std::optional<QString>* target;
+        bool integer;  // checked as a number: 0 no, 1 integer, 2 real
+        int number;
+    };
+    const QCommandLineOption gold("gold", "gold standard", "NAME"), surrogate("surrogate", "surrogate", "NAME"),
+        positive("positive", "positive gold-standard value", "VALUE"), lowPositive("low-positive", "low values positive"),
+        model("model", "nonparametric or binormal", "MODEL"), group("group", "grouping variable", "NAME"),
+        select("select", "first comparison", "NAME OP VALUE"), andOpt("and", "second comparison, AND", "NAME OP VALUE"),
+        orOpt("or", "second comparison, OR", "NAME OP VALUE"), freq("freq", "frequency variable", "NAME"),
+        graphs("graphs", "individual or multiple", "KIND"), curveOnly("curve-only", "ROC curve only"),
+        delimiter("delimiter", "comma, blank, tab or none", "NAME"), names("names", "names row"),
+        noNames("no-names", "no names row"), out("out", "folder for the reports and graphs", "DIR"),
+        json("json", "write the JSON to OUT (- for standard output)", "OUT"),
+        print("print", "print the reports and graphs into a PDF file", "FILE.pdf"),
+        printItems("print-items", "what to print: freq,prob,stat,thresh,roc,ci", "LIST");
+    const QCommandLineOption maxIterations("max-iterations", "", "N"), tolerance("tolerance", "", "T"),
+        maxCategories("max-categories", "", "N"), confidence("confidence", "", "LEVEL"), prior("prior", "", "P"),
+        costFp("cost-fp", "", "X"), costFn("cost-fn", "", "X"), benefitTp("benefit-tp", "", "X"),
+        benefitTn("benefit-tn", "", "X");
+    parser.addOptions({gold, surrogate, positive, lowPositive, model, group, select, andOpt, orOpt, freq, graphs,
+                       curveOnly, delimiter, names, noNames, out, json, maxIterations, tolerance, maxCategories,
+                       confidence, prior, costFp, costFn, benefitTp, benefitTn, print, printItems});
+    parser.addPositionalArgument("FILE", "the data file");
+    if (!parser.parse(QStringList{"analyze"} + arguments)) return analyzeUsageError(parser.errorText());
+
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1) return analyzeUsageError(files.isEmpty() ? "no FILE given" : "more than one FILE given");
+    o.fileAsGiven = files.first();
+    o.file = QFileInfo(files.first()).absoluteFilePath();
+    if (!parser.isSet(gold) || !parser.isSet(surrogate)) return analyzeUsageError("--gold and --surrogate are both needed");
+    o.gold = parser.value(gold);
+    o.surrogate = parser.value(surrogate);
+    if (parser.isSet(positive)) o.positive = parser.value(positive);
+    o.lowPositive = parser.isSet(lowPositive);
+    if (parser.isSet(model)) {
+        const QString m = parser.value(model);
+        if (m != "nonparametric" && m != "binormal")
+            return analyzeUsageError("--model takes nonparametric or binormal, not \"" + m + "\"");
+        o.binormal = m == "binormal";
+        o.modelGiven = true;
+    }
+    o.group = parser.value(group);
+    o.freq = parser.value(freq);
+    if (parser.isSet(select)) {
+        o.upper = parseComparison(parser.value(select));
+        if (!o.upper) return analyzeUsageError("--select takes \"NAME OP VALUE\", not \"" + parser.value(select) + "\"");
+    }
+    if (parser.isSet(andOpt) && parser.isSet(orOpt)) return analyzeUsageError("--and and --or together");
+    for (const QCommandLineOption* second : {&andOpt, &orOpt}) {
+        if (!parser.isSet(*second)) continue;
+        if (!o.upper) return analyzeUsageError("--" + second->names().first() + " needs --select");
+        o.lower = parseComparison(parser.value(*second));
+        if (!o.lower) return analyzeUsageError("--" + second->names().first() + " takes \"NAME OP VALUE\"");
+        o.orJoin = second == &orOpt;
+    }
+
+    const Valued valued[] = {
+        {"max-iterations", &o.maxIterations, true, 1}, {"tolerance", &o.tolerance, false, 2},
+        {"max-categories", &o.maxCategories, true, 1}, {"confidence", &o.confidence, false, 0},
+        {"prior", &o.prior, false, 2}, {"cost-fp", &o.costFp, false, 2}, {"cost-fn", &o.costFn, false, 2},
+        {"benefit-tp", &o.benefitTp, false, 2}, {"benefit-tn", &o.benefitTn, false, 2},
+    };
+    for (const Valued& v : valued) {
+        if (!parser.isSet(v.name)) continue;
+        const QString value = parser.value(v.name);
+        if (v.number && !isNumber(value, v.integer))
+            return analyzeUsageError(QString("--%1 takes a number, not \"%2\"").arg(v.name, value));
+        *v.target = value;
+    }
+    if (o.confidence && *o.confidence != "90" && *o.confidence != "95" && *o.confidence != "99")
+        return analyzeUsageError("--confidence takes 90, 95 or 99");
+    if (!o.binormal && (o.maxIterations || o.tolerance || o.maxCategories))
+        return analyzeUsageError("--max-iterations, --tolerance and --max-categories belong to --model binormal");
+    if (parser.isSet(graphs)) {
+        o.graphs = parser.value(graphs);
+        if (*o.graphs != "individual" && *o.graphs != "multiple")
+            return analyzeUsageError("--graphs takes individual or multiple");
+        if (*o.graphs == "multiple" && o.group.isEmpty()) return analyzeUsageError("--graphs multiple needs --group");
+    }
+    o.curveOnly = parser.isSet(curveOnly);
+    if (parser.isSet(delimiter)) {
+        o.delimiter = parser.value(delimiter);
+        if (structureRadio(*o.delimiter).empty())
+            return analyzeUsageError("--delimiter takes comma, blank, tab or none, not \"" + *o.delimiter + "\"");
+    }
+    o.names = parser.isSet(names);
+    o.noNames = parser.isSet(noNames);
+    if (o.names && o.noNames) return analyzeUsageError("--names and --no-names together");
+    if (parser.isSet(out)) o.outDir = QFileInfo(parser.value(out)).absoluteFilePath();
+    if (parser.isSet(print)) o.printPdf = QFileInfo(parser.value(print)).absoluteFilePath();
+    if (parser.isSet(printItems)) {
+        if (o.printPdf.isEmpty()) return analyzeUsageError("--print-items needs --print");
+        PrintItems items;
+        if (!printItemsNamed(parser.value(printItems).toStdString(), items))
+            return analyzeUsageError("--print-items takes names from freq,prob,stat,thresh,roc,ci, not \"" +
+                              parser.value(printItems) + "\"");
+        o.printItems = items;
+    }
+    o.json = parser.isSet(json);
+    if (o.json) {
+        const QString j = parser.value(json);
+        o.jsonOut = j == "-" ? j : QFileInfo(j).absoluteFilePath();
+    }
+    return 0;
+}

@@ -1,0 +1,211 @@
+#include "batch/analyze_output.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "state/global_state.h"
+#include "platform/scripted_user.h"
+#include "data/value_text.h"
+#include "reports/print_output.h"
+#include "reports/save_output.h"
+#include "stats/distribution.h"
+
+namespace {
+
+QJsonValue number(double x)
+{
+    if (!(x > MISSING_VALUE) || x >= MISSING_LIMIT) return QJsonValue(QJsonValue::Null);
+    return x;
+}
+
+QString valueText(bool character, double value, const Name12& text)
+{
+    if (character) return QString::fromStdString(text.trimmed());
+    return QString::fromStdString(trimRight(FLOATTOCHAR(value, 50)));
+}
+
+bool isCharacter(int v) { return GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C'; }
+
+// The limits of the area at the chosen level, as the statistics report gives them.
+QJsonObject confidence(double area, double seArea, bool available)
+{
+    const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+    const int level = s.CONF_90 == 1 ? 90 : s.CONF_99 == 1 ? 99 : 95;
+    const double z = INVNOR(level == 90 ? 0.95 : level == 99 ? 0.995 : 0.975);
+    QJsonObject c;
+    c["level"] = level;
+    if (available && area > 0 && seArea > 0) {
+        double lower = area - z * seArea, upper = area + z * seArea;
+        if (lower < 0) lower = 0;
+        if (upper > 1) upper = 1;
+        c["lower"] = lower;
+        c["upper"] = upper;
+    } else {
+        c["lower"] = QJsonValue(QJsonValue::Null);
+        c["upper"] = QJsonValue(QJsonValue::Null);
+    }
+    return c;
+}
+
+QJsonArray messagesJson(const ScriptedUser& user)
+{
+    QJsonArray list;
+    for (const ShownRecord& r : user.shown()) {
+        if (r.kind != "error" && r.kind != "warning" && r.kind != "message") continue;
+        QJsonObject m;
+        m["family"] = QString::fromStdString(r.kind);
+        m["number"] = r.number;
+        m["text"] = QString::fromStdString(r.text);
+        list.append(m);
+    }
+    return list;
+}
+
+bool writeBytes(const QByteArray& bytes, const QString& path)
+{
+    if (path == "-") {
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+        return std::fflush(stdout) == 0;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    return f.write(bytes) == bytes.size() && f.flush();
+}
+
+}  // namespace
+
+QJsonObject groupJson(const AnalysedGroup& g)
+{
+    const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+    QJsonObject o;
+    o["group"] = g.group;
+    if (s.GROUP_VAR > 0)
+        o["value"] = valueText(isCharacter(s.GROUP_VAR), TORVIK_VAR.RUN.GROUP_VALUE, TORVIK_VAR.RUN.GROUP_TEXT);
+    else
+        o["value"] = QJsonValue(QJsonValue::Null);
+    o["K"] = g.K;
+    o["NNeg"] = g.NNeg;
+    o["NPos"] = g.NPos;
+    // Thousands of categories: keys made once, not once per category.
+    static const QString VALUE = QStringLiteral("value"), NNEG = QStringLiteral("nNeg"),
+                         NPOS = QStringLiteral("nPos"), FPF = QStringLiteral("fpf"), TPF = QStringLiteral("tpf");
+    QJsonArray categories;
+    for (int k = 1; k <= g.K; ++k)
+        categories.append(QJsonObject{{VALUE, g.values[k]}, {NNEG, g.nNeg[k]}, {NPOS, g.nPos[k]},
+                                      {FPF, number(g.X[k])}, {TPF, number(g.Y[k])}});
+    o["categories"] = categories;
+
+    const QJsonValue none(QJsonValue::Null);
+    QJsonObject fit;
+    if (const BinormalFit* f = g.binormal) {
+        fit["status"] = static_cast<int>(f->status);
+        fit["area"] = number(f->area);
+        fit["seArea"] = number(f->seArea);
+        fit["a"] = number(f->a);
+        fit["seA"] = number(f->seA);
+        fit["b"] = number(f->b);
+        fit["seB"] = number(f->seB);
+        fit["covAB"] = number(f->covAB);
+        fit["dArea"] = number(f->dArea);
+        fit["seDArea"] = number(f->seDArea);
+        fit["dPrime"] = number(f->dPrime);
+        fit["seDPrime"] = number(f->seDPrime);
+        fit["logLikelihood"] = number(f->logLikelihood);
+        fit["chiSquare"] = number(f->chiSquare);
+        fit["pChiSquare"] = number(f->pChiSquare);
+        fit["df"] = f->df;
+        fit["iterations"] = f->iterations;
+        if (g.K >= 2 && g.NNeg >= 1 && g.NPos >= 1 && f->boundaries) {
+            QJsonArray z;
+            for (int k = 1; k < g.K; ++k) z.append(number(f->boundaries[k]));
+            fit["boundaries"] = z;
+        } else {
+            fit["boundaries"] = none;
+        }
+        o["confidence"] = confidence(f->area, f->seArea, g.K >= 2 && f->status == FIT_ESTIMATED);
+    } else {
+        const NonparametricArea& n = *g.nonparametric;
+        fit["status"] = static_cast<int>(n.status);
+        fit["area"] = number(n.area);
+        fit["seArea"] = number(n.seArea);
+        for (const char* field : {"a", "seA", "b", "seB", "covAB", "dArea", "seDArea", "dPrime", "seDPrime",
+                                  "logLikelihood", "chiSquare", "pChiSquare", "df", "iterations", "boundaries"})
+            fit[field] = none;
+        o["confidence"] = confidence(n.area, n.seArea, g.K >= 2);
+    }
+    o["fit"] = fit;
+    return o;
+}
+
+bool writeOutputs(const QString& dir)
+{
+    if (!QDir().mkpath(dir)) return false;
+    const std::pair<const ReportWindow*, const char*> reports[] = {
+        {&GLOBAL_VAR.FREQ_WINDOW, "frequencies.txt"},
+        {&GLOBAL_VAR.PROB_WINDOW, "probabilities.txt"},
+        {&GLOBAL_VAR.STAT_WINDOW, "statistics.txt"},
+        {&GLOBAL_VAR.THRESH_WINDOW, "thresholds.txt"},
+    };
+    for (const auto& [window, name] : reports) {
+        const std::string text = window->textBox ? window->textBox->text() : std::string();
+        if (!writeBytes(QByteArray(text.data(), static_cast<qsizetype>(text.size())), dir + "/" + name)) return false;
+    }
+    GLOBAL_VAR.ERROR_NUMBER = 0;
+    if (GLOBAL_VAR.ROC_WINDOW.hasReport == 1) MA_SAVOUT4((dir + "/ROC.bmp").toStdString());
+    if (GLOBAL_VAR.ERROR_NUMBER == 0 && GLOBAL_VAR.CI_WINDOW.hasReport == 1)
+        MA_SAVOUT3((dir + "/CIplot.bmp").toStdString());
+    return GLOBAL_VAR.ERROR_NUMBER == 0;
+}
+
+bool writeRunJson(const AnalyzeOptions& o, const ScriptedUser& user, const QJsonArray& groups)
+{
+    const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+    const RunResults& r = TORVIK_VAR.RUN;
+    QJsonObject j;
+    j["file"] = o.fileAsGiven;
+    j["gold"] = o.gold;
+    j["surrogate"] = o.surrogate;
+    j["model"] = s.MODEL_BINORMAL == 1 ? "binormal" : "nonparametric";
+    const bool found = s.GOLD_VAR > 0 && (isCharacter(s.GOLD_VAR) ? !r.POSITIVE_TEXT.isBlank()
+                                                                  : r.POSITIVE_VALUE > MISSING_VALUE);
+    if (found)
+        j["positive"] = valueText(isCharacter(s.GOLD_VAR), r.POSITIVE_VALUE, r.POSITIVE_TEXT);
+    else
+        j["positive"] = QJsonValue(QJsonValue::Null);
+    j["lowValuesPositive"] = r.LOW_VALUES_POSITIVE == 1;
+    j["excludedCases"] = r.EXCLUDED_CASES;
+    j["groupCount"] = r.GROUP_COUNT;
+    j["messages"] = messagesJson(user);
+    j["groups"] = groups;
+    if (!writeBytes(QJsonDocument(j).toJson(QJsonDocument::Compact), o.jsonOut)) {
+        std::fprintf(stderr, "torvik-batch analyze: cannot write %s\n", qPrintable(o.jsonOut));
+        return false;
+    }
+    return true;
+}
+
+bool printToPdf(const AnalyzeOptions& o, ScriptedUser& user)
+{
+    // A file that cannot be written is found out here, not by a fatal
+    // error of the printer; the printout replaces an existing one.
+    QFile pdf(o.printPdf);
+    if (!pdf.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        std::fprintf(stderr, "torvik-batch analyze: cannot write %s\n", qPrintable(o.printPdf));
+        return false;
+    }
+    pdf.close();
+    pdf.remove();
+    user.expectPrinter().returns(o.printPdf.toStdString());
+    printOutputItems(o.printItems ? *o.printItems : existingPrintItems());
+    if (!pdf.exists()) {
+        std::fprintf(stderr, "torvik-batch analyze: nothing to print\n");
+        return false;
+    }
+    return true;
+}
