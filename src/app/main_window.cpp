@@ -7,19 +7,20 @@
 
 #include "analysis/analysis_dialog.h"
 #include "analysis/data_options.h"
-#include "app/about.h"
+#include "messages/about.h"
 #include "app/global_options.h"
 #include "state/global_state.h"
 #include "analysis/initvars.h"
-#include "app/recent_files.h"
+#include "files/recent_files.h"
 #include "app/splash.h"
 #include "app/startup.h"
-#include "app/toolbar_icons.h"
+#include "messages/toolbar_icons.h"
 #include "data/dataset_store.h"
 #include "editor/editor_window.h"
 #include "files/data_file.h"
-#include "files/data_save.h"
+#include "editor/editor_entry.h"
 #include "files/open_data_file.h"
+#include "files/recent_menu.h"
 #include "messages/messages.h"
 #include "reports/output_commands.h"
 
@@ -73,38 +74,17 @@ void menus(Window& w)
 
 void toolbar(Window& w)
 {
-    struct Button {
-        ToolImage image;
-        const char* tooltip;
-        Callback command;
-    };
-    const Button buttons[] = {
-        {ToolImage::New, "Open a blank data sheet", MA_NEW},
-        {ToolImage::Open, "Open a data file ", MA_OPEN},
-        {ToolImage::Analysis, "Analyze the data", TORVIKGO},
-        {ToolImage::Save, "Save the output", MA_SAVOUT},
-        {ToolImage::Print, "Print the output", MA_PRNOUT},
-        {ToolImage::Help, "Open the help file", MA_HELP},
-    };
-    w.toolbarFont(0.875);
-    for (const Button& b : buttons) {
-        Graphics image;
-        drawToolImage(image, b.image);
-        // Greyed while start-up runs (state 3), usable from state 4 on.
-        w.toolButton(image, b.tooltip, b.command, &GLOBAL_VAR.TOOLBAR_STATE, 4);
-    }
-}
-
-// The text of a menu item that shows `name`: an ampersand would otherwise
-// mark an access key and vanish from the text.
-std::string menuText(const std::string& name)
-{
-    std::string out;
-    for (char c : name) {
-        out += c;
-        if (c == '&') out += '&';
-    }
-    return out;
+    // Greyed while start-up runs (state 3), usable from state 4 on.
+    addToolButtons(w,
+                   {
+                       {ToolImage::New, "Open a blank data sheet", MA_NEW},
+                       {ToolImage::Open, "Open a data file ", MA_OPEN},
+                       {ToolImage::Analysis, "Analyze the data", TORVIKGO},
+                       {ToolImage::Save, "Save the output", MA_SAVOUT},
+                       {ToolImage::Print, "Print the output", MA_PRNOUT},
+                       {ToolImage::Help, "Open the help file", MA_HELP},
+                   },
+                   &GLOBAL_VAR.TOOLBAR_STATE, 4);
 }
 
 void viewReport(const ReportWindow& w)
@@ -146,15 +126,6 @@ void closeDataFile()
     }
 }
 }  // namespace
-
-void FILLRECENTMENU(WindowHandle menu, Callback command)
-{
-    for (int k = 1; k <= 10; ++k) removeMenuItem(menu);
-    for (int k = 1; k <= 10; ++k) {
-        const Text129& name = FILE_SPEC.RECENT_FILES[k];
-        if (!name.isBlank()) addMenuItem(menu, menuText(name.trimmed()), command);
-    }
-}
 
 void MAINWIN()
 {

@@ -42,6 +42,3 @@ int MA_FOCUS();
 // Help: the contents page of the help file.
 int MA_HELP();
 
-// Empties a "Recent Data..." submenu (its ten items) and adds one item per
-// non-blank entry of RECENT_FILES, in order, each calling `command`.
-void FILLRECENTMENU(WindowHandle menu, Callback command);

@@ -1,7 +1,6 @@
 #pragma once
 // Start-up of the program: the main program TORVIK and its steps.
 
-constexpr const char* HELP_FILE = "Torvik.chm";
 
 // Sets the colour palette of GLOBAL_CON.
 void SETPALETTE();

@@ -2,6 +2,7 @@
 # the fuzz target can be built from them alone.
 set(TORVIK_READER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/data_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recent_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/field_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/input_scan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/input_load.cpp
@@ -9,4 +10,5 @@ set(TORVIK_READER_SOURCES
 target_sources(torvik_core PRIVATE ${TORVIK_READER_SOURCES})
 target_sources(torvik_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/file_structure_dialog.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/open_data_file.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/open_data_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recent_menu.cpp)

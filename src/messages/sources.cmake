@@ -1,3 +1,6 @@
 target_sources(torvik_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/message_catalogue.cpp)
-target_sources(torvik_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/messages.cpp)
+target_sources(torvik_lib PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/messages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/about.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/toolbar_icons.cpp)

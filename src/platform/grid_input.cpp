@@ -2,7 +2,10 @@
 // graphics region, keyboard accelerators, the edit box over a region, mouse
 // capture, the mouse and keyboard state, cursor shapes, the focus monitor.
 
+#include <QBitmap>
 #include <QCursor>
+#include <QLabel>
+#include <QMoveEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -74,6 +77,41 @@ Window& Window::graphics(Graphics& region, MouseCallback mouse)
     return *this;
 }
 
+Window& Window::viewport(Graphics& region, MouseCallback mouse)
+{
+    // The viewport clips the region; the layout lets it take whatever room
+    // the window has, however small.
+    auto* port = new QWidget;
+    port->setMinimumSize(1, 1);
+    port->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    QWidget* v = makeGraphicsView(region, std::move(mouse));
+    v->setParent(port);
+    v->move(0, 0);
+    v->setFocusPolicy(Qt::StrongFocus);
+    impl_->add(port);
+    impl_->last = v;
+    handleOf(v);
+    return *this;
+}
+
+Window& Window::statusLine(const char* text, int length)
+{
+    auto* label = new QLabel;
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setObjectName(QStringLiteral("statusLine"));
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto show = [label, text, length] {
+        std::string s(text, std::size_t(std::max(0, length)));
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+        label->setText(qs(s));
+    };
+    show();
+    bind(text, label, show);
+    impl_->add(label);
+    handleOf(label);
+    return *this;
+}
+
 Window& Window::editBox(EditBox& box, const FontSpec& font)
 {
     if (impl_->last) attachEditBox(box, impl_->last, font);
@@ -96,20 +134,45 @@ Window& Window::accelerator(const std::string& keys, Callback cb)
 struct EditBox::Impl {
     QPointer<QLineEdit> edit;
     int lastKey = 0;
+    bool shown = false;
     std::function<void()> changed;
+    std::function<void()> keyed;
     // Kept while the box has no widget yet, so place() may come first.
     QRect geometry;
     std::string text;
 };
 
 namespace {
-class KeyRecorder : public QObject {
+// Where a hidden box waits: still shown, so that it keeps the keyboard
+// focus and the first key typed reaches it, but outside every region.
+const QPoint PARKED(-30000, -30000);
+
+// A line edit that tells the program of each key after handling it, and
+// lets the window's accelerators win over its own keys (Home, End, the
+// clipboard keys), as they do over the grid.
+class CellLineEdit : public QLineEdit {
 public:
-    explicit KeyRecorder(EditBox::Impl* box, QObject* parent) : QObject(parent), box_(box) {}
-    bool eventFilter(QObject*, QEvent* e) override
+    CellLineEdit(EditBox::Impl* box, QWidget* parent) : QLineEdit(parent), box_(box) {}
+
+protected:
+    bool event(QEvent* e) override
     {
-        if (e->type() == QEvent::KeyPress) box_->lastKey = static_cast<QKeyEvent*>(e)->key();
-        return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            const QKeySequence pressed(k->keyCombination());
+            for (QShortcut* s : window()->findChildren<QShortcut*>())
+                if (s->isEnabled() && s->key() == pressed) {
+                    e->ignore();
+                    return true;
+                }
+        }
+        return QLineEdit::event(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        box_->lastKey = e->key();
+        QLineEdit::keyPressEvent(e);
+        if (box_->keyed) box_->keyed();
     }
 
 private:
@@ -120,15 +183,16 @@ private:
 namespace layer {
 void attachEditBox(EditBox& box, QWidget* region, const FontSpec& font)
 {
-    auto* edit = new QLineEdit(region);
+    EditBox::Impl* impl = box.impl();
+    auto* edit = new CellLineEdit(impl, region);
     edit->setFont(toQFont(font));
     edit->setFrame(false);
-    edit->hide();
-    EditBox::Impl* impl = box.impl();
+    edit->setStyleSheet(QStringLiteral("QLineEdit { background: white; padding: 0px; margin: 0px; }"));
+    edit->setTextMargins(0, 0, 0, 0);
     impl->edit = edit;
-    if (!impl->geometry.isNull()) edit->setGeometry(impl->geometry);
+    impl->shown = false;
+    edit->setGeometry(QRect(PARKED, impl->geometry.isNull() ? QSize(10, 10) : impl->geometry.size()));
     edit->setText(qs(impl->text));
-    edit->installEventFilter(new KeyRecorder(impl, edit));
     QObject::connect(edit, &QLineEdit::textEdited, edit, [impl](const QString&) {
         if (impl->changed) impl->changed();
     });
@@ -141,23 +205,68 @@ EditBox::~EditBox() = default;
 void EditBox::place(int x, int y, int width, int height)
 {
     impl_->geometry = QRect(x, y, width, height);
-    if (impl_->edit) impl_->edit->setGeometry(impl_->geometry);
+    if (impl_->edit)
+        impl_->edit->setGeometry(impl_->shown ? impl_->geometry : QRect(PARKED, impl_->geometry.size()));
 }
 
 void EditBox::showBox()
 {
+    impl_->shown = true;
     if (impl_->edit) {
-        impl_->edit->show();
+        impl_->edit->setGeometry(impl_->geometry);
         impl_->edit->raise();
     }
 }
 
 void EditBox::hideBox()
 {
-    if (impl_->edit) impl_->edit->hide();
+    impl_->shown = false;
+    if (impl_->edit) impl_->edit->setGeometry(QRect(PARKED, impl_->geometry.size()));
 }
 
-bool EditBox::visible() const { return impl_->edit && impl_->edit->isVisible(); }
+bool EditBox::visible() const { return impl_->edit && impl_->shown && impl_->edit->isVisible(); }
+
+void EditBox::raiseBox()
+{
+    if (impl_->edit) impl_->edit->raise();
+}
+
+WindowHandle EditBox::handle() const { return impl_->edit ? handleOf(impl_->edit) : 0; }
+
+void EditBox::onKey(std::function<void()> cb) { impl_->keyed = std::move(cb); }
+
+int EditBox::lastVirtualKey() const
+{
+    const int k = impl_->lastKey;
+    switch (k) {
+    case 0: return 0;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: break;
+    }
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F16) return 112 + (k - Qt::Key_F1);
+    if ((k >= '0' && k <= '9') || (k >= 'A' && k <= 'Z')) return k;
+    // Other keys that type a character: outside the ranges the program
+    // treats as control or function keys.
+    if (k > ' ' && k < 0x01000000) return 190;
+    return 1;  // another control key
+}
 
 void EditBox::setText(const std::string& s)
 {
@@ -230,6 +339,34 @@ bool controlDown() { return QGuiApplication::queryKeyboardModifiers() & Qt::Cont
 bool leftButtonDown() { return QGuiApplication::mouseButtons() & Qt::LeftButton; }
 
 
+namespace {
+// The grid's arrows over its column letters and row numbers: 32 x 32
+// monochrome, pointing down (hot spot (16, 19)) or right (hot spot (19, 15)).
+QCursor arrowCursor(bool down)
+{
+    QBitmap shape(32, 32), mask(32, 32);
+    shape.fill(Qt::color0);
+    mask.fill(Qt::color0);
+    QPainter ps(&shape), pm(&mask);
+    QPolygon arrow;
+    if (down)
+        arrow << QPoint(13, 4) << QPoint(19, 4) << QPoint(19, 12) << QPoint(23, 12) << QPoint(16, 19)
+              << QPoint(9, 12) << QPoint(13, 12);
+    else
+        arrow << QPoint(4, 12) << QPoint(12, 12) << QPoint(12, 8) << QPoint(19, 15) << QPoint(12, 22)
+              << QPoint(12, 18) << QPoint(4, 18);
+    pm.setPen(QPen(Qt::color1, 3));
+    pm.setBrush(Qt::color1);
+    pm.drawPolygon(arrow);
+    ps.setPen(Qt::color1);
+    ps.setBrush(Qt::color1);
+    ps.drawPolygon(arrow);
+    ps.end();
+    pm.end();
+    return down ? QCursor(shape, mask, 16, 19) : QCursor(shape, mask, 19, 15);
+}
+}  // namespace
+
 void setCursorShape(WindowHandle w, CursorShape shape)
 {
     QWidget* widget = widgetOf(w);
@@ -241,6 +378,8 @@ void setCursorShape(WindowHandle w, CursorShape shape)
     case CursorShape::Cross: q = Qt::CrossCursor; break;
     case CursorShape::SizeHorizontal: q = Qt::SizeHorCursor; break;
     case CursorShape::IBeam: q = Qt::IBeamCursor; break;
+    case CursorShape::DownArrow: widget->setCursor(arrowCursor(true)); return;
+    case CursorShape::RightArrow: widget->setCursor(arrowCursor(false)); return;
     }
     widget->setCursor(q);
 }

@@ -69,9 +69,10 @@ Window& Window::menuAction(const std::string& title, Callback cb)
     return *this;
 }
 
-Menu& Menu::item(const std::string& title, Callback cb, const int* greyVar)
+Menu& Menu::item(const std::string& title, Callback cb, const int* greyVar, const std::string& help)
 {
     QAction* a = impl_->menu->addAction(qs(title));
+    if (!help.empty()) a->setStatusTip(qs(help));
     connectMenuAction(a, std::move(cb), impl_->menu);
     if (greyVar) {
         a->setEnabled(*greyVar != 0);

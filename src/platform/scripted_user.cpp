@@ -264,3 +264,56 @@ void ScriptedUser::reportUnexpected(const std::string& what)
     unexpected_.push_back(what);
     if (unexpectedHandler_) unexpectedHandler_(what);
 }
+
+// --- the scripted user at a modeless window
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+QWidget* keyTarget()
+{
+    QWidget* w = QApplication::focusWidget();
+    return w ? w : QApplication::activeWindow();
+}
+}  // namespace
+
+void userKeys(const std::string& keys)
+{
+    const QKeySequence sequence(layer::qs(keys));
+    for (int i = 0; i < sequence.count(); ++i) {
+        QWidget* target = keyTarget();
+        if (!target) return;
+        const QKeyCombination k = sequence[i];
+        QTest::keyClick(target, k.key(), k.keyboardModifiers());
+    }
+}
+
+void userType(const std::string& text)
+{
+    if (QWidget* target = keyTarget()) QTest::keyClicks(target, layer::qs(text));
+}
+
+void userMouse(WindowHandle control, UserMouse action, int x, int y, bool shift)
+{
+    QWidget* w = layer::widgetOf(control);
+    if (!w) return;
+    const Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    const QPoint p(x, y);
+    switch (action) {
+    case UserMouse::Press: QTest::mousePress(w, Qt::LeftButton, mods, p); break;
+    case UserMouse::Move: QTest::mouseMove(w, p); break;
+    case UserMouse::Release: QTest::mouseRelease(w, Qt::LeftButton, mods, p); break;
+    case UserMouse::Click: QTest::mouseClick(w, Qt::LeftButton, mods, p); break;
+    }
+}
+
+std::string statusLineText(WindowHandle window)
+{
+    QWidget* w = layer::widgetOf(window);
+    if (!w) return {};
+    auto* label = w->findChild<QLabel*>(QStringLiteral("statusLine"));
+    return label ? layer::ss(label->text()) : std::string();
+}

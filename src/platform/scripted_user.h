@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "state/basic_types.h"
+
 class QWidget;
 
 // One thing the program showed.
@@ -53,6 +55,20 @@ public:
 private:
     QWidget* widget_;
 };
+
+// The scripted user at a modeless window (the data editor): keys, typing and
+// the mouse, delivered as a person's would be, to real widgets.
+// A key sequence in Qt's names ("Return", "Ctrl+Home", "Shift+Down", "a")
+// to the widget that has the keyboard focus.
+void userKeys(const std::string& keys);
+// Types the text, one key at a time, into the widget that has the focus.
+void userType(const std::string& text);
+// The left button at a pixel of a control (a graphics region): pressed,
+// moved to (with the button held since the press) or released.
+enum class UserMouse { Press, Move, Release, Click };
+void userMouse(WindowHandle control, UserMouse action, int x, int y, bool shift = false);
+// The text of a window's status line ("" when it has none).
+std::string statusLineText(WindowHandle window);
 
 class ScriptStep {
 public:

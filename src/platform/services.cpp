@@ -1,6 +1,7 @@
 // Platform services: handles, screen, choosers, sounds, the waiting cursor.
 
 #include <QApplication>
+#include <QDialog>
 #include <QCursor>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -152,11 +153,37 @@ void moveWindow(WindowHandle w, int x, int y)
     if (QWidget* outer = outerOf(w)) outer->move(x, y);
 }
 
+void resizeWindow(WindowHandle w, int width, int height)
+{
+    if (QWidget* outer = outerOf(w)) {
+        const QSize frame = outer->frameGeometry().size() - outer->size();
+        outer->resize(width - frame.width(), height - frame.height());
+    }
+}
+
 std::pair<int, int> windowPosition(WindowHandle w)
 {
     QWidget* outer = outerOf(w);
     if (!outer) return {0, 0};
     return {outer->x(), outer->y()};
+}
+
+Rect outerRect(WindowHandle w)
+{
+    QWidget* widget = widgetOf(w);
+    if (!widget) return {};
+    if (widget->isWindow() || qobject_cast<QDialog*>(widget)) {
+        QWidget* outer = outerOf(w);
+        const QRect r = outer ? outer->frameGeometry() : widget->frameGeometry();
+        return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    }
+    const QPoint p = widget->mapToGlobal(QPoint(0, 0));
+    return {p.x(), p.y(), p.x() + widget->width(), p.y() + widget->height()};
+}
+
+void closeWindow(WindowHandle w)
+{
+    if (QWidget* outer = outerOf(w)) outer->close();
 }
 
 std::pair<int, int> windowSize(WindowHandle w)

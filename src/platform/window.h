@@ -46,7 +46,7 @@ using Callback = std::function<int()>;
 
 enum class Icon { None, Error, Exclamation, Information, Question };
 enum class Sound { Exclamation, Asterisk };
-enum class CursorShape { Arrow, Wait, Cross, SizeHorizontal, IBeam };
+enum class CursorShape { Arrow, Wait, Cross, SizeHorizontal, IBeam, DownArrow, RightArrow };
 
 // Flags of a button.
 enum ButtonFlags { Plain = 0, Default = 1 };
@@ -180,10 +180,22 @@ public:
     int caret() const;          // 0 .. length
     void setCaret(int position);
     int lastKey() const;        // the Qt key code of the last key pressed in the box, 0 before any
+    // The last key as a virtual-key code of the documentation's keyboard:
+    // 8 Backspace, 9 Tab, 13 Enter, 27 Escape, 33-36 page keys, End, Home,
+    // 37-40 arrows, 46 Delete, 48-57 and 65-90 digits and letters, 112-127
+    // the function keys; any other typing key 190. 0 before any key.
+    int lastVirtualKey() const;
     void undo();                // the box's own one-step undo
     void focus();               // gives the box the keyboard focus
+    void raiseBox();            // over everything else in the region
+    WindowHandle handle() const;
     // Called after every change of the text by the user.
     void onChange(std::function<void()> cb);
+    // Called after every key the box received and handled (typing, caret
+    // moves, Delete), not for the window's accelerators, which win over the
+    // box. A hidden box keeps the keyboard focus, so the first key typed
+    // reaches it.
+    void onKey(std::function<void()> cb);
 
     struct Impl;
     Impl* impl() const { return impl_.get(); }
@@ -199,8 +211,9 @@ class Window;
 
 class Menu {
 public:
-    // An item that calls cb; greyed while *greyVar is 0 (when given).
-    Menu& item(const std::string& title, Callback cb, const int* greyVar = nullptr);
+    // An item that calls cb; greyed while *greyVar is 0 (when given); `help`
+    // is the item's help text, shown while the pointer rests on it.
+    Menu& item(const std::string& title, Callback cb, const int* greyVar = nullptr, const std::string& help = {});
     Menu& submenu(const std::string& title, const int* greyVar = nullptr);  // returns the new submenu
     Menu& separator();
     WindowHandle handle() const { return handle_; }
@@ -242,6 +255,10 @@ public:
     Window& noMaximise();
     Window& position(int x, int y);
     Window& size(int width, int height);
+    // An outer size the user may change (the window is not fixed).
+    Window& sizable(int width, int height);
+    // Called whenever the window was moved or resized, once it is shown.
+    Window& onMove(Callback cb);
     Window& panel(Rgb colour);   // a thin panelled box around what follows (to the end)
     // What the window reports to a scripted user: "error", "warning" or "message" and its number.
     Window& record(const std::string& family, int number, const std::string& text);
@@ -293,6 +310,14 @@ public:
                     Callback cb = {});
     Window& textBox(TextBox& box, int columns, int lines, const FontSpec& font);
     Window& graphics(Graphics& region, MouseCallback mouse = {});
+    // A region larger than the window (a grid as large as the screen) seen
+    // through a viewport that grows and shrinks with the window; its top
+    // left stays at the viewport's. lastControl() is the region's widget,
+    // over which editBox() places its box.
+    Window& viewport(Graphics& region, MouseCallback mouse = {});
+    // A status line showing `length` characters of a program text (trailing
+    // blanks dropped); refresh(text) shows it anew.
+    Window& statusLine(const char* text, int length);
     // A vertical scroll bar over the positions 0..range, moving by `page` on a
     // click in its trough. A move by the user writes the position and calls cb;
     // refresh(range) and refresh(position) move the bar without calling cb.
@@ -389,6 +414,7 @@ void bringToTop(WindowHandle w);
 void restoreWindow(WindowHandle w);       // un-minimises
 bool isMinimised(WindowHandle w);
 void moveWindow(WindowHandle w, int x, int y);
+void resizeWindow(WindowHandle w, int width, int height);  // the outer size
 std::pair<int, int> windowPosition(WindowHandle w);
 std::pair<int, int> windowSize(WindowHandle w);
 void setFocus(WindowHandle w);
@@ -409,6 +435,10 @@ bool leftButtonDown();
 std::pair<int, int> screenSize();
 struct Rect { int left = 0, top = 0, right = 0, bottom = 0; };
 bool workArea(Rect& area);
+// The outer rectangle of a window, or of a control, in screen coordinates.
+Rect outerRect(WindowHandle w);
+// Asks a window to close, as its close box does (its close callback may refuse).
+void closeWindow(WindowHandle w);
 
 // Dialogs of the platform. An empty result means cancelled.
 std::string openFileDialog(const std::string& title, const std::string& filterName,

@@ -42,6 +42,7 @@ struct Window::Impl {
     std::deque<Menu::Impl> menuImpls;
     std::deque<Menu> menus;
     Callback closeCallback;
+    Callback moveCallback;
     int* openFlag = nullptr;
     bool modalRunning = false;
     bool shown = false;
@@ -111,6 +112,16 @@ protected:
     }
     // Escape acts like the close box.
     void reject() override { close(); }
+    void moveEvent(QMoveEvent* e) override
+    {
+        QDialog::moveEvent(e);
+        if (impl_->shown && impl_->moveCallback) impl_->moveCallback();
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QDialog::resizeEvent(e);
+        if (impl_->shown && impl_->moveCallback) impl_->moveCallback();
+    }
 
 private:
     Window::Impl* impl_;

@@ -121,6 +121,19 @@ Window& Window::size(int width, int height)
     return *this;
 }
 
+Window& Window::sizable(int width, int height)
+{
+    impl_->outer->setSizeConstraint(QLayout::SetDefaultConstraint);
+    impl_->dialog->resize(width, height);
+    return *this;
+}
+
+Window& Window::onMove(Callback cb)
+{
+    impl_->moveCallback = std::move(cb);
+    return *this;
+}
+
 Window& Window::panel(Rgb colour)
 {
     auto* box = new QFrame;

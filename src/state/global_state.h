@@ -15,6 +15,8 @@
 constexpr int MAX_VARS_LIMIT = 1000;
 constexpr int MAX_CASES_LIMIT = 10000;
 constexpr int CELL_BYTES = 12;
+// The compiled help file, in the current folder.
+constexpr const char* HELP_FILE = "Torvik.chm";
 
 
 // The one table of data (the dataset store).
@@ -229,6 +231,11 @@ struct EditorVar {
     int SELECTION_ON = 0;
     int SEL_END_VAR = 0, SEL_END_CASE = 0;
     int SEL_END_COL = 0, SEL_END_ROW = 0;
+    int SEL_LEFT_X = 0, SEL_TOP_Y = 0, SEL_RIGHT_X = 0, SEL_BOTTOM_Y = 0;  // the outline, grid pixels
+    // --- the editor's clipboard: CLIP_COLS 0 means empty; CLIP_TYPES holds
+    // the VAR_TYPE of each copied column, left to right.
+    int CLIP_COLS = 0, CLIP_ROWS = 0;
+    std::string CLIP_TYPES;
 
     // --- decimals and type (editor_format.h)
     int DECIMALS_TO_ALL = 0;

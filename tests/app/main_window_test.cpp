@@ -10,7 +10,7 @@
 #include <set>
 
 #include "analysis/settings.h"
-#include "app/about.h"
+#include "messages/about.h"
 #include "analysis/initvars.h"
 #include "main_window_fixture.h"
 
@@ -325,13 +325,16 @@ TEST_F(MainWindowTest, NewDataEmptiesTheDatasetAndForgetsTheFile)
     EDITOR_VAR.DATA_CHANGED = 1;
     TORVIK_VAR.SETTINGS.SURROGATE_VAR = 4;
 
+    TestUser user;
+    user.expect("Message").press("No");  // the altered data are not saved
     EXPECT_EQ(MA_NEW(), 2);
+    EXPECT_EQ(user.numbers("message"), std::vector<int>{101});
     EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 0);
     EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 0);
     EXPECT_EQ(GLOBAL_VAR.DATA.VAR_TYPE[2], 'N');
     EXPECT_EQ(GLOBAL_VAR.DATA.VAR_DECIMALS[4], 3);
     EXPECT_TRUE(GLOBAL_VAR.DATA.VAR_NAME[1].isBlank());
-    EXPECT_TRUE(FILE_SPEC.DATA_FILE_NAME.isBlank());
+    EXPECT_EQ(FILE_SPEC.DATA_FILE_NAME.trimmed(), "Untitled");  // as the editor names a new sheet
     EXPECT_TRUE(FILE_SPEC.SAVE_NAME.isBlank());
     EXPECT_EQ(EDITOR_VAR.DATA_CHANGED, 0);
     EXPECT_EQ(TORVIK_VAR.SETTINGS.SURROGATE_VAR, 0);

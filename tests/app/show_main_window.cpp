@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/about.h"
+#include "messages/about.h"
 #include "app/global_options.h"
 #include "app/main_window.h"
 #include "platform/window.h"

@@ -184,7 +184,9 @@ TEST_F(StartUp, StartUpReadsTheHistoryAndExitWritesItBack)
                     if (a->text() == "&Recent Data...")
                         for (QAction* r : a->menu()->actions()) seen.recent.push_back(r->text().toStdString());
                 }
-                EDITOR_VAR.EDITOR_Y = 77;
+                // The editor is open: its window's place and size go into the record.
+                moveWindow(EDITOR_VAR.EDITOR_HANDLE, 40, 77);
+                resizeWindow(EDITOR_VAR.EDITOR_HANDLE, 700, 500);
                 FILE_SPEC.OUTPUT_FOLDER = "/elsewhere";
                 m->menu()->actions().last()->trigger();  // E&xit Torvik
             }
@@ -206,6 +208,7 @@ TEST_F(StartUp, StartUpReadsTheHistoryAndExitWritesItBack)
     resetGlobalState();
     takeHistoryRecord(record.data(), record.size());
     EDITOR_VAR.EDITOR_Y = 77;
+    EDITOR_VAR.EDITOR_HEIGHT = 500;
     FILE_SPEC.OUTPUT_FOLDER = "/elsewhere";
     EXPECT_EQ(fileBytes(HISTORY_FILE), historyRecord());
     EXPECT_TRUE(user.unexpected().empty());

@@ -1,4 +1,4 @@
-#include "app/about.h"
+#include "messages/about.h"
 
 #include "state/global_state.h"
 #include "platform/window.h"

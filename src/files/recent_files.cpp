@@ -1,4 +1,4 @@
-#include "app/recent_files.h"
+#include "files/recent_files.h"
 
 #include "state/global_state.h"
 

@@ -1,4 +1,4 @@
-#include "app/toolbar_icons.h"
+#include "messages/toolbar_icons.h"
 
 namespace {
 constexpr Rgb Ink{40, 40, 40};
@@ -36,6 +36,34 @@ void rocCurve(Graphics& g, int x0, int y0, int s, Rgb colour, int thickness)
     for (int i = 0; i + 1 < 9; ++i)
         g.line(x0 + int(fpf[i] * s + 0.5), y0 - int(tpf[i] * s + 0.5), x0 + int(fpf[i + 1] * s + 0.5),
                y0 - int(tpf[i + 1] * s + 0.5), colour, thickness);
+}
+// A curved arrow from one side to the other, its head at the end.
+void turnArrow(Graphics& g, bool right)
+{
+    const int x0 = right ? 4 : 19, dx = right ? 1 : -1;
+    for (int i = 0; i <= 12; ++i) {
+        const int y = 14 - (i * (12 - i)) / 6;
+        g.rectangle(x0 + dx * i, y, x0 + dx * i, y + 1, Navy, true);
+    }
+    const int tip = x0 + dx * 14;
+    g.line(tip, 15, tip - dx * 5, 15, Navy, 2);
+    g.line(tip, 15, tip, 10, Navy, 2);
+}
+
+// A small grid of cells with one column (or row) marked, and a sign.
+void gridWithMark(Graphics& g, bool column, Rgb mark, bool plus)
+{
+    g.rectangle(2, 4, 17, 19, Paper, true);
+    if (column)
+        g.rectangle(7, 4, 12, 19, mark, true);
+    else
+        g.rectangle(2, 9, 17, 14, mark, true);
+    for (int k = 2; k <= 17; k += 5) {
+        g.line(k, 4, k, 19, Ink);
+        g.line(2, k + 2, 17, k + 2, Ink);
+    }
+    g.line(19, 8, 23, 8, plus ? Colour::Green : Colour::Red, 2);
+    if (plus) g.line(21, 6, 21, 10, Colour::Green, 2);
 }
 }  // namespace
 
@@ -90,6 +118,52 @@ void drawToolImage(Graphics& g, ToolImage which)
         g.circle(12, 12, 10, Navy);
         g.text(7, 19, "?", FontSpec{"Arial", 14, true, false}, Colour::White);
         break;
+    case ToolImage::Undo:
+        turnArrow(g, false);
+        break;
+    case ToolImage::Redo:
+        turnArrow(g, true);
+        break;
+    case ToolImage::Copy:
+        sheet(g, 2, 2, 13, 15, 3);
+        sheet(g, 9, 8, 21, 21, 3);
+        break;
+    case ToolImage::Cut:
+        g.circle(7, 17, 3, Ink);
+        g.circle(16, 17, 3, Ink);
+        g.line(9, 15, 16, 2, Steel, 2);
+        g.line(14, 15, 7, 2, Steel, 2);
+        break;
+    case ToolImage::Paste:
+        g.rectangle(3, 4, 16, 21, FolderBack, true);
+        g.rectangle(3, 4, 16, 21, Ink);
+        g.rectangle(6, 2, 13, 5, Steel, true);
+        sheet(g, 10, 9, 21, 21, 3);
+        break;
+    case ToolImage::DeleteCol:
+        gridWithMark(g, true, Colour::Red, false);
+        break;
+    case ToolImage::DeleteRow:
+        gridWithMark(g, false, Colour::Red, false);
+        break;
+    case ToolImage::InsertCol:
+        gridWithMark(g, true, Colour::Cyan, true);
+        break;
+    case ToolImage::InsertRow:
+        gridWithMark(g, false, Colour::Cyan, true);
+        break;
+    case ToolImage::Find:
+        g.circle(9, 9, 6, Paper, true);
+        g.circle(9, 9, 6, Ink);
+        g.line(13, 13, 21, 21, Ink, 3);
+        break;
+    case ToolImage::Format:
+        g.text(2, 17, ".00", FontSpec{"Arial", 11, true, false}, Navy);
+        break;
+    case ToolImage::Type:
+        g.text(2, 17, "N", FontSpec{"Arial", 10, true, false}, Navy);
+        g.text(12, 21, "C", FontSpec{"Arial", 10, true, false}, Colour::Red);
+        break;
     }
 }
 
@@ -100,4 +174,14 @@ void drawTorvikLogo(Graphics& g)
     g.line(4, 27, 27, 4, Colour::Silver);
     rocCurve(g, 4, 27, 23, Colour::Red, 3);
     g.rectangle(3, 3, 28, 28, Ink);
+}
+
+void addToolButtons(Window& w, const std::vector<ToolButtonSpec>& buttons, const int* stateVar, int enabledFrom)
+{
+    w.toolbarFont(0.875);
+    for (const ToolButtonSpec& b : buttons) {
+        Graphics image;
+        drawToolImage(image, b.image);
+        w.toolButton(image, b.tooltip, b.command, stateVar, enabledFrom);
+    }
 }

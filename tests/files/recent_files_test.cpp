@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "state/global_state.h"
-#include "app/recent_files.h"
+#include "files/recent_files.h"
 
 namespace {
 
