@@ -41,7 +41,9 @@ void syncEditText()
     const std::size_t n = std::min(text.size(), std::size_t(99));
     for (std::size_t i = 0; i < n; ++i) e.EDIT_TEXT[i] = text[i];
     e.EDIT_TEXT[n] = '\0';
-    e.EDIT_INFO[1] = box.caret();
+    // The caret where the last key found it: the arrow keys commit when they
+    // meet the end of the text, not when they reach it.
+    e.EDIT_INFO[1] = box.caretBeforeKey();
     e.EDIT_INFO[5] = int(text.size());
     e.EDIT_INFO[10] = box.lastVirtualKey();
 }
@@ -252,8 +254,10 @@ void ED_EDBOX_CB()
     if (key < 32 || (key >= KEY_F1 && key <= KEY_LAST_FUNCTION)) return;
     const int length = e.EDIT_INFO[5];
     const int caret = e.EDIT_INFO[1];
+    // The box was empty when the key came: the first key of an entry.
+    const bool first = cellEditBox().lengthBeforeKey() <= 0;
     const Dataset& d = data();
-    if (length <= 0) {
+    if (first) {
         if (e.EDIT_COL <= 0 && d.N_VARS > 0) {
             e.HSCROLL_POS = e.FOCUS_VAR - 1;
             refresh(e.HSCROLL_POS);
@@ -273,7 +277,9 @@ void ED_EDBOX_CB()
             ED_VSCROLLBAR();
         }
     }
-    if (key == KEY_DELETE && caret == 0) {
+    // Delete in an empty box clears the selected cells; in typed text it
+    // deletes a character.
+    if (key == KEY_DELETE && caret == 0 && first) {
         ED_DELETESELECTION();
         return;
     }

@@ -134,6 +134,8 @@ Window& Window::accelerator(const std::string& keys, Callback cb)
 struct EditBox::Impl {
     QPointer<QLineEdit> edit;
     int lastKey = 0;
+    int caretBefore = 0;
+    QString textBefore;
     bool shown = false;
     std::function<void()> changed;
     std::function<void()> keyed;
@@ -171,6 +173,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override
     {
         box_->lastKey = e->key();
+        box_->caretBefore = cursorPosition();
+        box_->textBefore = text();
         QLineEdit::keyPressEvent(e);
         if (box_->keyed) box_->keyed();
     }
@@ -287,8 +291,15 @@ int EditBox::lastKey() const { return impl_->lastKey; }
 
 void EditBox::undo()
 {
-    if (impl_->edit) impl_->edit->undo();
+    // One step: the text and caret as they were before the last key. The
+    // line edit's own undo would take back a whole run of typing at once.
+    if (!impl_->edit) return;
+    impl_->edit->setText(impl_->textBefore);
+    impl_->edit->setCursorPosition(impl_->caretBefore);
 }
+
+int EditBox::caretBeforeKey() const { return impl_->caretBefore; }
+int EditBox::lengthBeforeKey() const { return int(impl_->textBefore.size()); }
 
 void EditBox::focus()
 {

@@ -273,27 +273,39 @@ void ScriptedUser::reportUnexpected(const std::string& what)
 #include <QTest>
 
 namespace {
-QWidget* keyTarget()
+// The widget that a person's keys reach: with a window named, the one that
+// has the focus inside it once it is the active window again (as after a
+// click on its caption); else the application's focus widget.
+QWidget* keyTarget(WindowHandle window)
 {
+    if (QWidget* w = layer::widgetOf(window)) {
+        QWidget* top = w->window();
+        if (!top->isActiveWindow()) {
+            top->activateWindow();
+            QApplication::processEvents();
+        }
+        QWidget* f = top->focusWidget();
+        return f ? f : top;
+    }
     QWidget* w = QApplication::focusWidget();
     return w ? w : QApplication::activeWindow();
 }
 }  // namespace
 
-void userKeys(const std::string& keys)
+void userKeys(const std::string& keys, WindowHandle window)
 {
     const QKeySequence sequence(layer::qs(keys));
     for (int i = 0; i < sequence.count(); ++i) {
-        QWidget* target = keyTarget();
+        QWidget* target = keyTarget(window);
         if (!target) return;
         const QKeyCombination k = sequence[i];
         QTest::keyClick(target, k.key(), k.keyboardModifiers());
     }
 }
 
-void userType(const std::string& text)
+void userType(const std::string& text, WindowHandle window)
 {
-    if (QWidget* target = keyTarget()) QTest::keyClicks(target, layer::qs(text));
+    if (QWidget* target = keyTarget(window)) QTest::keyClicks(target, layer::qs(text));
 }
 
 void userMouse(WindowHandle control, UserMouse action, int x, int y, bool shift)

@@ -59,10 +59,11 @@ private:
 // The scripted user at a modeless window (the data editor): keys, typing and
 // the mouse, delivered as a person's would be, to real widgets.
 // A key sequence in Qt's names ("Return", "Ctrl+Home", "Shift+Down", "a")
-// to the widget that has the keyboard focus.
-void userKeys(const std::string& keys);
+// to the widget that has the keyboard focus: in `window` (made the active
+// window first, as a person's click on it does) when one is named.
+void userKeys(const std::string& keys, WindowHandle window = 0);
 // Types the text, one key at a time, into the widget that has the focus.
-void userType(const std::string& text);
+void userType(const std::string& text, WindowHandle window = 0);
 // The left button at a pixel of a control (a graphics region): pressed,
 // moved to (with the button held since the press) or released.
 enum class UserMouse { Press, Move, Release, Click };

@@ -185,7 +185,9 @@ public:
     // 37-40 arrows, 46 Delete, 48-57 and 65-90 digits and letters, 112-127
     // the function keys; any other typing key 190. 0 before any key.
     int lastVirtualKey() const;
-    void undo();                // the box's own one-step undo
+    int caretBeforeKey() const; // where the caret stood when the last key was pressed
+    int lengthBeforeKey() const; // the length of the text then
+    void undo();                // the box's own one-step undo: the text before the last key
     void focus();               // gives the box the keyboard focus
     void raiseBox();            // over everything else in the region
     WindowHandle handle() const;
