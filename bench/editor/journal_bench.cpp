@@ -5,6 +5,9 @@
 //   build/bench/editor/journal_bench --benchmark_repetitions=21 --benchmark_enable_random_interleaving=true
 // Each benchmark's one iteration is one whole operation; what prepares it
 // (emptying the journal, undoing or redoing back into place) is not timed.
+// Every timed phase starts after a sync, so that none of them pays for the
+// dirty pages another left behind (the kernel throttles a writer once too
+// many pile up, which made single runs of the plain write 20 times slower).
 
 #include <benchmark/benchmark.h>
 
@@ -149,6 +152,7 @@ void BM_SequentialWrite(benchmark::State& state)
         std::string name = path;
         const int fd = mkstemp(name.data());
         if (fd < 0) std::abort();
+        sync();
         state.ResumeTiming();
         for (std::int64_t left = BYTES; left > 0;) {
             const std::size_t n = left < static_cast<std::int64_t>(CHUNK) ? static_cast<std::size_t>(left) : CHUNK;
@@ -169,6 +173,7 @@ void BM_JournalWrite(benchmark::State& state)
         state.PauseTiming();
         EMPTYJOURNAL();
         fillBase();
+        sync();
         state.ResumeTiming();
         writeOperation();
     }
@@ -182,6 +187,7 @@ void BM_JournalUndo(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         if (EDITOR_VAR.OP_COUNT != 1) freshOperation();
+        sync();
         state.ResumeTiming();
         UNDOCHANGES();
     }
@@ -197,6 +203,7 @@ void BM_JournalRedo(benchmark::State& state)
             if (EDITOR_VAR.OP_COUNT != 1) freshOperation();
             UNDOCHANGES();
         }
+        sync();
         state.ResumeTiming();
         REDOCHANGES();
     }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -64,7 +65,13 @@ unsigned char* buffer()
     return g_buffer.bytes.get();
 }
 
-int journalFd() { return ed().JOURNAL_FILE ? fileno(ed().JOURNAL_FILE) : -1; }
+// Start-up opens the file; a run without start-up (the tests of the editing
+// commands) gets one on first use rather than a history that cannot be kept.
+int journalFd()
+{
+    if (!ed().JOURNAL_FILE) ed().JOURNAL_FILE = std::tmpfile();
+    return ed().JOURNAL_FILE ? fileno(ed().JOURNAL_FILE) : -1;
+}
 
 bool isVariable(int v) { return v >= 1 && v <= MAX_VARS_LIMIT; }
 

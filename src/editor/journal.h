@@ -2,7 +2,8 @@
 // The data editor's undo journal: every editing command records what it
 // changes, so that Undo can take operations back one at a time and Redo can
 // apply them again. The journal is the scratch file EDITOR_VAR.JOURNAL_FILE
-// that start-up opens; the counters and enablings are in EDITOR_VAR.
+// that start-up opens (opened here on first use when there is none); the
+// counters and enablings are in EDITOR_VAR.
 //
 // One operation, in this calling order:
 //   SAVEPRIORPARMS();

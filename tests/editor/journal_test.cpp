@@ -204,6 +204,18 @@ TEST_F(Journal, NothingToUndoOrRedoShowsItsMessageAndChangesNothing)
     EXPECT_EQ(REALVM(2, 2), 6.0);
 }
 
+TEST_F(Journal, WithoutAJournalFileOneIsOpenedOnFirstUse)
+{
+    std::fclose(ed().JOURNAL_FILE);
+    ed().JOURNAL_FILE = nullptr;
+    makeData(2, 2);
+    enter(2, 1, "4");
+    ASSERT_NE(ed().JOURNAL_FILE, nullptr);
+    EXPECT_EQ(ed().UNDO_ENABLED, 1);
+    UNDOCHANGES();
+    EXPECT_EQ(cellBytes(2, 1), Cell{});
+}
+
 // --------------------------------------------------- the editor's parameters
 
 struct Parameters {
