@@ -4,5 +4,5 @@ target_sources(torvik_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/editor_entry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor_select.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor_undo.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/journal_pending.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/journal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pending_editor_commands.cpp)

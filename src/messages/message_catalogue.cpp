@@ -201,6 +201,14 @@ const Entry kMessages[] = {
           "data in the editor in a wrapped search."},
     {135, "Saving will alter the data and possibly the formatting\n"
           "in your input file. Do you wish to continue?"},
+    {140, "The undo history could not be written (the disk may be full)\n"
+          "and has been cleared, so earlier changes cannot be undone.\n"
+          "Your data, including the change just made, are intact;\n"
+          "save them to keep them."},
+    {141, "The undo history could not be read and has been cleared.\n"
+          "The last Undo or Redo may be incomplete: some of its changes\n"
+          "may have been applied and others not. Please check your data\n"
+          "before you save them."},
     {201, "There are {count} ROC graphs to be saved. Torvik will create a new\n"
           "file for each and add a number to the file name you chose so\n"
           "as to uniquely identify the file, e.g. myROC(1).bmp, myROC(2).bmp,..."},

@@ -126,6 +126,8 @@ const Listed kListed[] = {
     {F::Message, 133, R"({count} replacements were made while searching backward in all data before\nthe starting cell without wrapping the search.)"},
     {F::Message, 134, R"({count} replacements were made while searching all of the\ndata in the editor in a wrapped search.)"},
     {F::Message, 135, R"(Saving will alter the data and possibly the formatting\nin your input file. Do you wish to continue?)"},
+    {F::Message, 140, R"(The undo history could not be written (the disk may be full)\nand has been cleared, so earlier changes cannot be undone.\nYour data, including the change just made, are intact;\nsave them to keep them.)"},
+    {F::Message, 141, R"(The undo history could not be read and has been cleared.\nThe last Undo or Redo may be incomplete: some of its changes\nmay have been applied and others not. Please check your data\nbefore you save them.)"},
     {F::Message, 201, R"(There are {count} ROC graphs to be saved. Torvik will create a new\nfile for each and add a number to the file name you chose so\nas to uniquely identify the file, e.g. myROC(1).bmp, myROC(2).bmp,...)"},
 };
 
