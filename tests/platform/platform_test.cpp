@@ -462,8 +462,9 @@ TEST(EditorSupport, EditBoxOverTheRegionKeepsTextCaretLastKeyAndItsOwnUndo)
     EXPECT_EQ(box.caret(), 4);
     EXPECT_EQ(box.lastKey(), int(Qt::Key_4));
     EXPECT_EQ(changes, 2);
-    box.undo();
-    EXPECT_EQ(box.text(), "12");
+    box.undo();  // one step: the text as it was before the last key
+    EXPECT_EQ(box.text(), "123");
+    EXPECT_EQ(box.caret(), 3);
     box.hideBox();
     EXPECT_FALSE(box.visible());
     open = 0;
