@@ -318,8 +318,9 @@ void DRAWNEWDATA(const std::string& text, int x, int y, int highlight)
     Rgb fill = GLOBAL_CON.WHITE;
     if (y == e.ROW_HEIGHT) fill = GLOBAL_CON.LIGHT_GREY;
     else if (highlight != 0) fill = GLOBAL_CON.CYAN;
-    g.rectangle(x + 2, y + 2, x + e.CELL_WIDTH - 2, y + e.ROW_HEIGHT - 2, fill, true);
-    g.text(x + 3, y + e.TEXT_DEPTH, shownText(text, 12), gridFont(), GLOBAL_CON.BLACK);
+    const int x2 = x + e.CELL_WIDTH - 2, y2 = y + e.ROW_HEIGHT - 2;
+    g.rectangle(x + 2, y + 2, x2, y2, fill, true);
+    g.clippedText(x + 3, y + e.TEXT_DEPTH, shownText(text, 12), gridFont(), GLOBAL_CON.BLACK, x + 2, y + 2, x2, y2);
 }
 
 void DRAWNEWCASE(const std::string& text, int x, int y)
@@ -327,8 +328,9 @@ void DRAWNEWCASE(const std::string& text, int x, int y)
     const EditorVar& e = ed();
     if (x < 0 || y < 2 * e.ROW_HEIGHT) return;
     Graphics& g = gridRegion();
-    g.rectangle(x + 1, y + 1, x + e.LABEL_WIDTH - 1, y + e.ROW_HEIGHT - 1, GLOBAL_CON.SILVER, true);
-    g.text(x, y + e.TEXT_DEPTH, shownText(text, 6), gridFont(), GLOBAL_CON.BLACK);
+    const int x2 = x + e.LABEL_WIDTH - 1, y2 = y + e.ROW_HEIGHT - 1;
+    g.rectangle(x + 1, y + 1, x2, y2, GLOBAL_CON.SILVER, true);
+    g.clippedText(x, y + e.TEXT_DEPTH, shownText(text, 6), gridFont(), GLOBAL_CON.BLACK, x + 1, y + 1, x2, y2);
 }
 
 void DRAWNEWCOLLAB(const std::string& text, int x, int y)
@@ -336,8 +338,9 @@ void DRAWNEWCOLLAB(const std::string& text, int x, int y)
     const EditorVar& e = ed();
     if (x < 0 || y != 0) return;
     Graphics& g = gridRegion();
-    g.rectangle(x + 1, 1, x + e.CELL_WIDTH - 1, e.ROW_HEIGHT - 1, GLOBAL_CON.SILVER, true);
-    g.text(x, e.TEXT_DEPTH, shownText(text, 12), gridFont(), GLOBAL_CON.BLACK);
+    const int x2 = x + e.CELL_WIDTH - 1, y2 = e.ROW_HEIGHT - 1;
+    g.rectangle(x + 1, 1, x2, y2, GLOBAL_CON.SILVER, true);
+    g.clippedText(x, e.TEXT_DEPTH, shownText(text, 12), gridFont(), GLOBAL_CON.BLACK, x + 1, 1, x2, y2);
 }
 
 void DRAWFOCUSBOX(int x, int y)

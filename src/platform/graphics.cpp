@@ -104,6 +104,17 @@ void Graphics::text(int x, int y, const std::string& s, const FontSpec& font, Rg
     p.drawText(0, 0, qs(s));
 }
 
+void Graphics::clippedText(int x, int y, const std::string& s, const FontSpec& font, Rgb colour, int x1, int y1,
+                           int x2, int y2)
+{
+    QPainter p(&impl_->image);
+    beginPainter(p);
+    p.setClipRect(QRect(QPoint(x1, y1), QPoint(x2, y2)));
+    p.setFont(toQFont(font));
+    p.setPen(toQColor(colour));
+    p.drawText(x, y, qs(s));
+}
+
 std::pair<int, int> Graphics::textSize(const std::string& s, const FontSpec& font) const
 {
     QFontMetrics m(toQFont(font), &impl_->image);

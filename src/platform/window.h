@@ -88,6 +88,10 @@ public:
     // Text with its baseline starting at (x, y), rotated by `degrees`
     // counter-clockwise about that point.
     void text(int x, int y, const std::string& s, const FontSpec& font, Rgb colour, double degrees = 0);
+    // The same, unrotated, with nothing drawn outside the box (x1, y1)-(x2, y2):
+    // a cell's text whose descenders must not reach its neighbours.
+    void clippedText(int x, int y, const std::string& s, const FontSpec& font, Rgb colour, int x1, int y1, int x2,
+                     int y2);
     // Width and height in pixels of a text in a font.
     std::pair<int, int> textSize(const std::string& s, const FontSpec& font) const;
     void paint(const Picture& picture, int x, int y);

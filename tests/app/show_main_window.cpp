@@ -1,9 +1,12 @@
 // Starts the program in the current folder (a run folder) and, once its main
 // window is up, opens one of its windows as a person would: for looking at
 // them on a real display (tools/xvfb-screenshot.sh).
-//   show_main_window [options|about|help|recent|analysis FILE GOLD SURROGATE [binormal]]
+//   show_main_window [options|about|help|recent|analysis FILE GOLD SURROGATE [binormal]
+//                     |editor FILE [typing|scrolled]]
 // "analysis" opens FILE and analyses it, the dialogs answered by a script as
 // a person would answer them, and leaves the reports in the main window.
+// "editor" opens FILE into the data editor and brings the editor up, with a
+// value being typed into a cell or with the grid scrolled far right and down.
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -19,6 +22,7 @@
 #include "platform/window.h"
 #include "app/startup.h"
 #include "analysis/analysis_dialog.h"
+#include "editor/editor_grid.h"
 #include "state/global_state.h"
 #include "platform/scripted_user.h"
 #include "messages/messages.h"
@@ -55,6 +59,28 @@ void analyse(const std::string& file, const std::string& gold, const std::string
     user.expect("Values for State of the Gold Standard").press("OK");
     TORVIKGO();
 }
+void showEditor(const std::string& file, const std::string& how)
+{
+    static ScriptedUser user;
+    user.expect("File Structure").press("OK");
+    FILE_SPEC.OPEN_NAME = file;
+    MA_OPEN();
+    EditorVar& e = EDITOR_VAR;
+    bringToTop(e.EDITOR_HANDLE);
+    resizeWindow(e.EDITOR_HANDLE, 760, 560);
+    if (how == "typing") {
+        userKeys("Down", e.EDITOR_HANDLE);
+        userKeys("Tab", e.EDITOR_HANDLE);
+        userType("0.37", e.EDITOR_HANDLE);
+    } else if (how == "scrolled") {
+        e.HSCROLL_POS = 700;
+        e.VSCROLL_POS = 9000;
+        refresh(e.HSCROLL_POS);
+        refresh(e.VSCROLL_POS);
+        ED_HSCROLLBAR();
+        ED_VSCROLLBAR();
+    }
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -71,6 +97,8 @@ int main(int argc, char** argv)
         else if (what == "recent") QTimer::singleShot(4500, showRecentMenu);  // once the splash has gone
         else if (what == "analysis" && args.size() >= 3)
             QTimer::singleShot(4500, [args] { analyse(args[0], args[1], args[2], args.size() > 3); });
+        else if (what == "editor" && !args.empty())
+            QTimer::singleShot(4500, [args] { showEditor(args[0], args.size() > 1 ? args[1] : ""); });
     });
     return TORVIK();
 }
