@@ -1,7 +1,10 @@
 #include "data/value_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 #include "state/global_state.h"
 #include "data/dataset_store.h"
@@ -47,7 +50,126 @@ std::string exponentPart(const std::string& field, std::size_t& start)
     return "E" + field.substr(start);
 }
 
+// The 15 significant digits of ax > 0, rounded half away from zero on its
+// exact binary value as the field formats round, and the decimal exponent of
+// the first: ax ~ d1.d2...d15 x 10^exp10. False when only a longer look can
+// tell the rounding (the exact value may lie on a tie).
+bool fifteenDigits(double ax, char* digits, int& exp10)
+{
+    char buf[48];
+    auto readExponent = [&](const char* e, const char* end) {
+        std::from_chars(e[1] == '+' ? e + 2 : e + 1, end, exp10);
+    };
+    // The shortest text that reads back as ax lies within half a unit in the
+    // last place of it; with at most 15 digits it is also the nearest
+    // 15-digit decimal, since a unit of the 15th digit is at least 4.5 units
+    // in the last place of a normal double. Subnormals have fewer bits, so
+    // their shortest text says less.
+    const char* end = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific).ptr;
+    const char* e = static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(end - buf)));
+    const int n = e - buf <= 1 ? 1 : static_cast<int>(e - buf) - 1;  // "d" or "d.ddd"
+    if (n <= kSignificantDigits && ax >= std::numeric_limits<double>::min()) {
+        digits[0] = buf[0];
+        std::memcpy(digits + 1, buf + 2, static_cast<std::size_t>(n - 1));
+        std::memset(digits + n, '0', static_cast<std::size_t>(kSignificantDigits - n));
+        readExponent(e, end);
+        return true;
+    }
+    // 17 digits, correctly rounded: the exact value is within half a unit of
+    // the 17th, so digits 16 and 17 decide the 15th unless they are "50".
+    end = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, kSignificantDigits + 1).ptr;
+    e = static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(end - buf)));
+    readExponent(e, end);
+    digits[0] = buf[0];
+    std::memcpy(digits + 1, buf + 2, kSignificantDigits - 1);
+    const int rest = (buf[kSignificantDigits + 1] - '0') * 10 + (buf[kSignificantDigits + 2] - '0');
+    if (rest == 50) return false;
+    if (rest > 50) {
+        int i = kSignificantDigits - 1;
+        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            digits[0] = '1';
+            ++exp10;
+        }
+    }
+    return true;
+}
+
+// Appends "E", the exponent's sign and at least two digits.
+char* putExponent(char* out, int exp10)
+{
+    *out++ = 'E';
+    *out++ = exp10 < 0 ? '-' : '+';
+    const int a = std::abs(exp10);
+    if (a < 10) *out++ = '0';
+    return std::to_chars(out, out + 4, a).ptr;
+}
+
+// Copies digits and drops the trailing zeros of what was copied.
+char* putTrimmed(char* out, const char* digits, int count)
+{
+    while (count > 0 && digits[count - 1] == '0') --count;
+    std::memcpy(out, digits, static_cast<std::size_t>(count));
+    return out + count;
+}
+
 }  // namespace
+
+std::size_t floatText(double value, char* out)
+{
+    if (!(std::fabs(value) < MISSING_LIMIT)) {
+        out[0] = ' ';
+        out[1] = MISSING_CHAR;
+        return 2;
+    }
+    if (value == 0.0) {
+        std::memcpy(out, "0.0", 3);
+        return 3;
+    }
+    char d[kSignificantDigits];
+    int exp10 = 0;
+    if (!fifteenDigits(std::fabs(value), d, exp10)) {
+        const std::string slow = trimRight(FLOATTOCHAR(value));
+        std::memcpy(out, slow.data(), slow.size());
+        return slow.size();
+    }
+    // The shapes of FLOATTOCHAR, by the exponent e of the 0.d1d2... form.
+    const int e = exp10 + 1;
+    char* p = out;
+    if (value < 0.0) *p++ = '-';
+    if (e > kSignificantDigits) {
+        *p++ = d[0];
+        *p++ = '.';
+        std::memcpy(p, d + 1, kSignificantDigits - 1);
+        p = putExponent(p + kSignificantDigits - 1, exp10);
+        return static_cast<std::size_t>(p - out);
+    }
+    int zeros = 0;
+    while (zeros < kSignificantDigits && d[kSignificantDigits - 1 - zeros] == '0') ++zeros;
+    if (e >= 0) {
+        if (e == 0) *p++ = '0';
+        std::memcpy(p, d, static_cast<std::size_t>(e));
+        p += e;
+        *p++ = '.';
+        p = putTrimmed(p, d + e, kSignificantDigits - e);
+    } else if (e >= -(kSignificantDigits - 1) && zeros >= -e) {
+        *p++ = '0';
+        *p++ = '.';
+        std::memset(p, '0', static_cast<std::size_t>(-e));
+        p = putTrimmed(p - e, d, kSignificantDigits + e);
+    } else {
+        *p++ = d[0];
+        *p++ = '.';
+        p = putTrimmed(p, d + 1, kSignificantDigits - 1);
+        if (p[-1] == '.') *p++ = '0';
+        p = putExponent(p, exp10);
+        return static_cast<std::size_t>(p - out);
+    }
+    if (p[-1] == '.') *p++ = '0';
+    return static_cast<std::size_t>(p - out);
+}
 
 std::string FLOATTOCHAR(double value, int length)
 {
