@@ -1,7 +1,9 @@
 #include "data/value_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -48,6 +50,73 @@ std::string exponentPart(const std::string& field, std::size_t& start)
     if (start != std::string::npos) return field.substr(start);
     start = field.find_last_of("+-");
     return "E" + field.substr(start);
+}
+
+// Powers of five up to 5^32: a 53-bit mantissa times any of them fits in
+// 128 bits.
+constexpr int kMaxExactPower = 32;
+struct PowersOfFive {
+    unsigned __int128 p[kMaxExactPower + 1];
+    constexpr PowersOfFive() : p()
+    {
+        p[0] = 1;
+        for (int i = 1; i <= kMaxExactPower; ++i) p[i] = p[i - 1] * 5;
+    }
+};
+constexpr PowersOfFive kPow5;
+constexpr std::uint64_t kTen14 = 100000000000000ULL;
+constexpr std::uint64_t kTen15 = 1000000000000000ULL;
+
+void putDigits(std::uint64_t q, char* digits)
+{
+    static const char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    for (int i = kSignificantDigits - 2; i >= 0; i -= 2) {
+        std::memcpy(digits + i, pairs + 2 * (q % 100), 2);
+        q /= 100;
+    }
+    digits[0] = static_cast<char>('0' + q % 10);
+}
+
+// The 15 significant digits of ax > 0 for 1e-18 <= ax < 1e15, where
+// ax x 10^p (p = 14 - exp10, 0..32) is an exact 128-bit product m x 5^p
+// x 2^(k + p) of the mantissa: its integer part and remainder give the
+// rounding exactly, with no decimal conversion at all. False outside.
+bool fifteenDigitsExact(double ax, char* digits, int& exp10)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &ax, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);
+    if (biased == 0) return false;  // a subnormal
+    const std::uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+    const int k = biased - 1075;  // ax = m x 2^k
+    // log10(ax) lies in [(k + 52) log10 2, (k + 53) log10 2), so the
+    // exponent is this or one less (78913 / 2^18 is near enough to log10 2).
+    int e10 = (k + 53) * 78913 >> 18;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int p = 14 - e10;
+        const int shift = -(k + p);
+        if (p < 0 || p > kMaxExactPower || shift <= 0 || shift >= 127) return false;
+        const unsigned __int128 n = static_cast<unsigned __int128>(m) * kPow5.p[p];
+        const unsigned __int128 whole = n >> shift;
+        if (whole < kTen14 || whole >= kTen15) {
+            e10 += whole < kTen14 ? -1 : 1;
+            continue;
+        }
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        const bool up = (n & ((half << 1) - 1)) >= half;  // a tie goes away from zero
+        std::uint64_t q = static_cast<std::uint64_t>(whole) + (up ? 1 : 0);
+        if (q == kTen15) {
+            q = kTen14;
+            ++e10;
+        }
+        putDigits(q, digits);
+        exp10 = e10;
+        return true;
+    }
+    return false;
 }
 
 // The 15 significant digits of ax > 0, rounded half away from zero on its
@@ -107,12 +176,26 @@ char* putExponent(char* out, int exp10)
     return std::to_chars(out, out + 4, a).ptr;
 }
 
-// Copies digits and drops the trailing zeros of what was copied.
-char* putTrimmed(char* out, const char* digits, int count)
+// Copies `count` digits less the `zeros` trailing zeros among them.
+char* putTrimmed(char* out, const char* digits, int count, int zeros)
 {
-    while (count > 0 && digits[count - 1] == '0') --count;
-    std::memcpy(out, digits, static_cast<std::size_t>(count));
-    return out + count;
+    const int kept = count - std::min(count, zeros);
+    std::memcpy(out, digits, static_cast<std::size_t>(kept));
+    return out + kept;
+}
+
+// The trailing zeros of the 15 digits (the first is never a zero), eight at a
+// time: in a little-endian word the last digit is the highest byte.
+int trailingZeros(const char* d)
+{
+    constexpr std::uint64_t zeroChars = 0x3030303030303030ULL;
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, d + kSignificantDigits - 8, 8);
+    tail ^= zeroChars;
+    if (tail != 0) return __builtin_clzll(tail) / 8;
+    std::uint64_t head = 0;
+    std::memcpy(&head, d, 8);
+    return 7 + __builtin_clzll(head ^ zeroChars) / 8;
 }
 
 }  // namespace
@@ -130,7 +213,7 @@ std::size_t floatText(double value, char* out)
     }
     char d[kSignificantDigits];
     int exp10 = 0;
-    if (!fifteenDigits(std::fabs(value), d, exp10)) {
+    if (!fifteenDigitsExact(std::fabs(value), d, exp10) && !fifteenDigits(std::fabs(value), d, exp10)) {
         const std::string slow = trimRight(FLOATTOCHAR(value));
         std::memcpy(out, slow.data(), slow.size());
         return slow.size();
@@ -146,23 +229,22 @@ std::size_t floatText(double value, char* out)
         p = putExponent(p + kSignificantDigits - 1, exp10);
         return static_cast<std::size_t>(p - out);
     }
-    int zeros = 0;
-    while (zeros < kSignificantDigits && d[kSignificantDigits - 1 - zeros] == '0') ++zeros;
+    const int zeros = trailingZeros(d);
     if (e >= 0) {
         if (e == 0) *p++ = '0';
         std::memcpy(p, d, static_cast<std::size_t>(e));
         p += e;
         *p++ = '.';
-        p = putTrimmed(p, d + e, kSignificantDigits - e);
+        p = putTrimmed(p, d + e, kSignificantDigits - e, zeros);
     } else if (e >= -(kSignificantDigits - 1) && zeros >= -e) {
         *p++ = '0';
         *p++ = '.';
         std::memset(p, '0', static_cast<std::size_t>(-e));
-        p = putTrimmed(p - e, d, kSignificantDigits + e);
+        p = putTrimmed(p - e, d, kSignificantDigits + e, zeros + e);
     } else {
         *p++ = d[0];
         *p++ = '.';
-        p = putTrimmed(p, d + 1, kSignificantDigits - 1);
+        p = putTrimmed(p, d + 1, kSignificantDigits - 1, zeros);
         if (p[-1] == '.') *p++ = '0';
         p = putExponent(p, exp10);
         return static_cast<std::size_t>(p - out);

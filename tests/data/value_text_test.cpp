@@ -117,6 +117,12 @@ TEST(FloatText, AgreesWithFloatToCharOnRandomValues)
         std::memcpy(&x, &b, sizeof x);
         if (!same(x)) return;
     }
+    // Every double of the magnitudes people's data have, 1e-20 to 1e17.
+    std::uniform_int_distribution<int> binary(-67, 56);
+    for (int i = 0; i < 200000; ++i) {
+        const double x = std::ldexp(static_cast<double>(random() >> 11), binary(random) - 53);
+        if (!same(x) || !same(-x)) return;
+    }
     std::uniform_int_distribution<int> digitCount(1, 15), power(-40, 40);
     for (int i = 0; i < 200000; ++i) {
         const long long m = static_cast<long long>(random() % 1000000000000000ULL);
