@@ -32,8 +32,14 @@ void OPENDATASAVEFILE(int ask)
     FileSpec& f = FILE_SPEC;
     if (ask == 1) {
         f.SAVE_NAME.blank();
-        f.SAVE_NAME = saveFileDialog("Save As", "All Files", "*.*", f.DATA_FOLDER.trimmed());
+        const std::string chosen = saveFileDialog("Save As", "All Files", "*.*", f.DATA_FOLDER.trimmed());
         pause(0.5);
+        // SAVE_NAME would keep only the start of a longer path, which names another file.
+        if (chosen.size() > Text129::size()) {
+            refuseSave(120);
+            return;
+        }
+        f.SAVE_NAME = chosen;
     }
     if (f.SAVE_NAME.isBlank()) return;
     const std::string path = f.SAVE_NAME.trimmed();

@@ -12,8 +12,9 @@
 // (message 135 when SAVE_NAME is DATA_FILE_NAME, the file that was read);
 // declined, SAVE_NAME is blanked and warning 4 shown. Yes lets the reader's
 // DATA_FILE go if it is still open. A target that cannot be written (read-
-// only, a folder that takes no new file), or a DATA_FILE that fails to
-// close, shows error 120 (also left in ERROR_NUMBER) and blanks SAVE_NAME.
+// only, a folder that takes no new file, a chosen path longer than the 129
+// characters SAVE_NAME holds), or a DATA_FILE that fails to close, shows
+// error 120 (also left in ERROR_NUMBER) and blanks SAVE_NAME.
 // On return a blank SAVE_NAME means nothing is to be saved.
 void OPENDATASAVEFILE(int ask);
 // Writes the dataset into SAVE_NAME. ERROR_NUMBER: 0; 19 when SAVE_NAME is

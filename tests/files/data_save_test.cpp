@@ -140,16 +140,24 @@ TEST_F(SaveAs, ADeclinedOverwriteSavesNothing)
     }
 }
 
-// A read-only file (after Yes) and a folder that is not there (at once):
-// error 120 with its text, SAVE_NAME blank.
+// A read-only file (after Yes), a folder that is not there, and a path longer
+// than SAVE_NAME holds (at once): error 120 with its text, SAVE_NAME blank.
 TEST_F(SaveAs, AFileThatCannotBeWrittenIsError120)
 {
     const std::string readOnly = existing("locked.csv", "locked\r\n");
     chmod(readOnly.c_str(), 0444);
-    for (const bool exists : {true, false}) {
+    const struct {
+        std::string path;
+        bool asks;
+    } cases[] = {
+        {readOnly, true},
+        {folder + "/no/such/folder.csv", false},
+        {folder + "/" + std::string(130, 'n') + ".csv", false},
+    };
+    for (const auto& c : cases) {
         TestUser user;
-        user.expectSaveFile("Save As").returns(exists ? readOnly : folder + "/no/such/folder.csv");
-        if (exists) user.expect("Message").press("Yes");
+        user.expectSaveFile("Save As").returns(c.path);
+        if (c.asks) user.expect("Message").press("Yes");
         user.expect("Torvik Error Message").check([](LiveWindow& w) {
             EXPECT_EQ(w.texts(), (std::vector<std::string>{
                                      "Saving into this file is not possible. (Are you trying\n"
