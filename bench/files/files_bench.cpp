@@ -1,6 +1,7 @@
 // Opening a large data file: the scan and the load of 10000 cases x 1000
 // numeric variables (about 70 MB), with the File Structure dialog answered
-// by accepting the detected structure. Run by hand:
+// by accepting the detected structure; and saving the same dataset again,
+// as Save As writes it (beside the input, flushed to the disk). Run by hand:
 //   build-*/bench/files/files_bench [--benchmark_repetitions=5]
 // The input is written on first use next to the program (or to the path in
 // TORVIK_BENCH_FILE).
@@ -10,9 +11,15 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <vector>
 
 #include "bench_file.h"
+#include "data/value_text.h"
+#include "files/data_writer.h"
 #include "reader_support.h"
 
 namespace {
@@ -92,6 +99,46 @@ void BM_ScanOnly(benchmark::State& state)
     reader_support::removeHooks();
 }
 BENCHMARK(BM_ScanOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Saving the loaded dataset: every number through the writer's FLOATTOCHAR
+// text, the rows in large blocks, the new file flushed and renamed into place.
+void BM_SaveFile(benchmark::State& state)
+{
+    const std::string& path = ensureInput();
+    attachStore();
+    reader_support::installHooks(reader_support::Answer{});
+    if (reader_support::scanAndLoad(OPENINFILE(path)) != 0) state.SkipWithError("the file did not load");
+    reader_support::removeHooks();
+    const std::string saved = inputPath() + ".saved.csv";
+    for (auto _ : state)
+        if (WRITEDATAFILE(saved) != 0) state.SkipWithError("the file was not saved");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileBytes(saved)));
+    std::remove(saved.c_str());
+}
+BENCHMARK(BM_SaveFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// One number's text: the writer's routine against FLOATTOCHAR itself, on
+// values like the file's (three decimals) and on doubles with all 17 digits.
+void numberText(benchmark::State& state, bool full, bool fast)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> value(0.0, 500.0);
+    std::vector<double> xs(4096);
+    for (double& x : xs) x = full ? value(random) : std::round(value(random) * 1000.0) / 1000.0;
+    std::size_t i = 0;
+    char buf[FLOAT_TEXT_ROOM];
+    for (auto _ : state) {
+        const double x = xs[i++ & 4095];
+        if (fast)
+            benchmark::DoNotOptimize(floatText(x, buf));
+        else
+            benchmark::DoNotOptimize(FLOATTOCHAR(x));
+    }
+}
+BENCHMARK_CAPTURE(numberText, floatText_3_decimals, false, true);
+BENCHMARK_CAPTURE(numberText, floatText_17_digits, true, true);
+BENCHMARK_CAPTURE(numberText, FLOATTOCHAR_3_decimals, false, false);
+BENCHMARK_CAPTURE(numberText, FLOATTOCHAR_17_digits, true, false);
 
 }  // namespace
 

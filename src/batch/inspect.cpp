@@ -114,53 +114,59 @@ bool writeOut(const QByteArray& json, const QString& out)
 
 }  // namespace
 
-int runInspect(const QStringList& arguments)
+QString StructureOptions::usageError(const QCommandLineParser& parser) const
 {
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption delimiterOpt("delimiter", "comma, blank, tab or none", "name");
-    const QCommandLineOption namesOpt("names", "the first row holds names");
-    const QCommandLineOption noNamesOpt("no-names", "the first row holds data");
-    const QCommandLineOption jsonOpt("json", "write the JSON to OUT", "OUT");
-    const QCommandLineOption valuesOpt("values", "include every stored value");
-    parser.addOptions({delimiterOpt, namesOpt, noNamesOpt, jsonOpt, valuesOpt});
-    parser.addPositionalArgument("FILE", "the data file");
-    if (!parser.parse(QStringList{"inspect"} + arguments)) return usageError(parser.errorText());
-    const QStringList files = parser.positionalArguments();
-    if (files.size() != 1) return usageError(files.isEmpty() ? "no FILE given" : "more than one FILE given");
-    if (parser.isSet(namesOpt) && parser.isSet(noNamesOpt)) return usageError("--names and --no-names together");
-    const QString delimiter = parser.value(delimiterOpt);
-    if (parser.isSet(delimiterOpt) && radioFor(delimiter).isEmpty())
-        return usageError("--delimiter takes comma, blank, tab or none, not \"" + delimiter + "\"");
-    const QString path = files.first();
-    const bool withValues = parser.isSet(valuesOpt);
+    if (parser.isSet(names) && parser.isSet(noNames)) return "--names and --no-names together";
+    const QString name = parser.value(delimiter);
+    if (parser.isSet(delimiter) && radioFor(name).isEmpty())
+        return "--delimiter takes comma, blank, tab or none, not \"" + name + "\"";
+    return {};
+}
 
-    if (!attachDataset("inspect")) return 1;
-
-    // The script that plays the user: the dialog answered from the options,
-    // every warning and error acknowledged.
-    ScriptedUser user;
-    bool unexpected = false;
-    user.onUnexpected([&unexpected](const std::string& what) {
+int readLikeInspect(const char* command, const QCommandLineParser& parser, const StructureOptions& options,
+                    const QString& path, ScriptedUser& user, bool& unexpected)
+{
+    unexpected = false;
+    user.onUnexpected([command, &unexpected](const std::string& what) {
         unexpected = true;
-        std::fprintf(stderr, "torvik-batch inspect: the program showed what no option answers: %s\n", what.c_str());
+        std::fprintf(stderr, "torvik-batch %s: the program showed what no option answers: %s\n", command,
+                     what.c_str());
     });
     ScriptStep& structure = user.always("File Structure");
-    if (parser.isSet(delimiterOpt)) structure.choose(radioFor(delimiter).toStdString());
-    if (parser.isSet(namesOpt)) structure.tick("Names of variables are at the top of the file.");
-    if (parser.isSet(noNamesOpt)) structure.untick("Names of variables are at the top of the file.");
+    if (parser.isSet(options.delimiter)) structure.choose(radioFor(parser.value(options.delimiter)).toStdString());
+    if (parser.isSet(options.names)) structure.tick("Names of variables are at the top of the file.");
+    if (parser.isSet(options.noNames)) structure.untick("Names of variables are at the top of the file.");
     structure.press("OK");
     user.always("Warning Message").press("OK");
     user.always("Torvik Error Message").press("OK");
 
-    int scanError = 0;
     const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable()) {
-        // Opening would be the program's fatal error 1; reported, not shown.
-        scanError = 1;
-    } else {
-        scanError = READDATAFILE(path.toStdString());
-    }
+    if (!info.isFile() || !info.isReadable()) return 1;
+    return READDATAFILE(path.toStdString());
+}
+
+int runInspect(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const StructureOptions structure;
+    structure.addTo(parser);
+    const QCommandLineOption jsonOpt("json", "write the JSON to OUT", "OUT");
+    const QCommandLineOption valuesOpt("values", "include every stored value");
+    parser.addOptions({jsonOpt, valuesOpt});
+    parser.addPositionalArgument("FILE", "the data file");
+    if (!parser.parse(QStringList{"inspect"} + arguments)) return usageError(parser.errorText());
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1) return usageError(files.isEmpty() ? "no FILE given" : "more than one FILE given");
+    const QString wrong = structure.usageError(parser);
+    if (!wrong.isEmpty()) return usageError(wrong);
+    const bool withValues = parser.isSet(valuesOpt);
+
+    if (!attachDataset("inspect")) return 1;
+
+    ScriptedUser user;
+    bool unexpected = false;
+    const int scanError = readLikeInspect("inspect", parser, structure, files.first(), user, unexpected);
     if (unexpected) return 1;
 
     const QByteArray json = QJsonDocument(report(scanError, user.numbers("warning"), withValues)).toJson();

@@ -3,9 +3,34 @@
 // File Structure dialog answered from the command line, and reports what was
 // found and loaded as one JSON object.
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QStringList>
+
+class ScriptedUser;
 
 // arguments: what follows the word "inspect". Returns the exit status: 0
 // after a load, 1 after a scan error (or a file that cannot be read), 2 for
 // wrong usage.
 int runInspect(const QStringList& arguments);
+
+// The options with which inspect, and every command that reads a data file
+// as inspect does, answer the File Structure dialog.
+struct StructureOptions {
+    QCommandLineOption delimiter{"delimiter", "comma, blank, tab or none", "name"};
+    QCommandLineOption names{"names", "the first row holds names"};
+    QCommandLineOption noNames{"no-names", "the first row holds data"};
+
+    void addTo(QCommandLineParser& parser) const { parser.addOptions({delimiter, names, noNames}); }
+    // Empty when the parsed options go together, else what is wrong with them.
+    QString usageError(const QCommandLineParser& parser) const;
+};
+
+// Reads `path` as File > Open does, `user` playing the person: the File
+// Structure dialog answered from the options, every warning and error
+// acknowledged. Returns the scan's error number: 0 when the file was loaded,
+// 1 also for a file that cannot be read (not shown: opening it would be the
+// program's fatal error). `unexpected` becomes true when the program showed
+// what no option answers, said on stderr under the command's name.
+int readLikeInspect(const char* command, const QCommandLineParser& parser, const StructureOptions& options,
+                    const QString& path, ScriptedUser& user, bool& unexpected);

@@ -10,6 +10,7 @@
 
 #include "platform/window.h"
 #include "batch/analyze.h"
+#include "batch/convert.h"
 #include "batch/inspect.h"
 
 namespace {
@@ -17,7 +18,8 @@ namespace {
 const char* const USAGE =
     "usage: torvik-batch COMMAND ...\n"
     "  inspect FILE [--delimiter comma|blank|tab|none] [--names|--no-names] [--json OUT] [--values]\n"
-    "  analyze FILE --gold NAME --surrogate NAME [options]   (analyze alone lists its options)\n";
+    "  analyze FILE --gold NAME --surrogate NAME [options]   (analyze alone lists its options)\n"
+    "  convert IN OUT [--delimiter comma|blank|tab|none] [--names|--no-names]   (OUT.pdf: printed)\n";
 
 using Command = int (*)(const QStringList& arguments);
 
@@ -29,6 +31,7 @@ struct Entry {
 const Entry COMMANDS[] = {
     {"inspect", runInspect},
     {"analyze", runAnalyze},
+    {"convert", runConvert},
 };
 
 // Qt's offscreen platform on an ordinary desktop screen, 1280 x 1024 at

@@ -24,6 +24,14 @@ constexpr std::size_t NUMERIC_ENTRY_LENGTH = 50;  // a typed number, before it i
 // ("1.0E-300"), so the text always reads back by the numeric-text rule.
 std::string FLOATTOCHAR(double value, int length = 50);
 
+// Room floatText needs: the longest text is "-1.23456789012345E-300".
+constexpr std::size_t FLOAT_TEXT_ROOM = 32;
+// FLOATTOCHAR's text without its trailing blanks, written into out (at least
+// FLOAT_TEXT_ROOM characters, no terminating zero); returns its length. The
+// same text for every double, built without strings, for the data-file
+// writer that writes millions of them.
+std::size_t floatText(double value, char* out);
+
 // Prepares and checks a variable name typed in the editor. name keeps its
 // size: it is left-adjusted and blanked beyond 12 characters (a longer name
 // sets WARNING_NUMBER = 103). ERROR_NUMBER is 0 when the name is acceptable,

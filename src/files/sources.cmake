@@ -7,8 +7,12 @@ set(TORVIK_READER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/input_scan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/input_load.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reader_hooks.cpp)
+# The writer needs no windows either; the benchmark times it alone.
+target_sources(torvik_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/data_writer.cpp)
 target_sources(torvik_core PRIVATE ${TORVIK_READER_SOURCES})
 target_sources(torvik_lib PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/data_print.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/data_save.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_structure_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/open_data_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recent_menu.cpp)

@@ -57,6 +57,16 @@ bool Printer::open()
     return true;
 }
 
+bool Printer::openPdf(const std::string& path)
+{
+    impl_->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    impl_->printer->setOutputFormat(QPrinter::PdfFormat);
+    impl_->printer->setOutputFileName(qs(path));
+    impl_->printer->setPageSize(QPageSize(QPageSize::Letter));
+    impl_->pageStarted = false;
+    return true;
+}
+
 bool Printer::isOpen() const { return impl_->printer != nullptr; }
 
 bool Printer::newPage()
@@ -92,6 +102,21 @@ std::pair<int, int> Printer::textSize(const std::string& s, const FontSpec& font
     if (!impl_->printer) return {0, 0};
     QFontMetrics m(toQFont(font), impl_->printer.get());
     return {m.horizontalAdvance(qs(s)), m.height()};
+}
+
+void Printer::line(int x1, int y1, int x2, int y2)
+{
+    if (!impl_->painter) return;
+    impl_->painter->setPen(QPen(Qt::black, 0, Qt::SolidLine));
+    impl_->painter->drawLine(x1, y1, x2, y2);
+}
+
+void Printer::rectangle(int x1, int y1, int x2, int y2)
+{
+    if (!impl_->painter) return;
+    impl_->painter->setPen(QPen(Qt::black, 0, Qt::SolidLine));
+    impl_->painter->setBrush(Qt::NoBrush);
+    impl_->painter->drawRect(QRect(QPoint(x1, y1), QPoint(x2, y2)));
 }
 
 bool Printer::drawPicture(const Picture& picture, int x, int y, int width, int height)

@@ -390,6 +390,8 @@ public:
     // Shows the printer dialog (a script answers it with a PDF path or a
     // cancel). False when the user cancelled.
     bool open();
+    // Prints into a PDF file, without a dialog (the batch tool).
+    bool openPdf(const std::string& path);
     bool isOpen() const;
     // Starts a page: the first call starts page 1, each later one a new page.
     bool newPage();
@@ -397,6 +399,9 @@ public:
     int pageHeight() const;
     void text(int x, int y, const std::string& s, const FontSpec& font);
     std::pair<int, int> textSize(const std::string& s, const FontSpec& font) const;
+    // Solid black lines and rectangle outlines.
+    void line(int x1, int y1, int x2, int y2);
+    void rectangle(int x1, int y1, int x2, int y2);
     // Draws a picture with its top left at (x, y), scaled to width x height
     // (0 for either keeps the picture's proportions).
     bool drawPicture(const Picture& picture, int x, int y, int width, int height);

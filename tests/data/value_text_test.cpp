@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 
 #include "state/global_state.h"
 #include "data/dataset_store.h"
@@ -60,6 +65,81 @@ TEST(FloatToChar, MissingAndShortTexts)
     EXPECT_EQ(FLOATTOCHAR(2.5, 40), std::string(40, ' '));
     EXPECT_EQ(FLOATTOCHAR(2.5, 60), padded("2.5", 60));
     EXPECT_EQ(FLOATTOCHAR(MISSING_VALUE, 0), "");
+}
+
+std::string fastText(double x)
+{
+    char buf[FLOAT_TEXT_ROOM];
+    return std::string(buf, floatText(x, buf));
+}
+
+// The writer's routine gives FLOATTOCHAR's text: worked cases first, the
+// exact ties among them (rounded away from zero, as FLOATTOCHAR rounds).
+TEST(FloatText, WorkedCasesAndExactTies)
+{
+    struct Case { double x; const char* text; };
+    const Case cases[] = {
+        {2.5, "2.5"}, {100.0, "100.0"}, {0.0, "0.0"}, {-0.0, "0.0"}, {1.0 / 3.0, "0.333333333333333"},
+        {1.0e20, "1.00000000000000E+20"}, {1.0e-20, "1.0E-20"}, {0.0001234567890123, "1.234567890123E-04"},
+        {MISSING_VALUE, " ."}, {-1.0e35, " ."}, {1.0e-300, "1.0E-300"},
+        {0.9999999999999999, "1.0"},
+        // Exact binary values halfway between two 15-digit decimals.
+        {123456789012344.5, "123456789012345.0"},
+        {-123456789012344.5, "-123456789012345.0"},
+        {1234567890123445.0, "1.23456789012345E+15"},
+        {1234567890123455.0, "1.23456789012346E+15"},
+        {0.5, "0.5"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fastText(c.x), c.text) << c.x;
+        EXPECT_EQ(trimRight(FLOATTOCHAR(c.x)), c.text) << c.x;
+    }
+}
+
+// Random values of every kind: any bit pattern (every magnitude, subnormals,
+// infinities, NaNs), short decimals as people type them, and doubles next to
+// the halfway points between 15-digit decimals, where rounding decides.
+TEST(FloatText, AgreesWithFloatToCharOnRandomValues)
+{
+    std::mt19937_64 random(20261221);
+    auto same = [](double x) {
+        const std::string slow = trimRight(FLOATTOCHAR(x));
+        const std::string fast = fastText(x);
+        if (fast == slow) return true;
+        char bits[32];
+        std::snprintf(bits, sizeof bits, "%a", x);
+        ADD_FAILURE() << bits << ": " << fast << " instead of " << slow;
+        return false;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t b = random();
+        double x;
+        std::memcpy(&x, &b, sizeof x);
+        if (!same(x)) return;
+    }
+    // Every double of the magnitudes people's data have, 1e-20 to 1e17.
+    std::uniform_int_distribution<int> binary(-67, 56);
+    for (int i = 0; i < 200000; ++i) {
+        const double x = std::ldexp(static_cast<double>(random() >> 11), binary(random) - 53);
+        if (!same(x) || !same(-x)) return;
+    }
+    std::uniform_int_distribution<int> digitCount(1, 15), power(-40, 40);
+    for (int i = 0; i < 200000; ++i) {
+        const long long m = static_cast<long long>(random() % 1000000000000000ULL);
+        const int k = digitCount(random);
+        long long cut = m;
+        for (int j = k; j < 15; ++j) cut /= 10;
+        const double x = (random() & 1 ? -1.0 : 1.0) * static_cast<double>(cut) * std::pow(10.0, power(random));
+        if (!same(x)) return;
+    }
+    for (int i = 0; i < 200000; ++i) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%015llu5e%d", static_cast<unsigned long long>(random() % 1000000000000000ULL),
+                      power(random) * 7);
+        const double near = std::strtod(text, nullptr);
+        for (double x : {near, std::nextafter(near, 0.0), std::nextafter(near, HUGE_VAL)})
+            if (!same(x)) return;
+    }
 }
 
 class EntryCheck : public ::testing::Test {

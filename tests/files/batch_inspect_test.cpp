@@ -6,9 +6,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "support/batch_run.h"
 
 #include <cstdlib>
 
@@ -16,28 +17,11 @@ namespace {
 
 const QString FIXTURES = QString(TORVIK_TEST_FILES) + "/fixtures/";
 
-struct Outcome {
-    int status = -1;
-    QByteArray out, err;
+struct Outcome : BatchOutcome {
     QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
 };
 
-Outcome batch(const QStringList& arguments)
-{
-    QProcess p;
-    // The tool chooses its screen itself: no platform from the test's environment.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("QT_QPA_PLATFORM");
-    env.remove("DISPLAY");
-    p.setProcessEnvironment(env);
-    p.start(TORVIK_BATCH, arguments);
-    Outcome r;
-    if (!p.waitForFinished(60000)) return r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
+Outcome batch(const QStringList& arguments) { return Outcome{runBatch(TORVIK_BATCH, arguments)}; }
 
 QJsonArray numbers(std::initializer_list<double> xs)
 {

@@ -1,0 +1,93 @@
+#include "batch/convert.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "state/global_state.h"
+#include "platform/scripted_user.h"
+#include "batch/batch_start.h"
+#include "batch/inspect.h"
+#include "files/data_print.h"
+#include "files/data_writer.h"
+#include "messages/message_catalogue.h"
+
+namespace {
+
+const char* const USAGE =
+    "usage: torvik-batch convert IN OUT [--delimiter comma|blank|tab|none] [--names|--no-names]\n"
+    "       (OUT ending in .pdf: the data printed into that PDF file)\n";
+
+int usageError(const QString& what)
+{
+    QTextStream err(stderr);
+    err << "torvik-batch convert: " << what << "\n" << USAGE;
+    return 2;
+}
+
+int failure(const std::string& what)
+{
+    std::fprintf(stderr, "torvik-batch convert: %s\n", what.c_str());
+    return 1;
+}
+
+// Through any path or link: the same file is the same device and inode.
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat sa, sb;
+    return ::stat(a.toLocal8Bit().constData(), &sa) == 0 && ::stat(b.toLocal8Bit().constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void reportShown(const ScriptedUser& user)
+{
+    for (const ShownRecord& r : user.shown())
+        if (r.kind == "warning")
+            std::fprintf(stderr, "torvik-batch convert: warning %d: %s\n", r.number, r.text.c_str());
+}
+
+}  // namespace
+
+int runConvert(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const StructureOptions structure;
+    structure.addTo(parser);
+    parser.addPositionalArgument("IN", "the data file to read");
+    parser.addPositionalArgument("OUT", "the data file to write, or a PDF file to print into");
+    if (!parser.parse(QStringList{"convert"} + arguments)) return usageError(parser.errorText());
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 2) return usageError(files.size() < 2 ? "IN and OUT are needed" : "more than IN and OUT given");
+    const QString wrong = structure.usageError(parser);
+    if (!wrong.isEmpty()) return usageError(wrong);
+    const QString in = files[0];
+    const QString out = files[1];
+    if (sameFile(in, out))
+        return failure(out.toStdString() + " is the input file " + in.toStdString() + ": write the output elsewhere");
+
+    if (!attachDataset("convert")) return 1;
+    ScriptedUser user;
+    bool unexpected = false;
+    const int scanError = readLikeInspect("convert", parser, structure, in, user, unexpected);
+    if (unexpected) return 1;
+    if (scanError == 1 && user.numbers("error").empty()) return failure("cannot read " + in.toStdString());
+    if (scanError != 0)
+        return failure("error " + std::to_string(scanError) + ": " +
+                       errorText(scanError, FILE_SPEC.LINE_NO, FILE_SPEC.LINE_POS));
+    reportShown(user);
+    if (GLOBAL_VAR.DATA.N_VARS == 0) return failure(in.toStdString() + " holds no cases: nothing to write");
+
+    if (out.endsWith(".pdf", Qt::CaseInsensitive)) {
+        if (!printDataToPdf(out.toStdString())) return failure("cannot write " + out.toStdString());
+        return 0;
+    }
+    if (const int error = WRITEDATAFILE(out.toStdString()))
+        return failure("cannot write " + out.toStdString() + ": error " + std::to_string(error) + ": " +
+                       errorText(error));
+    return 0;
+}

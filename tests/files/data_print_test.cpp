@@ -1,0 +1,171 @@
+// Printing the data into a PDF file, read back as text with pdftotext: which
+// variables and cases each page holds and in what order, the page-count
+// question, a dataset without cases, and the title.
+
+#include <QProcess>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "state/global_state.h"
+#include "data/dataset_store.h"
+#include "files/data_print.h"
+#include "save_support.h"
+#include "support/gui_support.h"
+
+namespace {
+
+using namespace save_support;
+
+// What a printed page shows, as far as the tests look.
+struct PageText {
+    std::string text;
+    std::vector<int> cases;  // the numbers that begin the table's rows
+};
+
+std::vector<PageText> pdfPages(const std::string& pdf)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    const std::string all = p.readAllStandardOutput().toStdString();
+    std::vector<PageText> pages;
+    std::size_t start = 0;
+    for (std::size_t ff; (ff = all.find('\f', start)) != std::string::npos; start = ff + 1) {
+        PageText page{all.substr(start, ff - start), {}};
+        std::istringstream lines(page.text);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string first;
+            if (words >> first && first.find_first_not_of("0123456789") == std::string::npos)
+                page.cases.push_back(std::stoi(first));
+        }
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+bool shows(const PageText& page, const std::string& s) { return page.text.find(s) != std::string::npos; }
+
+class PrintData : public ::testing::Test {
+protected:
+    void SetUp() override { freshStore(); }
+    void TearDown() override { resetGlobalState(); }
+
+    // Variables Col01, Col02, ...; cell (c, v) holds c + v / 100.
+    void makeDataset(int nVars, int nCases)
+    {
+        Dataset& d = GLOBAL_VAR.DATA;
+        d.N_VARS = nVars;
+        d.N_CASES = nCases;
+        for (int v = 1; v <= nVars; ++v) {
+            char name[16];
+            std::snprintf(name, sizeof name, "Col%02d", v);
+            d.VAR_NAME[v] = name;
+            d.VAR_TYPE[v] = 'N';
+            d.VAR_DECIMALS[v] = 2;
+            for (int c = 1; c <= nCases; ++c) PUTVIRTUAL(std::to_string(c) + "." + (name + 3), c, v);
+        }
+    }
+
+    // The pages of the whole job printed into a PDF file; none when it failed.
+    std::vector<PageText> printed(const std::string& name)
+    {
+        const std::string pdf = temp / name;
+        return printDataToPdf(pdf) ? pdfPages(pdf) : std::vector<PageText>();
+    }
+
+    TempFolder temp;
+};
+
+// Down the cases first, then across the variables: 3 x 3 pages.
+TEST_F(PrintData, PagesRunDownTheCasesThenAcrossTheVariables)
+{
+    makeDataset(12, 120);
+    const std::vector<PageText> pages = printed("data.pdf");
+    ASSERT_EQ(pages.size(), 9u);
+    struct Block { int firstVar, lastVar, firstCase, lastCase; };
+    const Block blocks[] = {
+        {1, 5, 1, 50}, {1, 5, 51, 100}, {1, 5, 101, 120},
+        {6, 10, 1, 50}, {6, 10, 51, 100}, {6, 10, 101, 120},
+        {11, 12, 1, 50}, {11, 12, 51, 100}, {11, 12, 101, 120},
+    };
+    for (int n = 0; n < 9; ++n) {
+        const PageText& page = pages[static_cast<std::size_t>(n)];
+        const Block& b = blocks[n];
+        EXPECT_TRUE(shows(page, "Page " + std::to_string(n + 1) + " of 9")) << page.text;
+        for (int v = 1; v <= 12; ++v) {
+            char name[16];
+            std::snprintf(name, sizeof name, "Col%02d", v);
+            EXPECT_EQ(shows(page, name), v >= b.firstVar && v <= b.lastVar) << "page " << n + 1 << " " << name;
+        }
+        std::vector<int> expected;
+        for (int c = b.firstCase; c <= b.lastCase; ++c) expected.push_back(c);
+        EXPECT_EQ(page.cases, expected) << "page " << n + 1;
+        // The value of the block's first cell, with the variable's two decimals.
+        char first[32];
+        std::snprintf(first, sizeof first, "%d.%02d", b.firstCase, b.firstVar);
+        EXPECT_TRUE(shows(page, first)) << page.text;
+    }
+    EXPECT_TRUE(shows(pages[0], "Date:")) << pages[0].text;
+    EXPECT_TRUE(shows(pages[0], "Time:")) << pages[0].text;
+    EXPECT_TRUE(shows(pages[0], "Case")) << pages[0].text;
+}
+
+// 30 variables by 200 cases make 6 x 4 = 24 pages: message 109 asks first.
+TEST_F(PrintData, MoreThanTwentyPagesAskFirst)
+{
+    makeDataset(30, 200);
+    EXPECT_EQ(dataPageCount(), 24);
+    for (const bool yes : {false, true}) {
+        const std::string pdf = temp / (yes ? "yes.pdf" : "no.pdf");
+        TestUser user;
+        user.expectPrinter().returns(pdf);
+        user.expect("Message").check([](LiveWindow& w) {
+            EXPECT_EQ(w.texts(), (std::vector<std::string>{"Printing will produce 24 pages.\nDo you wish to continue?"}));
+        }).press(yes ? "Yes" : "No");
+        Printer printer;
+        ASSERT_TRUE(printer.open());
+        PRINTDATA(printer);
+        printer.close();
+        EXPECT_EQ(user.numbers("message"), std::vector<int>{109});
+        EXPECT_EQ(pdfPages(pdf).size(), yes ? 24u : 0u);
+    }
+}
+
+TEST_F(PrintData, VariablesWithoutCasesPrintTheirHeadingsOnOnePage)
+{
+    makeDataset(3, 0);
+    const std::vector<PageText> pages = printed("empty.pdf");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(shows(pages[0], "Page 1 of 1"));
+    for (const char* name : {"Case", "Col01", "Col02", "Col03"}) EXPECT_TRUE(shows(pages[0], name)) << name;
+    EXPECT_EQ(pages[0].cases, std::vector<int>());
+
+    makeDataset(0, 0);
+    EXPECT_EQ(dataPageCount(), 0);
+    EXPECT_FALSE(printDataToPdf(temp / "nothing.pdf"));
+}
+
+TEST_F(PrintData, TheTitleSaysWhereTheDataCameFrom)
+{
+    makeDataset(2, 3);
+    struct Case { const char* file; int changed; std::string title; };
+    const std::string path = temp / "trial.csv";
+    const Case cases[] = {
+        {"", 0, "Untitled Data in Current Memory"},
+        {"", 1, "Untitled Data in Current Memory"},
+        {path.c_str(), 1, "Unsaved Data in Current Memory"},
+        {path.c_str(), 0, path},
+    };
+    for (const Case& c : cases) {
+        FILE_SPEC.DATA_FILE_NAME = c.file;
+        EDITOR_VAR.DATA_CHANGED = c.changed;
+        const std::vector<PageText> pages = printed("title.pdf");
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_TRUE(shows(pages[0], c.title)) << pages[0].text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// What the tests of saving and printing data share: a fresh cell block, a
+// folder of their own that goes away with them, and a file's bytes.
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "state/global_state.h"
+#include "data/dataset_store.h"
+
+namespace save_support {
+
+// The global records reset and the full cell block obtained, as at start-up.
+inline void freshStore()
+{
+    resetGlobalState();
+    unsigned char* handle = nullptr;
+    ALLOCMEM(handle);
+    std::memcpy(GLOBAL_VAR.DATA.UNSET_CELL, GLOBAL_VAR.DATA.CELL_STORE, CELL_BYTES);
+}
+
+// A new folder under /tmp, removed with everything in it (read-only parts too).
+class TempFolder {
+public:
+    TempFolder()
+    {
+        char pattern[] = "/tmp/torvik-data-XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~TempFolder() { std::system(("chmod -R u+w " + path_ + " && rm -rf " + path_).c_str()); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+inline std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void spill(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace save_support
