@@ -334,3 +334,54 @@ TEST_F(EditorTest, ClosingWithTextPendingAsksAboutTheEntryThenAboutSaving)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorTest, TheWindowIsPlacedByTheKeptGeometryAndTheScreen)
+{
+    GlobalVar& g = GLOBAL_VAR;
+    EditorVar& e = EDITOR_VAR;
+    struct Case {
+        int screenWidth, screenHeight, x, y, width, height;
+        int wantX, wantY, wantWidth, wantHeight;
+    };
+    // Work area 0,0 to the screen's size. Too small a window gets the least
+    // size and a place worked out from the work area; a narrow or low screen
+    // puts it at the work area's edge; one larger than the screen shrinks.
+    const Case cases[] = {
+        {1280, 1024, 100, 90, 700, 500, 100, 90, 700, 500},
+        {1280, 1024, 100, 90, 300, 200, (1280 - 840) / 2 - 50, (1024 - 650) / 2 + 80, 552, 404},
+        {800, 1024, 100, 90, 700, 500, 0, 90, 700, 500},
+        {1280, 650, 100, 90, 700, 500, 100, 0, 700, 500},
+        {1280, 1024, 100, 90, 1400, 500, 5, 5, 1270, 984},
+    };
+    for (const Case& c : cases) {
+        g.SCREEN_WIDTH = g.WORK_WIDTH = g.WORK_RIGHT = c.screenWidth;
+        g.SCREEN_HEIGHT = g.WORK_HEIGHT = g.WORK_BOTTOM = c.screenHeight;
+        g.WORK_LEFT = g.WORK_TOP = 0;
+        e.EDITOR_X = c.x;
+        e.EDITOR_Y = c.y;
+        e.EDITOR_WIDTH = c.width;
+        e.EDITOR_HEIGHT = c.height;
+        open();
+        EXPECT_EQ(e.EDITOR_X, c.wantX) << c.screenWidth << "x" << c.screenHeight << " " << c.width;
+        EXPECT_EQ(e.EDITOR_Y, c.wantY) << c.screenWidth << "x" << c.screenHeight << " " << c.width;
+        EXPECT_EQ(e.EDITOR_WIDTH, c.wantWidth);
+        EXPECT_EQ(e.EDITOR_HEIGHT, c.wantHeight);
+        const Rect r = outerRect(e.EDITOR_HANDLE);
+        EXPECT_EQ(r.right - r.left, c.wantWidth);
+        closeEditor();
+    }
+}
+
+TEST_F(EditorTest, AFirstVariableWithoutANameCountsAsNoVariables)
+{
+    load({"Age"}, "N", {{"34"}});
+    GLOBAL_VAR.DATA.VAR_NAME[1].blank();
+    open();
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 0);
+    EXPECT_EQ(EDITOR_VAR.EDIT_ON_NAMES, 1);
+    EXPECT_EQ(GLOBAL_VAR.DATA_OPTIONS_ENABLED, 0);
+}
+
+}  // namespace
