@@ -41,6 +41,10 @@ TEST_F(EditorTest, EnteringAValueBeyondTheDataAddsANamedVariableAndMovesRight)
     EXPECT_EQ(EDITOR_VAR.FOCUS_VAR, 5);      // Enter moves across the row
     EXPECT_EQ(EDITOR_VAR.FOCUS_CASE, 1);
     EXPECT_FALSE(cellEditBox().visible());
+    // One operation: the value, the new variable's name and its other cell.
+    EXPECT_EQ(EDITOR_VAR.OP_COUNT, 1);
+    EXPECT_EQ(EDITOR_VAR.UNDO_ENABLED, 1);
+    EXPECT_EQ(status(), "      E,1   Type = Numeric");
 }
 
 TEST_F(EditorTest, AnEntryThatIsNotANumberIsRefusedAndStaysInTheBox)
@@ -58,6 +62,8 @@ TEST_F(EditorTest, AnEntryThatIsNotANumberIsRefusedAndStaysInTheBox)
     EXPECT_EQ(EDITOR_VAR.FOCUS_VAR, 1);
     EXPECT_EQ(REALVM(1, 1), 34.0);
     EXPECT_EQ(EDITOR_VAR.DATA_CHANGED, 0);
+    EXPECT_EQ(EDITOR_VAR.OP_COUNT, 0);  // nothing journalled
+    EXPECT_EQ(EDITOR_VAR.UNDO_ENABLED, 0);
     // Escape drops the typing; the cell keeps its value.
     keys("Esc");
     EXPECT_FALSE(cellEditBox().visible());
