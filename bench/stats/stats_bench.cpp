@@ -86,11 +86,11 @@ struct Categories {
     std::vector<double> X, Y;
 };
 
-void categorise(Categories& c, int modelBinormal)
+void categorise(Categories& c, int modelBinormal, int maxCategories = MAX_CATEGORIES)
 {
     c.work = group();  // CLASSIFY works in place on the run's arrays
     CLASSIFY(CASES, c.K, c.work.values.data(), c.work.neg.data(), c.work.pos.data(), 0, modelBinormal,
-             MAX_CATEGORIES);
+             maxCategories);
     c.X.resize(c.K + 1);
     c.Y.resize(c.K + 1);
     GETDATAPOINTS(c.K, c.work.neg.data(), c.work.pos.data(), c.NNeg, c.NPos, c.X.data(), c.Y.data());
@@ -162,51 +162,30 @@ void BM_BinormalFitOnly(benchmark::State& state)
 }
 BENCHMARK(BM_BinormalFitOnly)->Unit(benchmark::kMillisecond);
 
-// The work storage of one scoring step at the group's merged categories,
-// evaluated at A = 1, B = 0.8 with evenly spread boundaries.
-struct ScoreStep {
+// The fit alone as a user who raises the maximum number of categories meets
+// it, by the structured step and by the generic inversion of the whole
+// information matrix, side by side. The argument is the maximum; the K the
+// merging leaves is reported.
+void fitAtMaximum(benchmark::State& state, FitSolver solver)
+{
     Categories c;
-    int L = 0;
-    std::vector<double> F, f, G, g, info, gradZ, z;
-    BinormalWork w{};
-
-    ScoreStep()
-    {
-        categorise(c, 1);
-        L = c.K + 1;
-        for (auto* v : {&F, &f, &G, &g, &gradZ, &z}) v->assign(L, 0.0);
-        info.assign(static_cast<std::size_t>(L) * L, 0.0);
-        w = {F.data(), f.data(), G.data(), g.data(), info.data(), gradZ.data(), 0.0, 0.0};
-        for (int k = 1; k < c.K; ++k) z[k] = -2.0 + 4.0 * k / c.K;
-    }
-    void score() { GETSCORE(c.work.neg.data(), c.work.pos.data(), c.NNeg, c.NPos, c.K, 1.0, 0.8, z.data(), w); }
-};
-
-// One inversion of the information matrix at the size the fit meets; NORM
-// does one per scoring step and one more at the end.
-void BM_InformationInversion(benchmark::State& state)
-{
-    ScoreStep s;
-    s.score();
-    const std::vector<double> information = s.info;
+    categorise(c, 1, static_cast<int>(state.range(0)));
+    std::vector<double> boundaries;
+    BinormalFit fit{};
+    setFitSolver(solver);
     for (auto _ : state) {
-        s.info = information;
-        benchmark::DoNotOptimize(SINVS(s.info.data(), s.L, s.L));
+        fitBinormal(c, boundaries, fit);
+        benchmark::DoNotOptimize(fit);
     }
-    state.counters["order"] = s.L;
+    setFitSolver(FitSolver::Structured);
+    state.counters["K"] = c.K;
+    state.counters["status"] = fit.status;
+    state.counters["iterations"] = fit.iterations;
 }
-BENCHMARK(BM_InformationInversion)->Unit(benchmark::kMillisecond);
-
-// The probabilities, gradient and information of one step.
-void BM_Score(benchmark::State& state)
-{
-    ScoreStep s;
-    for (auto _ : state) {
-        s.score();
-        benchmark::DoNotOptimize(s.info.data());
-    }
-}
-BENCHMARK(BM_Score)->Unit(benchmark::kMillisecond);
+void BM_FitStructured(benchmark::State& state) { fitAtMaximum(state, FitSolver::Structured); }
+void BM_FitGeneric(benchmark::State& state) { fitAtMaximum(state, FitSolver::Generic); }
+BENCHMARK(BM_FitStructured)->Arg(200)->Arg(700)->Arg(1200)->Arg(2500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitGeneric)->Arg(200)->Arg(700)->Arg(1200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

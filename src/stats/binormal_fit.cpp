@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "data/dataset_store.h"
 #include "stats/distribution.h"
@@ -21,6 +22,7 @@ constexpr double SQRT_2 = 1.4142135623730951;
 void* allocateStorage(std::size_t bytes) { return std::malloc(bytes); }
 
 FitStorageAllocator storageAllocator = &allocateStorage;
+FitSolver fitSolver = FitSolver::Structured;
 
 void clearFit(BinormalFit& fit)
 {
@@ -51,11 +53,11 @@ void fitTwoCategories(const double* X, const double* Y, int NNeg, int NPos, doub
 }
 
 // The indices and their standard errors from the covariance of A and B.
-void deriveIndices(double A, double B, const double* V, int L, BinormalFit& fit)
+void deriveIndices(double A, double B, const BinormalWork& work, BinormalFit& fit)
 {
-    const double vAA = V[0];
-    const double vAB = V[1];
-    const double vBB = V[1 + L];
+    const double vAA = work.vAA;
+    const double vAB = work.vAB;
+    const double vBB = work.vBB;
     fit.seA = std::sqrt(vAA);
     fit.seB = std::sqrt(vBB);
     fit.covAB = vAB;
@@ -189,11 +191,6 @@ void GETSCORE(const int* nNeg, const int* nPos, int NNeg, int NPos, int K, doubl
     auto p = [&](int k) { return F[k] - F[k - 1]; };
     auto q = [&](int k) { return G[k] - G[k - 1]; };
 
-    const int L = K + 1;
-    double* I = w.info;
-    std::memset(I, 0, sizeof(double) * static_cast<std::size_t>(L) * L);
-    auto at = [I, L](int r, int c) -> double& { return I[r + static_cast<std::ptrdiff_t>(c) * L]; };
-
     const double totalNeg = NNeg;
     const double totalPos = NPos;
     double gradA = 0.0, gradB = 0.0;
@@ -222,13 +219,10 @@ void GETSCORE(const int* nNeg, const int* nPos, int NNeg, int NPos, int K, doubl
         // z(j) enters q(j) with B g(j) and q(j + 1) with -B g(j), and p(j),
         // p(j + 1) with f(j), -f(j): the boundary block is tridiagonal.
         const double bg = B * g[j];
-        const int r = j + 1;
-        at(0, r) = totalPos * bg * (dqA / qk - dqAn / qn);
-        at(1, r) = totalPos * bg * (dqB / qk - dqBn / qn);
-        at(r, r) = totalNeg * f[j] * f[j] * (1.0 / pk + 1.0 / pn) + totalPos * bg * bg * (1.0 / qk + 1.0 / qn);
-        if (j + 1 < K) {
-            at(r, r + 1) = -totalNeg * f[j] * f[j + 1] / pn - totalPos * bg * B * g[j + 1] / qn;
-        }
+        w.iAZ[j] = totalPos * bg * (dqA / qk - dqAn / qn);
+        w.iBZ[j] = totalPos * bg * (dqB / qk - dqBn / qn);
+        w.iZZ[j] = totalNeg * f[j] * f[j] * (1.0 / pk + 1.0 / pn) + totalPos * bg * bg * (1.0 / qk + 1.0 / qn);
+        if (j + 1 < K) w.iZZ1[j] = -totalNeg * f[j] * f[j + 1] / pn - totalPos * bg * B * g[j + 1] / qn;
 
         pk = pn;
         qk = qn;
@@ -237,35 +231,142 @@ void GETSCORE(const int* nNeg, const int* nPos, int NNeg, int NPos, int K, doubl
         dqA = dqAn;
         dqB = dqBn;
     }
-    at(0, 0) = iAA;
-    at(0, 1) = iAB;
-    at(1, 1) = iBB;
-    for (int c = 0; c < L; ++c)
-        for (int r = c + 1; r < L; ++r) at(r, c) = at(c, r);
+    w.iAA = iAA;
+    w.iAB = iAB;
+    w.iBB = iBB;
     w.gradA = gradA;
     w.gradB = gradB;
 }
+
+void FULLINFO(const BinormalWork& w, int K, double* matrix)
+{
+    const int L = K + 1;
+    std::memset(matrix, 0, sizeof(double) * static_cast<std::size_t>(L) * L);
+    auto at = [matrix, L](int r, int c) -> double& { return matrix[r + static_cast<std::ptrdiff_t>(c) * L]; };
+    at(0, 0) = w.iAA;
+    at(0, 1) = at(1, 0) = w.iAB;
+    at(1, 1) = w.iBB;
+    for (int j = 1; j < K; ++j) {
+        const int r = j + 1;
+        at(0, r) = at(r, 0) = w.iAZ[j];
+        at(1, r) = at(r, 1) = w.iBZ[j];
+        at(r, r) = w.iZZ[j];
+        if (j + 1 < K) at(r, r + 1) = at(r + 1, r) = w.iZZ1[j];
+    }
+}
+
+void setFitSolver(FitSolver solver) { fitSolver = solver; }
+
+namespace {
+
+// The covariance of A and B and, unless only that is wanted, the step
+// I^-1 grad into (dA, dB, gradZ), by the generic inversion of the whole
+// matrix. Returns SINVS's status.
+int genericStep(BinormalWork& w, int K, bool covarianceOnly, double& dA, double& dB)
+{
+    const int L = K + 1;
+    std::vector<double> V(static_cast<std::size_t>(L) * L);
+    FULLINFO(w, K, V.data());
+    if (SINVS(V.data(), L, L) != 0) return 1;
+    w.vAA = V[0];
+    w.vAB = V[1];
+    w.vBB = V[1 + static_cast<std::size_t>(L)];
+    if (covarianceOnly) return 0;
+    // delta = V grad, V symmetric: entry i is column i of V times grad.
+    std::vector<double> delta(static_cast<std::size_t>(L));
+    for (int i = 0; i < L; ++i) {
+        const double* v = V.data() + static_cast<std::ptrdiff_t>(i) * L;
+        double sum = v[0] * w.gradA + v[1] * w.gradB;
+        for (int j = 1; j < K; ++j) sum += v[j + 1] * w.gradZ[j];
+        delta[static_cast<std::size_t>(i)] = sum;
+    }
+    dA = delta[0];
+    dB = delta[1];
+    for (int j = 1; j < K; ++j) w.gradZ[j] = delta[static_cast<std::size_t>(j) + 1];
+    return 0;
+}
+
+// The same through the structure, in O(K): the Cholesky factor L L' of the
+// information taken in the order z(1..K-1), A, B has no fill outside the
+// band and the last two rows. The factor overwrites the information (iZZ
+// the diagonal, iZZ1 the band below it, iAZ and iBZ the last two rows), the
+// solution overwrites gradZ. The covariance of A and B is the inverse of the
+// Schur complement S = [l(A,A) 0; l(B,A) l(B,B)] times its transpose.
+int structuredStep(BinormalWork& w, int K, bool covarianceOnly, double& dA, double& dB)
+{
+    const int m = K - 1;
+    double* d = w.iZZ;
+    double* e = w.iZZ1;
+    double* la = w.iAZ;
+    double* lb = w.iBZ;
+    double sAA = w.iAA, sAB = w.iAB, sBB = w.iBB;
+    for (int j = 1; j <= m; ++j) {
+        double pivot = d[j];
+        if (j > 1) {
+            e[j - 1] /= d[j - 1];  // l(j, j - 1)
+            pivot -= e[j - 1] * e[j - 1];
+        }
+        // Not positive (a NaN included): the matrix is not positive definite.
+        if (!(pivot > 0.0)) return 1;
+        d[j] = std::sqrt(pivot);
+        if (j > 1) {
+            la[j] -= la[j - 1] * e[j - 1];
+            lb[j] -= lb[j - 1] * e[j - 1];
+        }
+        la[j] /= d[j];
+        lb[j] /= d[j];
+        sAA -= la[j] * la[j];
+        sAB -= la[j] * lb[j];
+        sBB -= lb[j] * lb[j];
+    }
+    if (!(sAA > 0.0)) return 1;
+    const double lAA = std::sqrt(sAA);
+    const double lBA = sAB / lAA;
+    const double pivotB = sBB - lBA * lBA;
+    if (!(pivotB > 0.0)) return 1;
+    const double lBB = std::sqrt(pivotB);
+    // S^-1 from the factor: det S = (l(A,A) l(B,B))^2.
+    const double det = (lAA * lBB) * (lAA * lBB);
+    w.vAA = sBB / det;
+    w.vAB = -sAB / det;
+    w.vBB = sAA / det;
+    if (covarianceOnly) return 0;
+
+    // L y = grad, then L' delta = y.
+    double* y = w.gradZ;
+    double sumA = w.gradA, sumB = w.gradB;
+    for (int j = 1; j <= m; ++j) {
+        if (j > 1) y[j] -= e[j - 1] * y[j - 1];
+        y[j] /= d[j];
+        sumA -= la[j] * y[j];
+        sumB -= lb[j] * y[j];
+    }
+    const double yA = sumA / lAA;
+    const double yB = (sumB - lBA * yA) / lBB;
+    dB = yB / lBB;
+    dA = (yA - lBA * dB) / lAA;
+    for (int j = m; j >= 1; --j) {
+        double t = y[j] - la[j] * dA - lb[j] * dB;
+        if (j < m) t -= e[j] * y[j + 1];
+        y[j] = t / d[j];
+    }
+    return 0;
+}
+
+}  // namespace
 
 int NEWEST(const int* nNeg, const int* nPos, int NNeg, int NPos, int K, double tolerance, double& A, double& B,
            double* z, BinormalWork& w, bool& converged)
 {
     GETSCORE(nNeg, nPos, NNeg, NPos, K, A, B, z, w);
-    const int L = K + 1;
-    if (SINVS(w.info, L, L) != 0) return 1;
+    double dA = 0.0, dB = 0.0;
+    const int singular = fitSolver == FitSolver::Generic ? genericStep(w, K, converged, dA, dB)
+                                                         : structuredStep(w, K, converged, dA, dB);
+    if (singular != 0) return 1;
     if (converged) return 0;
-
-    // delta = V grad, V symmetric: entry i is column i of V times grad.
-    auto step = [&](int i) {
-        const double* v = w.info + static_cast<std::ptrdiff_t>(i) * L;
-        double s = v[0] * w.gradA + v[1] * w.gradB;
-        for (int j = 1; j < K; ++j) s += v[j + 1] * w.gradZ[j];
-        return s;
-    };
-    const double dA = step(0);
-    const double dB = step(1);
     double dLast = 0.0;
     for (int j = 1; j < K; ++j) {
-        const double d = step(j + 1);
+        const double d = w.gradZ[j];
         z[j] += d;
         dLast = d;
     }
@@ -319,11 +420,11 @@ void NORM(const double* X, const double* Y, const int* nNeg, const int* nPos, in
         return;
     }
 
-    // One block: F, f, G, g (K + 1 each), the information matrix, the
-    // gradient of the boundaries, and the boundaries when the caller gave
-    // no array for them.
+    // One block of K + 1 doubles each: F, f, G, g, the gradient of the
+    // boundaries, the four parts of the information, and the boundaries when
+    // the caller gave no array for them.
     const std::size_t L = static_cast<std::size_t>(K) + 1;
-    const std::size_t doubles = 4 * L + L * L + L + (fit.boundaries ? 0 : L);
+    const std::size_t doubles = 9 * L + (fit.boundaries ? 0 : L);
     double* block = static_cast<double*>(storageAllocator(doubles * sizeof(double)));
     if (!block) {
         fit.status = FIT_STORAGE_FAILED;
@@ -334,10 +435,12 @@ void NORM(const double* X, const double* Y, const int* nNeg, const int* nPos, in
     w.f = w.F + L;
     w.G = w.f + L;
     w.g = w.G + L;
-    w.info = w.g + L;
-    w.gradZ = w.info + L * L;
-    w.gradA = w.gradB = 0.0;
-    double* z = fit.boundaries ? fit.boundaries : w.gradZ + L;
+    w.gradZ = w.g + L;
+    w.iAZ = w.gradZ + L;
+    w.iBZ = w.iAZ + L;
+    w.iZZ = w.iBZ + L;
+    w.iZZ1 = w.iZZ + L;
+    double* z = fit.boundaries ? fit.boundaries : w.iZZ1 + L;
 
     // The points (-z(FPF), -z(TPF)) at each cut-off between categories.
     double* y = w.gradZ;
@@ -392,7 +495,7 @@ void NORM(const double* X, const double* Y, const int* nNeg, const int* nPos, in
         }
     }
 
-    deriveIndices(A, B, w.info, static_cast<int>(L), fit);
+    deriveIndices(A, B, w, fit);
     fit.logLikelihood = LOGLIK(w.F, w.G, nNeg, nPos, K);
     PEARCHI(w.F, w.G, nNeg, nPos, K, NNeg, NPos, fit.chiSquare, fit.df, fit.pChiSquare);
     fit.status = FIT_ESTIMATED;

@@ -92,31 +92,55 @@ void LSQR(const double* x, const double* y, int n, double& intercept, double& sl
 int SINVS(double* matrix, int L, int n);
 
 // Views into NORM's work storage.
+//
+// The expected information of (A, B, z(1..K-1)) is kept by its structure:
+// each boundary enters only the probabilities of the two categories beside
+// it, so the boundaries' block is tridiagonal, and only A and B meet every
+// boundary. NEWEST solves the scoring step through that structure in O(K).
 struct BinormalWork {
     double* F;     // [0..K] Phi(z(k)), F(0) = 0, F(K) = 1
     double* f;     // [0..K] phi(z(k)), 0 at both ends
     double* G;     // [0..K] Phi(B z(k) - A)
     double* g;     // [0..K] phi(B z(k) - A)
-    double* info;  // (K + 1) x (K + 1), leading dimension K + 1: the information, then its inverse
     double* gradZ; // [1..K-1] first the transformed true-positive fractions, then dL/dz(j)
-    double gradA;
-    double gradB;
+    double* iAZ;   // [1..K-1] information of A with z(j)
+    double* iBZ;   // [1..K-1] of B with z(j)
+    double* iZZ;   // [1..K-1] of z(j) with itself
+    double* iZZ1;  // [1..K-2] of z(j) with z(j + 1)
+    double iAA = 0.0, iAB = 0.0, iBB = 0.0;
+    double gradA = 0.0;
+    double gradB = 0.0;
+    // After NEWEST: the covariance of A and B (the top left of the inverse).
+    double vAA = 0.0, vAB = 0.0, vBB = 0.0;
 };
 
 // At (A, B, z(1..K-1)): the cumulative probabilities and densities, the
 // gradient of the log-likelihood (gradA, gradB, gradZ) and the expected
-// information matrix (not inverted) into `work`.
+// information into `work`.
 void GETSCORE(const int* nNeg, const int* nPos, int NNeg, int NPos, int K, double A, double B, const double* z,
               BinormalWork& work);
 
-// One scoring step: GETSCORE, then the information is inverted in place
-// (leaving the covariance matrix at (A, B, z) in work.info). When converged
-// is true on entry that is all. Otherwise A, B and z move by I^-1 grad L and
-// converged becomes true when |dA| + |dB| + |dz(K-1)| < tolerance.
-// Returns SINVS's status: 0, or 1 when the information is not positive
-// definite (nothing is moved then).
+// The information of `work` as a whole (K + 1) x (K + 1) matrix, column by
+// column, in the order A, B, z(1..K-1): what the generic inversion takes.
+void FULLINFO(const BinormalWork& work, int K, double* matrix);
+
+// One scoring step: GETSCORE, then the covariance of A and B at (A, B, z)
+// into work.vAA, vAB, vBB (the information is factorised in place). When
+// converged is true on entry that is all. Otherwise A, B and z move by
+// I^-1 grad L and converged becomes true when |dA| + |dB| + |dz(K-1)| <
+// tolerance. Returns 0, or 1 when the information is not positive definite
+// (nothing is moved then): the Cholesky factorisation taken with the
+// boundaries first meets a pivot that is not positive, which happens exactly
+// when it does in the order A, B, z (positive definiteness does not depend
+// on the order).
 int NEWEST(const int* nNeg, const int* nPos, int NNeg, int NPos, int K, double tolerance, double& A, double& B,
            double* z, BinormalWork& work, bool& converged);
+
+// How NEWEST solves the scoring step: through the structure (the default),
+// or by the generic inversion of the whole matrix (SINVS), which tests use
+// to show that the two give the same fit.
+enum class FitSolver { Structured, Generic };
+void setFitSolver(FitSolver solver);
 
 // The log-likelihood sum nNeg(k) ln p(k) + sum nPos(k) ln q(k) from the
 // cumulative probabilities F, G (0..K); a term whose probability is below

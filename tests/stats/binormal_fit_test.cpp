@@ -38,14 +38,24 @@ void expectDerivedMissing(const BinormalFit& f, const char* what)
         EXPECT_EQ(v, MISSING_VALUE) << what;
 }
 
-// Storage of the shape GETSCORE writes into, owned by the test.
+// Storage of the shape GETSCORE writes into, owned by the test; info is the
+// whole information matrix once score() has run.
 struct Work {
-    std::vector<double> F, f, G, g, info, gradZ;
+    std::vector<double> F, f, G, g, gradZ, iAZ, iBZ, iZZ, iZZ1, info;
     BinormalWork w;
     explicit Work(int K)
-        : F(K + 1), f(K + 1), G(K + 1), g(K + 1), info((K + 1) * (K + 1)), gradZ(K + 1)
+        : F(K + 1), f(K + 1), G(K + 1), g(K + 1), gradZ(K + 1), iAZ(K + 1), iBZ(K + 1), iZZ(K + 1), iZZ1(K + 1),
+          info((K + 1) * (K + 1))
     {
-        w = {F.data(), f.data(), G.data(), g.data(), info.data(), gradZ.data(), 0.0, 0.0};
+        w.F = F.data();
+        w.f = f.data();
+        w.G = G.data();
+        w.g = g.data();
+        w.gradZ = gradZ.data();
+        w.iAZ = iAZ.data();
+        w.iBZ = iBZ.data();
+        w.iZZ = iZZ.data();
+        w.iZZ1 = iZZ1.data();
     }
 };
 
@@ -62,6 +72,7 @@ void score(const CategoryTable& t, const std::vector<double>& theta, Work& work)
     std::vector<double> z{0.0};
     z.insert(z.end(), theta.begin() + 2, theta.end());
     GETSCORE(t.neg.data(), t.pos.data(), t.NNeg, t.NPos, t.K, theta[0], theta[1], z.data(), work.w);
+    FULLINFO(work.w, t.K, work.info.data());
 }
 
 double logLikelihood(const CategoryTable& t, const std::vector<double>& theta)
@@ -632,3 +643,48 @@ TEST(LoglikPearchi, HandWorkedCells)
     EXPECT_EQ(df, 0);
     EXPECT_EQ(p, 1.0);
 }
+
+namespace {
+
+// Cuts from -2.4 to 2.6 in even steps: k - 1 of them.
+std::vector<double> evenCuts(int K)
+{
+    std::vector<double> cuts;
+    for (int k = 1; k < K; ++k) cuts.push_back(-2.4 + 5.0 * k / K);
+    return cuts;
+}
+
+TEST(Norm, TheStructuredStepGivesTheFitOfTheGenericInversion)
+{
+    struct Case {
+        const char* what;
+        CategoryTable table;
+    } cases[] = {
+        {"five categories", fiveCategories()},
+        {"simulated, ten categories", simulated(1.2, 0.8, {-1.5, -1, -0.5, 0, 0.4, 0.8, 1.2, 1.7, 2.3}, 400, 300, 5)},
+        {"simulated, 120 categories", simulated(1.0, 1.1, evenCuts(120), 30000, 30000, 7)},
+        {"simulated, 400 categories", simulated(0.8, 0.9, evenCuts(400), 200000, 200000, 3)},
+        {"an empty category", CategoryTable({3, 2, 0, 3}, {2, 3, 0, 4})},
+    };
+    auto close = [](double x, double y) { return std::fabs(x - y) <= 1e-10 * std::max(1.0, std::fabs(y)); };
+    for (const Case& c : cases) {
+        setFitSolver(FitSolver::Generic);
+        const Fit generic = norm(c.table, 50, 1e-6);
+        setFitSolver(FitSolver::Structured);
+        const Fit structured = norm(c.table, 50, 1e-6);
+        ASSERT_EQ(structured.fit.status, generic.fit.status) << c.what;
+        EXPECT_EQ(structured.fit.iterations, generic.fit.iterations) << c.what;
+        const BinormalFit& s = structured.fit;
+        const BinormalFit& g = generic.fit;
+        const double pairs[][2] = {{s.a, g.a},           {s.b, g.b},         {s.seA, g.seA},
+                                   {s.seB, g.seB},       {s.covAB, g.covAB}, {s.area, g.area},
+                                   {s.seArea, g.seArea}, {s.dArea, g.dArea}, {s.seDArea, g.seDArea},
+                                   {s.dPrime, g.dPrime}, {s.seDPrime, g.seDPrime},
+                                   {s.logLikelihood, g.logLikelihood},     {s.chiSquare, g.chiSquare}};
+        for (const auto& p : pairs) EXPECT_TRUE(close(p[0], p[1])) << c.what << ": " << p[0] << " against " << p[1];
+        for (int k = 1; k < c.table.K; ++k)
+            EXPECT_TRUE(close(structured.boundaries[k], generic.boundaries[k])) << c.what << ", boundary " << k;
+    }
+}
+
+}  // namespace
