@@ -303,6 +303,26 @@ void paintDataCell(int c, int v, int highlight)
     DRAWNEWDATA(text, x, y, highlight);
 }
 
+void repaintAllCells()
+{
+    const EditorVar& e = ed();
+    const Dataset& d = data();
+    for (int c = 1; c <= e.DRAWN_COLUMNS; ++c) {
+        paintNameCell(c);
+        for (int r = 1; r <= e.DRAWN_ROWS; ++r) {
+            const int k = e.VSCROLL_POS + r, v = e.HSCROLL_POS + c;
+            if (k <= d.N_CASES && v <= d.N_VARS) {
+                paintDataCell(k, v, 0);
+            } else {
+                int x = 0, y = 0;
+                GETCELLXY(r, c, 0, x, y);
+                DRAWNEWDATA(std::string(12, ' '), x, y, 0);
+            }
+        }
+    }
+    showGrid();
+}
+
 void paintNameCell(int col)
 {
     int x = 0, y = 0;

@@ -60,6 +60,9 @@ void setScrollRanges();
 void paintDataCell(int c, int v, int highlight);
 // Paints the name cell of screen column col (the name centred; blank beyond N_VARS).
 void paintNameCell(int col);
+// Repaints every drawn name and data cell from the data, blank beyond it,
+// none highlighted (after a command that changed many cells at once).
+void repaintAllCells();
 // Shows the painted cells on the screen (painting collects changes until then).
 void showGrid();
 // Repaints the grid after an Undo or Redo: scroll positions, names, cells,

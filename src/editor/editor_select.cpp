@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "editor/editor_commands.h"
+#include "editor/editor_entry.h"
 #include "editor/editor_grid.h"
 #include "messages/messages.h"
 #include "platform/window.h"
@@ -59,10 +61,11 @@ void paintOutline(Rgb outer, Rgb inner)
 void paintBlock(bool highlighted)
 {
     const EditorVar& e = EDITOR_VAR;
-    const int v1 = std::max(std::min(e.FOCUS_VAR, e.SEL_END_VAR), e.HSCROLL_POS + 1);
-    const int v2 = std::min(std::max(e.FOCUS_VAR, e.SEL_END_VAR), e.HSCROLL_POS + e.DRAWN_COLUMNS);
-    const int c1 = std::max(std::min(e.FOCUS_CASE, e.SEL_END_CASE), e.VSCROLL_POS + 1);
-    const int c2 = std::min(std::max(e.FOCUS_CASE, e.SEL_END_CASE), e.VSCROLL_POS + e.DRAWN_ROWS);
+    const CellBlock b = commandBlock();
+    const int v1 = std::max(b.firstVar, e.HSCROLL_POS + 1);
+    const int v2 = std::min(b.lastVar, e.HSCROLL_POS + e.DRAWN_COLUMNS);
+    const int c1 = std::max(b.firstCase, e.VSCROLL_POS + 1);
+    const int c2 = std::min(b.lastCase, e.VSCROLL_POS + e.DRAWN_ROWS);
     for (int c = c1; c <= c2; ++c)
         for (int v = v1; v <= v2; ++v) {
             const bool focus = c == e.FOCUS_CASE && v == e.FOCUS_VAR;
@@ -116,6 +119,19 @@ void ERASESELECTBOX()
     showGrid();
 }
 
+void repaintBlock()
+{
+    paintBlock(EDITOR_VAR.SELECTION_ON != 0);
+    showGrid();
+}
+
+CellBlock commandBlock()
+{
+    const EditorVar& e = EDITOR_VAR;
+    return {std::min(e.FOCUS_VAR, e.SEL_END_VAR), std::max(e.FOCUS_VAR, e.SEL_END_VAR),
+            std::min(e.FOCUS_CASE, e.SEL_END_CASE), std::max(e.FOCUS_CASE, e.SEL_END_CASE)};
+}
+
 void emptyClipboard()
 {
     EditorVar& e = EDITOR_VAR;
@@ -125,4 +141,128 @@ void emptyClipboard()
     e.CLIP_TYPES.clear();
     e.PASTE_ENABLED = 0;
     refresh(e.PASTE_ENABLED);
+}
+
+namespace {
+
+// Scrolls horizontally (or vertically) to `position` as a move of the scroll
+// bar does: the selection is kept and redrawn.
+void scrollColumnsTo(int position)
+{
+    EDITOR_VAR.HSCROLL_POS = std::max(0, position);
+    refresh(EDITOR_VAR.HSCROLL_POS);
+    ED_HSCROLLBAR();
+}
+
+void scrollRowsTo(int position)
+{
+    EDITOR_VAR.VSCROLL_POS = std::max(0, position);
+    refresh(EDITOR_VAR.VSCROLL_POS);
+    ED_VSCROLLBAR();
+}
+
+// One direction of the grid: the selection's corner on it, in screen and
+// dataset positions, the focus, the page and the scrolling.
+struct Axis {
+    int& corner;
+    const int& end;
+    const int& focus;
+    const int& edit;
+    const int& scroll;
+    const int& page;
+    void (*scrollTo)(int);
+};
+
+Axis columnAxis()
+{
+    EditorVar& e = EDITOR_VAR;
+    return {e.SEL_END_COL, e.SEL_END_VAR, e.FOCUS_VAR, e.EDIT_COL, e.HSCROLL_POS, e.PAGE_COLUMNS, scrollColumnsTo};
+}
+
+Axis rowAxis()
+{
+    EditorVar& e = EDITOR_VAR;
+    return {e.SEL_END_ROW, e.SEL_END_CASE, e.FOCUS_CASE, e.EDIT_ROW, e.VSCROLL_POS, e.PAGE_ROWS, scrollRowsTo};
+}
+
+// Moves the corner one step (+1 or -1) along one axis: first the moving
+// corner is kept visible in the direction of movement (after the step it is
+// the last, or the first, visible one), and the block across it.
+void stepCorner(const Axis& along, const Axis& across, int step)
+{
+    if (step > 0 && (along.corner >= along.page || along.corner < 1))
+        along.scrollTo(along.end - along.page + 1);
+    else if (step < 0 && (along.corner <= 1 || along.corner > along.page))
+        along.scrollTo(along.end - 2);
+    along.corner = along.end - along.scroll;
+    across.corner = across.end - across.scroll;
+    if (across.corner < 1 || across.corner > across.page) {
+        across.scrollTo(across.edit <= across.corner ? across.focus - 1 : across.end - 1);
+        across.corner = across.end - across.scroll;
+    }
+    along.corner += step;
+}
+
+// Shift with an arrow key: the corner moves by (dCol, dRow), one of them 0,
+// when the block can grow that way.
+int extendSelection(int dCol, int dRow)
+{
+    EditorVar& e = EDITOR_VAR;
+    const Dataset& d = GLOBAL_VAR.DATA;
+    if (e.EDIT_ON_NAMES != 0) return 2;
+    const bool grows = dCol > 0   ? e.SEL_END_VAR < d.N_VARS
+                       : dCol < 0 ? e.SEL_END_VAR > 1 && e.FOCUS_VAR <= d.N_VARS
+                       : dRow > 0 ? e.SEL_END_CASE < d.N_CASES
+                                  : e.SEL_END_CASE > 1 && e.FOCUS_CASE <= d.N_CASES;
+    if (!grows) return 2;
+    ED_ENTERDATA();
+    if (GLOBAL_VAR.ERROR_NUMBER != 0) return 2;
+    if (e.SELECTION_ON == 0) {
+        e.SEL_END_ROW = e.EDIT_ROW;
+        e.SEL_END_COL = e.EDIT_COL;
+    }
+    if (dCol != 0)
+        stepCorner(columnAxis(), rowAxis(), dCol);
+    else
+        stepCorner(rowAxis(), columnAxis(), dRow);
+    SETSELECTBOX();
+    return 2;
+}
+
+}  // namespace
+
+int ED_SHIFTRIGHT() { return extendSelection(1, 0); }
+int ED_SHIFTLEFT() { return extendSelection(-1, 0); }
+int ED_SHIFTDOWN() { return extendSelection(0, 1); }
+int ED_SHIFTUP() { return extendSelection(0, -1); }
+
+namespace {
+const char* const SELECT_HELP_TEXT =
+    "To select data you want to copy, cut, paste, or delete do one of the following:\n\n"
+    "  1. Drag the cursor (the cross) across a block of cells while\n"
+    "     keeping the left mouse button depressed.\n\n"
+    "  2. Press any of the Arrow keys while keeping the Shift key depressed.\n\n"
+    "  3. To select a large block of cells, click on the first cell in the\n"
+    "     block. Then hold the Shift Key down while clicking on the last cell\n"
+    "     in the block. If the last cell is not visible, use the scroll bar(s)\n"
+    "     to reveal it before performing the Shift-Click combination. \n\n"
+    "  4. The currently focussed cell is selected by default, so no\n"
+    "     action is required to select only the data in that cell.\n\n"
+    "  5. To select an entire row or column of data move the mouse cursor\n"
+    "     to a displayed row number or column letter and left-click. Drag the\n"
+    "     resulting arrow cursor to adjacent rows or columns while holding the\n"
+    "     left mouse button down if you wish to select more than one row or column.\n\n"
+    "Moving the focus to a new cell will deselect any current selection.\n\n";
+}  // namespace
+
+int ED_SELECT()
+{
+    const double scale = 0.95 * GLOBAL_VAR.FONT_SCALE;
+    Window w("Select Data Cells");
+    w.noMaximise().background(Colour::LightGrey).textColour(Colour::Black).font("Arial", scale);
+    w.styledText(SELECT_HELP_TEXT, FontSpec{"Arial", NORMAL_FONT_POINTS * scale, false, false}, Colour::Black);
+    w.newline();
+    w.button("OK", {}, Colour::Green, Default).centredRow();
+    w.showModal();
+    return 2;
 }

@@ -8,5 +8,19 @@ void SETSELECTBOX();
 void DRAWSELECTBOX();
 // Removes the outline and the highlighting (SELECTION_ON is the caller's).
 void ERASESELECTBOX();
+// Repaints the cells of the block that are on screen from the data:
+// highlighted while the selection is shown, the focus cell never.
+void repaintBlock();
+
+// The block of a command: variables and cases from the focus cell to the
+// selection's corner, whichever way round (the focus cell alone when no
+// selection is shown, since the corner then follows the focus).
+struct CellBlock {
+    int firstVar, lastVar, firstCase, lastCase;
+    int columns() const { return lastVar - firstVar + 1; }
+    int rows() const { return lastCase - firstCase + 1; }
+};
+CellBlock commandBlock();
+
 // Empties the editor's clipboard: the file rewound, CLIP_COLS 0, Paste greyed.
 void emptyClipboard();

@@ -39,7 +39,6 @@ bool prepareReplay(bool stopWhenNothingToUndo)
 void UPDATEUNDOSCREEN()
 {
     EditorVar& e = EDITOR_VAR;
-    const Dataset& d = GLOBAL_VAR.DATA;
     refresh(e.VSCROLL_RANGE);
     refresh(e.HSCROLL_RANGE);
     refresh(e.VSCROLL_POS);
@@ -48,19 +47,7 @@ void UPDATEUNDOSCREEN()
     e.SELECTION_ON = 0;
     ED_HSCROLL();
     ED_VSCROLL();
-    for (int c = 1; c <= e.DRAWN_COLUMNS; ++c) {
-        paintNameCell(c);
-        for (int r = 1; r <= e.DRAWN_ROWS; ++r) {
-            const int k = e.VSCROLL_POS + r, v = e.HSCROLL_POS + c;
-            if (k <= d.N_CASES && v <= d.N_VARS) {
-                paintDataCell(k, v, 0);
-            } else {
-                int x = 0, y = 0;
-                GETCELLXY(r, c, 0, x, y);
-                DRAWNEWDATA(std::string(12, ' '), x, y, 0);
-            }
-        }
-    }
+    repaintAllCells();
     const int keptCase = e.SEL_END_CASE, keptVar = e.SEL_END_VAR;
     e.FOCUS_COL = e.FOCUS_VAR - e.HSCROLL_POS;
     e.FOCUS_ROW = e.FOCUS_CASE - e.VSCROLL_POS;

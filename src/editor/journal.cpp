@@ -26,7 +26,8 @@
 //     8 N_CASES, 12 N_VARS, 16 VSCROLL_POS, 20 HSCROLL_POS, 24 VSCROLL_RANGE,
 //     28 HSCROLL_RANGE, 32 FOCUS_CASE, 36 FOCUS_VAR, 40 SEL_END_CASE,
 //     44 SEL_END_VAR, 48 decimals, 52 DECIMALS_TO_ALL, 56 type, 57 EDIT_ON_NAMES
-//   change record: 0 operation, 4 change number (1, 2, ...), 8 case,
+//   change record: 0 operation, 4 change number (1, 2, ...), 8 case (0 a
+//     name, -1 the decimal places, held as the number),
 //     12 variable, 16 prior number, 24 prior text, 36 new number, 44 new text,
 //     56 cell locator, 60 prior type, 61 new type
 
@@ -306,6 +307,10 @@ void captureSide(int c, int v, double& number, unsigned char* text, char& type)
     type = focusType(v);
     number = MISSING_VALUE;
     std::memset(text, ' ', CELL_BYTES);
+    if (c == DECIMALS_CASE) {
+        if (isVariable(v)) number = data().VAR_DECIMALS[v];
+        return;
+    }
     if (c <= 0) {
         if (isVariable(v)) std::memcpy(text, data().VAR_NAME[v].data(), CELL_BYTES);
         return;
@@ -328,8 +333,10 @@ bool applySide(const unsigned char* r, int numberAt, int textAt, int typeAt)
     const int v = get32(r + 12);
     const std::int32_t locator = get32(r + 56);
     const unsigned char type = r[typeAt];
-    if (!isVariable(v) || !isType(type)) return false;
-    if (c <= 0) {
+    if (!isVariable(v) || !isType(type) || c < DECIMALS_CASE) return false;
+    if (c == DECIMALS_CASE) {
+        data().VAR_DECIMALS[v] = static_cast<int>(getDouble(r + numberAt));
+    } else if (c == 0) {
         data().VAR_NAME[v].assign(std::string_view(reinterpret_cast<const char*>(r + textAt), CELL_BYTES));
     } else if (locator != 0) {
         if (locator != locatorOf(c, v)) return false;

@@ -9,7 +9,9 @@
 //   SAVEPRIORPARMS();
 //   for each cell or name changed: SAVEPRIORS(c, v); <the change>; SAVECHANGE(c, v);
 //   SAVECURRPARMS();
-// Case 0 means the name of variable v. An operation may record no changes.
+// Case 0 means the name of variable v, case DECIMALS_CASE its decimal places
+// (the commands that move whole columns record them, so that Undo gives every
+// column its own back). An operation may record no changes.
 //
 // Failures never end the program and never take back an edit. When the
 // journal cannot be written (the disk full, any write error) the undo history
@@ -22,12 +24,15 @@
 
 #include <cstdint>
 
+constexpr int DECIMALS_CASE = -1;
+
 // Begins operation OP_COUNT + 1: CHANGE_COUNT = 0, REDO_COUNT = 0 (what was
 // undone can no longer be redone, and the file is cut after this point), and
 // a header record with the editor's parameters before the operation.
 // On failure the history is given up (see above).
 void SAVEPRIORPARMS();
-// Captures the value of cell (c, v), or the name of v when c <= 0, before a
+// Captures the value of cell (c, v), the name of v when c is 0, or its
+// VAR_DECIMALS when c is DECIMALS_CASE (held in PRIOR_NUMBER), before a
 // change: PRIOR_TYPE = VAR_TYPE of v, PRIOR_NUMBER and PRIOR_TEXT as the
 // change record holds them. The cell is read straight from CELL_STORE (within
 // the block's capacity, not only the data in use), so an unset cell is

@@ -3,6 +3,8 @@ target_sources(torvik_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/editor_grid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor_entry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor_select.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor_clipboard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor_rows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor_undo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/journal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pending_editor_commands.cpp)

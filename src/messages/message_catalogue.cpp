@@ -209,6 +209,9 @@ const Entry kMessages[] = {
           "The last Undo or Redo may be incomplete: some of its changes\n"
           "may have been applied and others not. Please check your data\n"
           "before you save them."},
+    {142, "The editor's clipboard could not be used (the disk may be full).\n"
+          "Nothing was copied, cut or pasted, and the clipboard is now empty.\n"
+          "Your data are as they were."},
     {201, "There are {count} ROC graphs to be saved. Torvik will create a new\n"
           "file for each and add a number to the file name you chose so\n"
           "as to uniquely identify the file, e.g. myROC(1).bmp, myROC(2).bmp,..."},

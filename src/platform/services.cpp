@@ -1,6 +1,8 @@
-// Platform services: handles, screen, choosers, sounds, the waiting cursor.
+// Platform services: handles, screen, choosers, sounds, the waiting cursor,
+// the desktop clipboard.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QCursor>
 #include <QEventLoop>
@@ -321,6 +323,11 @@ void exitProgramNow(int status)
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(status);
+}
+
+void setDesktopClipboardText(const std::string& text)
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(qs(text));
 }
 
 bool screenshot(WindowHandle w, const std::string& path)

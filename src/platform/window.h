@@ -481,6 +481,9 @@ void initPlatform();
 // The icon every window of the program shows unless it is given its own.
 void setProgramIcon(const Graphics& image);
 
+// Puts a text on the desktop's clipboard, for other programs to paste.
+void setDesktopClipboardText(const std::string& text);
+
 // Saves a picture of a window (what a person sees) as PNG.
 bool screenshot(WindowHandle w, const std::string& path);
 

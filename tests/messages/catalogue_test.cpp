@@ -128,6 +128,7 @@ const Listed kListed[] = {
     {F::Message, 135, R"(Saving will alter the data and possibly the formatting\nin your input file. Do you wish to continue?)"},
     {F::Message, 140, R"(The undo history could not be written (the disk may be full)\nand has been cleared, so earlier changes cannot be undone.\nYour data, including the change just made, are intact;\nsave them to keep them.)"},
     {F::Message, 141, R"(The undo history could not be read and has been cleared.\nThe last Undo or Redo may be incomplete: some of its changes\nmay have been applied and others not. Please check your data\nbefore you save them.)"},
+    {F::Message, 142, R"(The editor's clipboard could not be used (the disk may be full).\nNothing was copied, cut or pasted, and the clipboard is now empty.\nYour data are as they were.)"},
     {F::Message, 201, R"(There are {count} ROC graphs to be saved. Torvik will create a new\nfile for each and add a number to the file name you chose so\nas to uniquely identify the file, e.g. myROC(1).bmp, myROC(2).bmp,...)"},
 };
 
