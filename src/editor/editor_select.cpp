@@ -105,6 +105,9 @@ void SETSELECTBOX()
 
 void DRAWSELECTBOX()
 {
+    // A Shift-click leaves the keyboard focus on the region it clicked: the
+    // keys (Delete above all) must go on reaching the grid's edit box.
+    cellEditBox().focus();
     if (!outlineVisible()) return;
     paintOutline(GLOBAL_CON.RED, GLOBAL_CON.RED);
     paintBlock(true);
