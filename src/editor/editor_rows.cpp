@@ -95,16 +95,22 @@ void applyColumnSteps(const std::vector<ColumnStep>& steps)
         recordTyped(0, s.q, oldType[s.q], s.type, [&] { d.VAR_NAME[s.q] = s.name; });
         recordTyped(DECIMALS_CASE, s.q, oldType[s.q], s.type, [&] { d.VAR_DECIMALS[s.q] = s.decimals; });
     }
+    // A numeric position that takes a text has its cells' prior sides
+    // captured whole, as texts: a numeric side keeps only 8 bytes, and Undo
+    // would leave the text's last 4 behind, in the 12 that the text
+    // position means. The column's name record, replayed after its cells
+    // on Undo, gives the position its numeric type back.
+    auto priorType = [&](const ColumnStep& s) { return s.type == 'C' ? 'C' : oldType[s.q]; };
     for (int r = 1; r <= d.N_CASES; ++r)
         for (const ColumnStep& s : steps) {
             if (s.from > 0) {
-                recordTyped(r, s.q, oldType[s.q], s.type, [&] {
+                recordTyped(r, s.q, priorType(s), s.type, [&] {
                     // The source is read as what it held before the command.
                     d.VAR_TYPE[s.from] = oldType[s.from];
                     COPYVIRTUAL(r, s.from, r, s.q);
                 });
             } else {
-                recordTyped(r, s.q, oldType[s.q], s.type, [&] {
+                recordTyped(r, s.q, priorType(s), s.type, [&] {
                     d.VAR_TYPE[s.q] = s.type;
                     PUTVIRTUAL(s.fill, r, s.q);
                 });

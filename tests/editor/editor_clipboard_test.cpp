@@ -75,10 +75,7 @@ void goTo(int c, int v)
     SETFOCUSBOX();
 }
 
-// A grid over the smallest cell block the store falls back to: 60 cases
-// and 20 variables, so that the capacities are within reach.
-void* smallBlockOnly(std::size_t bytes) { return bytes <= 60u * 20u * CELL_BYTES ? std::calloc(bytes, 1) : nullptr; }
-
+// The editor over the smallest cell block.
 class SmallEditorTest : public EditorTest {
 public:
     void SetUp() override

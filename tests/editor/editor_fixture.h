@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,6 +22,13 @@
 #include "platform/window.h"
 #include "state/global_state.h"
 #include "support/gui_support.h"
+
+// A cell allocator that refuses all but the smallest block the store falls
+// back to (60 cases x 20 variables), so that the capacities are within reach.
+inline void* smallBlockOnly(std::size_t bytes)
+{
+    return bytes <= 60u * 20u * CELL_BYTES ? std::calloc(bytes, 1) : nullptr;
+}
 
 class EditorTest : public ::testing::Test {
 public:
