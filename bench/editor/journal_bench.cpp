@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
 #include "state/global_state.h"
 #include "platform/window.h"
 #include "data/dataset_store.h"
@@ -36,35 +37,9 @@ constexpr int VARS = 1000;
 // The records of the operation: a header, a change per cell, a trailer.
 constexpr std::int64_t RECORDS = std::int64_t{CASES} * VARS + 2;
 constexpr std::int64_t BYTES = RECORDS * JOURNAL_RECORD_BYTES;
-// The comparison writes as the journal does: 4 MiB at a time.
-constexpr std::size_t CHUNK = std::size_t{1} << 22;
-
-double peakRssMb()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
 
 // Peak memory once the dataset is in place, before any journal work.
 double g_baseRssMb = 0.0;
-
-std::int64_t journalBytes()
-{
-    struct stat st {};
-    fstat(fileno(EDITOR_VAR.JOURNAL_FILE), &st);
-    return static_cast<std::int64_t>(st.st_size);
-}
-
-// The folder of the comparison file: the one std::tmpfile uses.
-const char* tmpFolder() { return P_tmpdir; }
-
-bool sameDisk()
-{
-    struct stat journal {}, folder {};
-    return fstat(fileno(EDITOR_VAR.JOURNAL_FILE), &journal) == 0 && stat(tmpFolder(), &folder) == 0
-        && journal.st_dev == folder.st_dev;
-}
 
 double baseValue(int c, int v) { return c + v / 1000.0; }
 
@@ -95,7 +70,7 @@ void setUpDataset()
     EDITOR_VAR.JOURNAL_FILE = std::tmpfile();
     if (!EDITOR_VAR.JOURNAL_FILE) std::abort();
     EMPTYJOURNAL();
-    g_baseRssMb = peakRssMb();
+    g_baseRssMb = bench::peakRssMb();
 }
 
 // One operation over every cell, as Replace All or a type change records it:
@@ -133,39 +108,7 @@ bool allCells(double offset)
     return true;
 }
 
-void report(benchmark::State& state)
-{
-    state.SetBytesProcessed(state.iterations() * BYTES);
-    state.counters["journal_MB"] = static_cast<double>(journalBytes()) / (1024.0 * 1024.0);
-    state.counters["peak_rss_MB"] = peakRssMb();
-    state.counters["rss_over_dataset_MB"] = peakRssMb() - g_baseRssMb;
-    state.counters["same_disk"] = sameDisk() ? 1 : 0;
-}
-
-void BM_SequentialWrite(benchmark::State& state)
-{
-    std::unique_ptr<unsigned char[]> chunk(new unsigned char[CHUNK]);
-    std::memset(chunk.get(), 0x5a, CHUNK);
-    const std::string path = std::string(tmpFolder()) + "/torvik-bench-XXXXXX";
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::string name = path;
-        const int fd = mkstemp(name.data());
-        if (fd < 0) std::abort();
-        sync();
-        state.ResumeTiming();
-        for (std::int64_t left = BYTES; left > 0;) {
-            const std::size_t n = left < static_cast<std::int64_t>(CHUNK) ? static_cast<std::size_t>(left) : CHUNK;
-            if (write(fd, chunk.get(), n) != static_cast<ssize_t>(n)) std::abort();
-            left -= static_cast<std::int64_t>(n);
-        }
-        state.PauseTiming();
-        close(fd);
-        unlink(name.c_str());
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * BYTES);
-}
+void BM_SequentialWrite(benchmark::State& state) { bench::sequentialWrite(state, BYTES); }
 
 void BM_JournalWrite(benchmark::State& state)
 {
@@ -177,9 +120,9 @@ void BM_JournalWrite(benchmark::State& state)
         state.ResumeTiming();
         writeOperation();
     }
-    if (EDITOR_VAR.OP_COUNT != 1 || journalBytes() != BYTES || !allCells(1.0))
+    if (EDITOR_VAR.OP_COUNT != 1 || bench::journalBytes() != BYTES || !allCells(1.0))
         state.SkipWithError("the operation was not recorded");
-    report(state);
+    bench::reportJournal(state, BYTES, g_baseRssMb);
 }
 
 void BM_JournalUndo(benchmark::State& state)
@@ -192,7 +135,7 @@ void BM_JournalUndo(benchmark::State& state)
         UNDOCHANGES();
     }
     if (EDITOR_VAR.OP_COUNT != 0 || !allCells(0.0)) state.SkipWithError("not undone");
-    report(state);
+    bench::reportJournal(state, BYTES, g_baseRssMb);
 }
 
 void BM_JournalRedo(benchmark::State& state)
@@ -208,7 +151,7 @@ void BM_JournalRedo(benchmark::State& state)
         REDOCHANGES();
     }
     if (EDITOR_VAR.REDO_COUNT != 0 || !allCells(1.0)) state.SkipWithError("not redone");
-    report(state);
+    bench::reportJournal(state, BYTES, g_baseRssMb);
 }
 
 // Each prepares its own starting point, so the runs may be interleaved

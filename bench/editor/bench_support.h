@@ -1,0 +1,86 @@
+#pragma once
+// What the editor's benchmarks share: the process's peak memory, the
+// journal's size and device, and the plain sequential write of as many bytes
+// as a journal holds, which each journal figure is measured against.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "state/global_state.h"
+
+namespace bench {
+
+inline double peakRssMb()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+inline std::int64_t journalBytes()
+{
+    struct stat st {};
+    fstat(fileno(EDITOR_VAR.JOURNAL_FILE), &st);
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+// The folder of the comparison file: the one std::tmpfile uses.
+inline const char* tmpFolder() { return P_tmpdir; }
+
+inline bool sameDisk()
+{
+    struct stat journal {}, folder {};
+    return fstat(fileno(EDITOR_VAR.JOURNAL_FILE), &journal) == 0 && stat(tmpFolder(), &folder) == 0
+        && journal.st_dev == folder.st_dev;
+}
+
+// Each iteration writes `bytes` to a new file, 4 MiB at a time as the
+// journal does, after a sync so that it pays for no one else's dirty pages.
+inline void sequentialWrite(benchmark::State& state, std::int64_t bytes)
+{
+    constexpr std::size_t CHUNK = std::size_t{1} << 22;
+    std::unique_ptr<unsigned char[]> chunk(new unsigned char[CHUNK]);
+    std::memset(chunk.get(), 0x5a, CHUNK);
+    const std::string path = std::string(tmpFolder()) + "/torvik-bench-XXXXXX";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string name = path;
+        const int fd = mkstemp(name.data());
+        if (fd < 0) std::abort();
+        sync();
+        state.ResumeTiming();
+        for (std::int64_t left = bytes; left > 0;) {
+            const std::size_t n = left < static_cast<std::int64_t>(CHUNK) ? static_cast<std::size_t>(left) : CHUNK;
+            if (write(fd, chunk.get(), n) != static_cast<ssize_t>(n)) std::abort();
+            left -= static_cast<std::int64_t>(n);
+        }
+        state.PauseTiming();
+        close(fd);
+        unlink(name.c_str());
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+// The counters of a journal benchmark; `baseRssMb` is the peak once the
+// dataset was in place.
+inline void reportJournal(benchmark::State& state, std::int64_t bytes, double baseRssMb)
+{
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["journal_MB"] = static_cast<double>(journalBytes()) / (1024.0 * 1024.0);
+    state.counters["peak_rss_MB"] = peakRssMb();
+    state.counters["rss_over_dataset_MB"] = peakRssMb() - baseRssMb;
+    state.counters["same_disk"] = sameDisk() ? 1 : 0;
+}
+
+}  // namespace bench
