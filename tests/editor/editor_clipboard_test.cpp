@@ -163,7 +163,7 @@ TEST_F(EditorTest, SelectionScreenshotShowsTheBlockAcrossColumns)
     keys("Shift+Down");
     keys("Shift+Down");
     ASSERT_EQ(EDITOR_VAR.SELECTION_ON, 1);
-    EXPECT_TRUE(screenshot(EDITOR_VAR.EDITOR_HANDLE, screenshotPath("editor_selection.png")));
+    EXPECT_TRUE(screenshot(EDITOR_VAR.EDITOR_HANDLE, screenshotPath("editor-selection.png")));
 }
 
 TEST_F(EditorTest, SelectExplainsTheWaysToSelectInItsOwnDialog)
@@ -532,7 +532,7 @@ TEST_F(EditorTest, TheGridAfterAColumnRemovalShowsTheMovedColumns)
     click(1, 2);
     ED_REMOVECOL();
     EXPECT_EQ(namesOf(), (std::vector<std::string>{"Age", "Score", "Var00003", "Group"}));
-    EXPECT_TRUE(screenshot(EDITOR_VAR.EDITOR_HANDLE, screenshotPath("editor_column_removed.png")));
+    EXPECT_TRUE(screenshot(EDITOR_VAR.EDITOR_HANDLE, screenshotPath("editor-column-removed.png")));
 }
 
 TEST_F(EditorTest, RemovingSelectedRowsLeavesTheLastPositionsUnset)
