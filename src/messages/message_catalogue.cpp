@@ -88,6 +88,9 @@ const Entry kErrors[] = {
     {121, "The Paste operation would extend the number of columns\n"
           "of data beyond the maximum number of columns allowed."},
     {122, "Nothing is available to paste."},
+    {143, "The frequencies of the cases to be analyzed add up to more\n"
+          "than Torvik can count (2147483646). Please check the\n"
+          "Frequency Variable; no analysis was done."},
     {201, "The Gold Standard and the Surrogate cannot be the same variable."},
     {202, "The Surrogate variable must be a numeric variable."},
     {203, "The Gold Standard variable contains fewer than\n"

@@ -7,11 +7,12 @@
 
 namespace {
 
-double share(int count, int total) { return total == 0 ? 0.0 : static_cast<double>(count) / total; }
+double share(long long count, long long total) { return total == 0 ? 0.0 : static_cast<double>(count) / total; }
 
 // Counts in fields of 10, 9 and 10, then their shares of N in fields of 12,
-// 11 and 11 with 4 decimals.
-std::string countColumns(int pos, int neg, int N)
+// 11 and 11 with 4 decimals. The sums are taken in 64 bits: two counts near
+// the largest int must show the field's asterisks, not a wrapped total.
+std::string countColumns(long long pos, long long neg, long long N)
 {
     return formatInteger(pos, 10) + formatInteger(neg, 9) + formatInteger(pos + neg, 10) +
            formatFixed(share(pos, N), 12, 4) + formatFixed(share(neg, N), 11, 4) +
@@ -32,7 +33,7 @@ std::string frequencyBlock(int K, const double* values, const int* nNeg, const i
         addRule(text);
         return text;
     }
-    const int N = NPos + NNeg;
+    const long long N = static_cast<long long>(NPos) + NNeg;
     for (int i = 1; i <= K; ++i) {
         const int k = rowCategory(i, K);
         addLine(text, 0, 0, " " + WRITESUR(values[k]) + " " + countColumns(nPos[k], nNeg[k], N));

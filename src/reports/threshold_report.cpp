@@ -59,7 +59,7 @@ double decisionPrior(int NNeg, int NPos)
 {
     const double prior = TORVIK_VAR.SETTINGS.PRIOR_PROBABILITY;
     if (prior >= 1.0e-15 && prior <= 0.999999999999999) return prior;
-    const int N = NNeg + NPos;
+    const long long N = static_cast<long long>(NNeg) + NPos;
     return N > 0 ? static_cast<double>(NPos) / N : 0.5;
 }
 

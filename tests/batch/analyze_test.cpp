@@ -351,6 +351,57 @@ TEST(BatchAnalyze, AnErrorOfTheRunExitsWithOneAndItsText)
     EXPECT_NE(prior.err.indexOf("This probability must be > 0 and < 1.00."), -1) << prior.err.toStdString();
 }
 
+// A data file written for one test, in a folder that lives as long as it.
+struct DataFile {
+    QTemporaryDir dir;
+    QString path;
+    explicit DataFile(const QByteArray& text, const QString& name = "data.csv") : path(dir.path() + "/" + name)
+    {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly)) f.write(text);
+    }
+};
+
+// Weights whose total reaches the largest int would wrap the run's counts:
+// the run stops with error 143 before any figure. A total just below it is
+// counted exactly.
+TEST(BatchAnalyze, FrequencyWeightsBeyondTheCountsAreRefusedNotWrapped)
+{
+    QByteArray tenBillion = "G,S,W\n";
+    for (int i = 0; i <= 9; ++i) tenBillion += QByteArray::number(i % 2) + "," + QByteArray::number(i) + ",1e9\n";
+    const struct {
+        const char* what;
+        QByteArray file;
+    } refused[] = {
+        {"ten weights of 1e9", tenBillion},
+        {"one weight beyond the largest int", "G,S,W\n0,1,1e12\n1,2,1\n"},
+        {"a total of exactly the largest int", "G,S,W\n0,1,1073741823\n1,2,1073741823\n0,3,1\n"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        const DataFile data(c.file);
+        const Outcome o = analyze({data.path, "--gold", "G", "--surrogate", "S", "--freq", "W", "--json", "-"});
+        EXPECT_EQ(o.status, 1) << o.err.toStdString();
+        EXPECT_NE(o.err.indexOf("error 143"), -1) << o.err.toStdString();
+        EXPECT_TRUE(o.json["groups"].toArray().isEmpty());
+        const QJsonArray messages = o.json["messages"].toArray();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].toObject()["number"].toInt(), 143);
+    }
+
+    // 2147483646 in all: 1073741823 positive (the first value, 0) and as many negative.
+    const DataFile fits("G,S,W\n0,1,1073741822\n1,2,1073741823\n0,3,1\n");
+    const Outcome o = analyze({fits.path, "--gold", "G", "--surrogate", "S", "--freq", "W", "--json", "-"});
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    const QJsonObject g = onlyGroup(o);
+    EXPECT_EQ(g["NPos"].toInt(), 1073741823);
+    EXPECT_EQ(g["NNeg"].toInt(), 1073741823);
+    // Positives at S = 1 and 3, the negative mass at S = 2: of the pairs
+    // (1073741822 + 1) x 1073741823 the positive is higher in 1 x 1073741823.
+    const double area = g["fit"].toObject()["area"].toDouble();
+    EXPECT_NEAR(area, 1.0 / 1073741823.0, 1e-12);
+}
+
 TEST(BatchAnalyze, WrongUsageExitsWithTwo)
 {
     const QString file = FILES + "ratings.txt";

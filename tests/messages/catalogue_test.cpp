@@ -66,6 +66,7 @@ const Listed kListed[] = {
     {F::Error, 120, R"(Saving into this file is not possible. (Are you trying\nto save to something that is specified as Read-Only?))"},
     {F::Error, 121, R"(The Paste operation would extend the number of columns\nof data beyond the maximum number of columns allowed.)"},
     {F::Error, 122, R"(Nothing is available to paste.)"},
+    {F::Error, 143, R"(The frequencies of the cases to be analyzed add up to more\nthan Torvik can count (2147483646). Please check the\nFrequency Variable; no analysis was done.)"},
     {F::Error, 201, R"(The Gold Standard and the Surrogate cannot be the same variable.)"},
     {F::Error, 202, R"(The Surrogate variable must be a numeric variable.)"},
     {F::Error, 203, R"(The Gold Standard variable contains fewer than\ntwo unique values (excluding missing data).)"},

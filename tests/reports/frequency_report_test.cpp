@@ -39,6 +39,26 @@ TEST_F(FrequencyBlock, OneGroupWithoutOptions)
                       }));
 }
 
+TEST_F(FrequencyBlock, CountsTooWideForTheirFieldsShowAsterisksNotAWrappedSum)
+{
+    // 2000000000 fits the positive field of 10, not the negative one of 9;
+    // their sum 4000000000 is past any int but fits its field of 10.
+    const double values[] = {0, 0.0};
+    const int nNeg[] = {0, 2000000000};
+    const int nPos[] = {0, 2000000000};
+    const std::string columns = "2000000000*********4000000000      0.5000     0.5000     1.0000";
+    expectBlock(frequencyBlock(1, values, nNeg, nPos, 2000000000, 2000000000),
+                after(after({"", kTitle, "", SURROGATE_LINE}, kHeadings),
+                      {
+                        "        0.000 " + columns,
+                        "",
+                        "          Sum " + columns,
+                        "",
+                        "          Number of Surrogate Categories = 1",
+                        RULE_LINE,
+                      }));
+}
+
 TEST_F(FrequencyBlock, LowValuesPositiveStillListsFromTheLowestValue)
 {
     // Category 1 holds the highest value when low values point to a positive state.
