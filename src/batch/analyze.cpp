@@ -96,6 +96,20 @@ int positiveButton(const std::string& first, const std::string& second, const QS
     return 0;
 }
 
+// An output must never be written over the data it was made from.
+QString outputNamingInput(const AnalyzeOptions& o)
+{
+    QStringList outputs{o.printPdf};
+    if (o.json && o.jsonOut != "-") outputs << o.jsonOut;
+    if (!o.outDir.isEmpty())
+        for (const char* name : {"frequencies.txt", "probabilities.txt", "statistics.txt", "thresholds.txt",
+                                 "ROC.bmp", "CIplot.bmp"})
+            outputs << o.outDir + "/" + name;
+    for (const QString& out : outputs)
+        if (!out.isEmpty() && sameFile(out, o.file)) return out;
+    return {};
+}
+
 bool errorShown(const ScriptedUser& user) { return !user.numbers("error").empty(); }
 
 void printErrors(const ScriptedUser& user)
@@ -111,6 +125,11 @@ int runAnalyze(const QStringList& arguments)
     AnalyzeOptions o;
     if (const int status = parseAnalyzeOptions(arguments, o)) return status;
 
+    if (const QString out = outputNamingInput(o); !out.isEmpty()) {
+        std::fprintf(stderr, "torvik-batch analyze: %s is the input file: write the output elsewhere\n",
+                     qPrintable(out));
+        return 1;
+    }
     if (!attachDataset("analyze")) return 1;
 
     // The graphs' temporary bitmaps go to the current folder: one of the

@@ -12,6 +12,7 @@
 #include "state/global_state.h"
 #include "platform/scripted_user.h"
 #include "data/value_text.h"
+#include "batch/batch_start.h"
 #include "reports/print_output.h"
 #include "reports/save_output.h"
 #include "stats/distribution.h"
@@ -65,17 +66,6 @@ QJsonArray messagesJson(const ScriptedUser& user)
         list.append(m);
     }
     return list;
-}
-
-bool writeBytes(const QByteArray& bytes, const QString& path)
-{
-    if (path == "-") {
-        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-        return std::fflush(stdout) == 0;
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    return f.write(bytes) == bytes.size() && f.flush();
 }
 
 }  // namespace
@@ -154,7 +144,12 @@ bool writeOutputs(const QString& dir)
     };
     for (const auto& [window, name] : reports) {
         const std::string text = window->textBox ? window->textBox->text() : std::string();
-        if (!writeBytes(QByteArray(text.data(), static_cast<qsizetype>(text.size())), dir + "/" + name)) return false;
+        std::string why;
+        if (!writeOutputFile(QByteArray(text.data(), static_cast<qsizetype>(text.size())), dir + "/" + name, why)) {
+            std::fprintf(stderr, "torvik-batch analyze: cannot write %s: %s\n", qPrintable(dir + "/" + name),
+                         why.c_str());
+            return false;
+        }
     }
     GLOBAL_VAR.ERROR_NUMBER = 0;
     if (GLOBAL_VAR.ROC_WINDOW.hasReport == 1) MA_SAVOUT4((dir + "/ROC.bmp").toStdString());
@@ -183,28 +178,36 @@ bool writeRunJson(const AnalyzeOptions& o, const ScriptedUser& user, const QJson
     j["groupCount"] = r.GROUP_COUNT;
     j["messages"] = messagesJson(user);
     j["groups"] = groups;
-    if (!writeBytes(QJsonDocument(j).toJson(QJsonDocument::Compact), o.jsonOut)) {
-        std::fprintf(stderr, "torvik-batch analyze: cannot write %s\n", qPrintable(o.jsonOut));
+    std::string why;
+    if (!writeOutputFile(QJsonDocument(j).toJson(QJsonDocument::Compact), o.jsonOut, why)) {
+        std::fprintf(stderr, "torvik-batch analyze: cannot write %s: %s\n",
+                     o.jsonOut == "-" ? "the JSON to standard output" : qPrintable(o.jsonOut), why.c_str());
         return false;
     }
     return true;
 }
 
+// Qt's PDF writer does not tell of a write that failed, so the printout
+// goes into the run's own folder first and is taken only when it is whole (a
+// PDF ends with its %%EOF line); then it replaces the target as every other
+// output does. Until then whatever stands at the target is untouched.
 bool printToPdf(const AnalyzeOptions& o, ScriptedUser& user)
 {
-    // A file that cannot be written is found out here, not by a fatal
-    // error of the printer; the printout replaces an existing one.
-    QFile pdf(o.printPdf);
-    if (!pdf.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        std::fprintf(stderr, "torvik-batch analyze: cannot write %s\n", qPrintable(o.printPdf));
-        return false;
-    }
-    pdf.close();
-    pdf.remove();
-    user.expectPrinter().returns(o.printPdf.toStdString());
+    const QString draft = QDir::current().absoluteFilePath("printout.pdf");
+    user.expectPrinter().returns(draft.toStdString());
     printOutputItems(o.printItems ? *o.printItems : existingPrintItems());
+    QFile pdf(draft);
     if (!pdf.exists()) {
         std::fprintf(stderr, "torvik-batch analyze: nothing to print\n");
+        return false;
+    }
+    QByteArray bytes;
+    if (pdf.open(QIODevice::ReadOnly)) bytes = pdf.readAll();
+    pdf.close();
+    pdf.remove();
+    std::string why = "the printout was cut short";
+    if (!bytes.trimmed().endsWith("%%EOF") || !writeOutputFile(bytes, o.printPdf, why)) {
+        std::fprintf(stderr, "torvik-batch analyze: cannot write %s: %s\n", qPrintable(o.printPdf), why.c_str());
         return false;
     }
     return true;

@@ -1,11 +1,15 @@
 #include "batch/batch_start.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "state/global_state.h"
 #include "app/startup.h"
 #include "data/dataset_store.h"
+#include "data/file_replace.h"
 #include "messages/messages.h"
 
 bool attachDataset(const char* command)
@@ -23,4 +27,28 @@ bool attachDataset(const char* command)
     std::memcpy(GLOBAL_VAR.DATA.UNSET_CELL, block, CELL_BYTES);
     installMessageHandlers();
     return true;
+}
+
+bool writeOutputFile(const QByteArray& bytes, const QString& path, std::string& why)
+{
+    const std::size_t n = static_cast<std::size_t>(bytes.size());
+    errno = 0;
+    if (path.isEmpty() || path == "-") {
+        // A full disk or a closed pipe shows in the write, the flush or the
+        // stream's error flag, whichever comes first.
+        const bool ok = std::fwrite(bytes.constData(), 1, n, stdout) == n && std::fflush(stdout) == 0 &&
+                        !std::ferror(stdout);
+        if (!ok) why = std::strerror(errno != 0 ? errno : EIO);
+        return ok;
+    }
+    if (replaceFileWith(path.toLocal8Bit().toStdString(), bytes.constData(), n) == 0) return true;
+    why = std::strerror(errno != 0 ? errno : EIO);
+    return false;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat sa, sb;
+    return ::stat(a.toLocal8Bit().constData(), &sa) == 0 && ::stat(b.toLocal8Bit().constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }

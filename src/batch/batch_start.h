@@ -4,6 +4,20 @@
 // themselves by them), the cell block, UNSET_CELL, and the error dialog as
 // the handler of the store's errors.
 
+#include <QByteArray>
+#include <QString>
+
+#include <string>
+
 // Returns false, having said so on stderr under the command's name, when no
 // cell block could be obtained.
 bool attachDataset(const char* command);
+
+// Writes `bytes` to standard output when `path` is "-" or empty, else as the
+// file `path` through replaceFile (a new file renamed over the old one once
+// it is whole; a device is written through). False when not every byte got
+// there; `why` then says what the system said.
+bool writeOutputFile(const QByteArray& bytes, const QString& path, std::string& why);
+
+// Through any path or link: the same file is the same device and inode.
+bool sameFile(const QString& a, const QString& b);

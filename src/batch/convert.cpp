@@ -4,8 +4,6 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "state/global_state.h"
@@ -33,14 +31,6 @@ int failure(const std::string& what)
 {
     std::fprintf(stderr, "torvik-batch convert: %s\n", what.c_str());
     return 1;
-}
-
-// Through any path or link: the same file is the same device and inode.
-bool sameFile(const QString& a, const QString& b)
-{
-    struct stat sa, sb;
-    return ::stat(a.toLocal8Bit().constData(), &sa) == 0 && ::stat(b.toLocal8Bit().constData(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 void reportShown(const ScriptedUser& user)

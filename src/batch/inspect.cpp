@@ -101,17 +101,6 @@ QJsonObject report(int scanError, const std::vector<int>& warnings, bool withVal
     return o;
 }
 
-bool writeOut(const QByteArray& json, const QString& out)
-{
-    if (out.isEmpty()) {
-        std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
-        return std::fflush(stdout) == 0;
-    }
-    QFile f(out);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    return f.write(json) == json.size() && f.flush();
-}
-
 }  // namespace
 
 QString StructureOptions::usageError(const QCommandLineParser& parser) const
@@ -161,6 +150,12 @@ int runInspect(const QStringList& arguments)
     const QString wrong = structure.usageError(parser);
     if (!wrong.isEmpty()) return usageError(wrong);
     const bool withValues = parser.isSet(valuesOpt);
+    if (parser.isSet(jsonOpt) && sameFile(parser.value(jsonOpt), files.first()))
+    {
+        std::fprintf(stderr, "torvik-batch inspect: %s is the input file: write the JSON elsewhere\n",
+                     qPrintable(parser.value(jsonOpt)));
+        return 1;
+    }
 
     if (!attachDataset("inspect")) return 1;
 
@@ -170,8 +165,11 @@ int runInspect(const QStringList& arguments)
     if (unexpected) return 1;
 
     const QByteArray json = QJsonDocument(report(scanError, user.numbers("warning"), withValues)).toJson();
-    if (!writeOut(json, parser.value(jsonOpt))) {
-        std::fprintf(stderr, "torvik-batch inspect: cannot write %s\n", qPrintable(parser.value(jsonOpt)));
+    const QString out = parser.value(jsonOpt);
+    std::string why;
+    if (!writeOutputFile(json, out, why)) {
+        std::fprintf(stderr, "torvik-batch inspect: cannot write %s: %s\n",
+                     out.isEmpty() || out == "-" ? "the JSON to standard output" : qPrintable(out), why.c_str());
         return 1;
     }
     return scanError == 0 ? 0 : 1;

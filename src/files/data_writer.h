@@ -5,17 +5,15 @@
 // missing number " .", character values in quotation marks (a blank value
 // as a quoted blank).
 //
-// A save never damages the file it replaces: the rows go into a new file in
-// the same folder, which is flushed to the disk and only then renamed over
-// the target. Until that rename the old file is untouched; after it the new
-// one is there whole. A symbolic link at the target is followed, so the link
-// stays and the file it points to gets the data.
+// A save never damages the file it replaces: the rows go through
+// replaceFile (data/file_replace.h), a new file renamed over the target once
+// it is whole. A symbolic link at the target is followed, so the link stays
+// and the file it points to gets the data.
 
 #include <string>
 
-// The file a save of `path` writes: `path` with every symbolic link at its
-// end followed (a dangling link gives the file it would point to).
-std::string saveTarget(const std::string& path);
+// saveTarget, and setSaveFault for the tests, are the shared writer's.
+#include "data/file_replace.h"
 
 // 0 when a save of `path` can be made, else 120: the target is not a
 // regular file, it is read-only (no write permission for the user, or no
@@ -28,12 +26,3 @@ int checkSaveTarget(const std::string& path);
 // or put in place; the target is then exactly as it was and no other file is
 // left behind. Nothing of the program's state changes either way.
 int WRITEDATAFILE(const std::string& path);
-
-// For tests: the writer fails as a full disk, a lost device or a failing
-// close would make it fail. -1 (or false) means no such failure.
-struct SaveFault {
-    long long writeFailsAfter = -1;  // bytes written before every write fails (ENOSPC)
-    bool syncFails = false;
-    bool closeFails = false;
-};
-void setSaveFault(const SaveFault& fault);

@@ -6,19 +6,31 @@
 
 #include "state/global_state.h"
 #include "platform/window.h"
+#include "data/file_replace.h"
 #include "messages/messages.h"
 #include "reports/output_commands.h"
 
 namespace {
 
-// The text file being written while MA_SAVOUT_CB runs.
-std::FILE* OUTPUT_FILE = nullptr;
+// The text of the file being saved while MA_SAVOUT_CB runs: gathered whole,
+// then written in one piece, so that a failure leaves the old file as it was.
+std::string OUTPUT_TEXT;
 
 void writeWindowText(const ReportWindow& window)
 {
-    if (!OUTPUT_FILE || !window.textBox) return;
-    const std::string& text = window.textBox->text();
-    if (std::fwrite(text.data(), 1, text.size(), OUTPUT_FILE) != text.size()) SHOERR(1);
+    if (window.textBox) OUTPUT_TEXT += window.textBox->text();
+}
+
+bool readWholeFile(const std::string& name, std::string& bytes)
+{
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) return false;
+    char block[65536];
+    std::size_t n;
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0) bytes.append(block, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
 }
 
 bool fileExists(const std::string& name)
@@ -54,19 +66,18 @@ bool saveReports()
         const std::string name = askOutputName("Save Textual Data As:", "Text Files", "*.txt", ".txt");
         if (name.empty()) return false;
         SHOMSG(5, 0, 0);
-        OUTPUT_FILE = std::fopen(name.c_str(), "wb");
-        if (!OUTPUT_FILE) {
-            g.ERROR_NUMBER = 120;
-            SHOERR(120);
-            continue;
-        }
+        OUTPUT_TEXT.clear();
         if (g.SAVE_FREQ == 1) MA_SAVOUT0();
         if (g.SAVE_PROB == 1) MA_SAVOUT1();
         if (g.SAVE_STAT == 1) MA_SAVOUT2();
         if (g.SAVE_THRESH == 1) MA_SAVOUT5();
-        const bool closed = std::fclose(OUTPUT_FILE) == 0;
-        OUTPUT_FILE = nullptr;
-        if (!closed) SHOERR(1);
+        const int written = replaceFileWith(name, OUTPUT_TEXT.data(), OUTPUT_TEXT.size());
+        OUTPUT_TEXT.clear();
+        if (written != 0) {
+            g.ERROR_NUMBER = 120;
+            SHOERR(120);
+            continue;
+        }
         FILE_SPEC.OUTPUT_FILE_NAME.blank();
         return true;
     }
@@ -84,14 +95,14 @@ bool saveGraph(const std::string& title, void (*save)(const std::string&))
     }
 }
 
-// Loads a temporary bitmap (failure: error 1) and writes it under `to`
-// (failure: error 120, left in ERROR_NUMBER). True when written.
+// Copies a temporary bitmap byte for byte (failure to read it: error 1)
+// to `to`, which it replaces only once it is whole (failure: error 120,
+// left in ERROR_NUMBER). True when written.
 bool copyBitmap(const std::string& from, const std::string& to)
 {
-    Picture picture;
-    if (!picture.load(from)) SHOERR(1);
-    const bool written = picture.write(to);
-    picture.release();
+    std::string bytes;
+    if (!readWholeFile(from, bytes) || bytes.empty()) SHOERR(1);
+    const bool written = replaceFileWith(to, bytes.data(), bytes.size()) == 0;
     if (!written) {
         GLOBAL_VAR.ERROR_NUMBER = 120;
         SHOERR(120);

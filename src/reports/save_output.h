@@ -9,7 +9,8 @@
 #include <string>
 
 // The dialog's OK button. Asks for each kind of output in turn (text file,
-// ROC graphs, confidence-interval plot) and saves it. A name without the
+// ROC graphs, confidence-interval plot) and saves it, each file through
+// replaceFile (data/file_replace.h). A name without the
 // expected ending (".txt" or ".bmp", letter case included) gets it appended;
 // an existing file is only replaced after the user agrees, otherwise the
 // same file dialog comes again, as it does after error 120 (a file that
@@ -17,9 +18,11 @@
 // saved before stays. Always closes the progress notice and returns 0.
 int MA_SAVOUT_CB();
 
-// Write the whole text of the frequency, probability, statistics or
-// threshold window, byte for byte, to the text file being saved. Nothing
-// for a window without text. A failed write is error 1 (fatal).
+// Add the whole text of the frequency, probability, statistics or threshold
+// window, byte for byte, to the text file being saved, which is written in
+// one piece when all four have been added (replaceFile: the old file stays
+// as it was when the writing fails, and the failure is error 120). Nothing
+// for a window without text.
 void MA_SAVOUT0();
 void MA_SAVOUT1();
 void MA_SAVOUT2();

@@ -1,0 +1,49 @@
+#pragma once
+// Writing a file that never damages the one it replaces: the bytes go into a
+// new file in the same folder (".NAME.XXXXXXXXXXXX.tmp", with the old file's
+// permissions), which is flushed to the disk with fsync and only then renamed
+// over the target; the folder is flushed after the rename. Until the rename
+// the old file is untouched, after it the new one is there whole, so a full
+// disk, a lost device or a crash in the middle leaves the old file readable
+// and no tail of a longer old file behind. A symbolic link at the target is
+// followed, so the link stays and the file it points to gets the bytes.
+//
+// The data writer, the batch tool's outputs and the saved output of the
+// desktop program all write through here.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+// The file a write of `path` replaces: `path` with every symbolic link at
+// its end followed (a dangling link gives the file it would point to).
+std::string saveTarget(const std::string& path);
+
+// The folder of the file `path` names: "." for a bare name.
+std::string folderOf(const std::string& path);
+
+// Writes the new file through `fill`, which gets its descriptor and writes
+// with writeAll; false from `fill` is a failure. Returns 0, or 120 when the
+// file could not be made, written, flushed, closed or put in place; the
+// target is then exactly as it was and no other file is left behind.
+//
+// An existing target that is not a regular file, a directory or a symbolic
+// link (a device, a named pipe) cannot be replaced by a rename without
+// losing what it is; it is opened and written through instead.
+int replaceFile(const std::string& path, const std::function<bool(int fd)>& fill);
+
+// replaceFile with the whole of `bytes` as the content.
+int replaceFileWith(const std::string& path, const char* bytes, std::size_t n);
+
+// Writes all n bytes to `fd`, retrying short writes and interruptions.
+// False (errno set) when the descriptor refuses them.
+bool writeAll(int fd, const char* bytes, std::size_t n);
+
+// For tests: the writer fails as a full disk, a lost device or a failing
+// close would make it fail. -1 (or false) means no such failure.
+struct SaveFault {
+    long long writeFailsAfter = -1;  // bytes written before every write fails (ENOSPC)
+    bool syncFails = false;
+    bool closeFails = false;
+};
+void setSaveFault(const SaveFault& fault);

@@ -1,0 +1,166 @@
+// Every output of torvik-batch replaces what stands at its path only once it
+// is whole: a failure half-way leaves the old file as it was and no stray
+// file beside it, a symbolic link stays a link, a device is written through,
+// a full standard output is exit 1, and the input file is never an output.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+
+#include "state/global_state.h"
+#include "batch/analyze.h"
+#include "batch/inspect.h"
+#include "data/file_replace.h"
+#include "support/batch_run.h"
+
+namespace {
+
+const QString RATINGS = QStringLiteral(TORVIK_TEST_FILES "/analysis/ratings.txt");
+const QStringList ANALYZE{RATINGS, "--gold", "Disease", "--surrogate", "Rating"};
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void put(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// One output of the tool: how to ask for it at `path` (for --out, the folder
+// is path's), in process, and how its good content begins.
+struct Output {
+    const char* what;
+    std::function<int(const QString& path)> run;
+    const char* begins;
+};
+
+const Output OUTPUTS[] = {
+    {"analyze --json", [](const QString& p) { return runAnalyze(ANALYZE + QStringList{"--json", p}); }, "{"},
+    {"analyze --print", [](const QString& p) { return runAnalyze(ANALYZE + QStringList{"--print", p}); }, "%PDF"},
+    {"analyze --out (statistics.txt)",
+     [](const QString& p) { return runAnalyze(ANALYZE + QStringList{"--out", QFileInfo(p).path()}); }, "\r\n"},
+    {"inspect --json", [](const QString& p) { return runInspect({RATINGS, "--json", p}); }, "{"},
+};
+
+QString outputIn(const QTemporaryDir& dir, const Output& o)
+{
+    return dir.path() + (QString(o.what).contains("--out") ? "/statistics.txt" : "/output");
+}
+
+TEST(BatchOutputs, AFailedWriteLeavesTheOldFileAndNoStrayFile)
+{
+    for (const Output& o : OUTPUTS) {
+        SCOPED_TRACE(o.what);
+        QTemporaryDir dir;
+        const QString path = outputIn(dir, o);
+        put(path, "the old output\n");
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        setSaveFault({10, false, false});  // a disk that fills after 10 bytes
+        const int status = o.run(path);
+        setSaveFault({});
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(contents(path), "the old output\n");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), before.size())
+            << QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_FALSE(name.endsWith(".tmp")) << name.toStdString();
+    }
+}
+
+TEST(BatchOutputs, ALinkStaysALinkAndItsFileGetsTheOutput)
+{
+    for (const Output& o : OUTPUTS) {
+        SCOPED_TRACE(o.what);
+        QTemporaryDir dir, elsewhere;
+        const QString path = outputIn(dir, o), target = elsewhere.path() + "/target";
+        put(target, "the old output\n");
+        ASSERT_TRUE(QFile::link(target, path));
+        EXPECT_EQ(o.run(path), 0);
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        EXPECT_TRUE(contents(target).startsWith(o.begins)) << contents(target).left(20).toStdString();
+    }
+}
+
+TEST(BatchOutputs, ADeviceIsWrittenThroughNotReplaced)
+{
+    // /dev/full takes nothing: the output fails, and the device is still one.
+    for (const Output& o : OUTPUTS) {
+        if (QString(o.what).contains("--out")) continue;  // a folder of files, not one path
+        SCOPED_TRACE(o.what);
+        QTemporaryDir dir;
+        const QString link = dir.path() + "/full";
+        ASSERT_TRUE(QFile::link("/dev/full", link));
+        EXPECT_EQ(o.run(link), 1);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_FALSE(QFileInfo("/dev/full").isFile());
+        EXPECT_EQ(o.run("/dev/null"), 0);
+        EXPECT_FALSE(QFileInfo("/dev/null").isFile());
+    }
+}
+
+TEST(BatchOutputs, AnOutputNamingTheInputIsRefused)
+{
+    QTemporaryDir dir;
+    const QString input = dir.path() + "/ratings.txt";
+    ASSERT_TRUE(QFile::copy(RATINGS, input));
+    const QByteArray data = contents(input);
+    const QStringList analyze{input, "--gold", "Disease", "--surrogate", "Rating"};
+    const QStringList cases[] = {
+        {"analyze", "--json", input},
+        {"analyze", "--print", input},
+        {"inspect", input, "--json", input},
+    };
+    for (QStringList c : cases) {
+        SCOPED_TRACE(c.join(' ').toStdString());
+        const QString command = c.takeFirst();
+        const BatchOutcome r = runBatch(TORVIK_BATCH, QStringList{command} + (command == "analyze" ? analyze : QStringList()) + c);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.indexOf("is the input file"), -1) << r.err.toStdString();
+        EXPECT_EQ(contents(input), data);
+    }
+    // The same file through a link, and the report folder that holds it.
+    QFile::link(input, dir.path() + "/alias.txt");
+    EXPECT_EQ(runBatch(TORVIK_BATCH, QStringList{"analyze"} + analyze + QStringList{"--json", dir.path() + "/alias.txt"}).status, 1);
+    QTemporaryDir reports;
+    ASSERT_TRUE(QFile::copy(RATINGS, reports.path() + "/statistics.txt"));
+    const BatchOutcome r = runBatch(TORVIK_BATCH, {"analyze", reports.path() + "/statistics.txt", "--gold", "Disease",
+                                                   "--surrogate", "Rating", "--out", reports.path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(contents(reports.path() + "/statistics.txt"), data);
+    EXPECT_EQ(contents(input), data);
+}
+
+TEST(BatchOutputs, AFullStandardOutputIsExitOneWithAMessage)
+{
+    const QStringList cases[] = {
+        QStringList{"analyze"} + ANALYZE + QStringList{"--json", "-"},
+        {"inspect", RATINGS, "--values"},
+        {"inspect", RATINGS},
+    };
+    for (const QStringList& c : cases) {
+        SCOPED_TRACE(c.join(' ').toStdString());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        p.setProcessEnvironment(env);
+        p.setStandardOutputFile("/dev/full");
+        p.start(TORVIK_BATCH, c);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_NE(p.readAllStandardError().indexOf("cannot write the JSON to standard output"), -1);
+    }
+}
+
+}  // namespace
