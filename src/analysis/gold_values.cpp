@@ -44,6 +44,18 @@ std::string buttonLabel(bool character, double value, const Name12& text)
     }
     return out;
 }
+// The button of the value chosen last, wherever this run found it: 1 or 2,
+// or 0 when that value is not among the two (or none was chosen yet).
+int chosenButton(bool character)
+{
+    const RunResults& r = TORVIK_VAR.RUN;
+    if (character) {
+        if (r.CHOSEN_POSITIVE_TEXT.isBlank()) return 0;
+        return r.CHOSEN_POSITIVE_TEXT == r.POSITIVE_TEXT ? 1 : r.CHOSEN_POSITIVE_TEXT == r.NEGATIVE_TEXT ? 2 : 0;
+    }
+    if (!(r.CHOSEN_POSITIVE_VALUE > MISSING_VALUE)) return 0;
+    return r.CHOSEN_POSITIVE_VALUE == r.POSITIVE_VALUE ? 1 : r.CHOSEN_POSITIVE_VALUE == r.NEGATIVE_VALUE ? 2 : 0;
+}
 }  // namespace
 
 void FINDSTDVALUES(const int* CASE_ORDER)
@@ -78,6 +90,11 @@ void STDVALCHOICE()
     CLOSEWAIT();
     RunResults& r = TORVIK_VAR.RUN;
     const bool character = GLOBAL_VAR.DATA.VAR_TYPE[TORVIK_VAR.SETTINGS.GOLD_VAR] == 'C';
+    // A grouping or a selection can change which value is found first: the
+    // button follows the value. A value that is gone gives the first found.
+    const int chosen = chosenButton(character);
+    r.FIRST_VALUE_CHOSEN = chosen == 2 ? 0 : 1;
+    r.SECOND_VALUE_CHOSEN = chosen == 2 ? 1 : 0;
     Window w("Values for State of the Gold Standard");
     w.background(Colour::White).textColour(Colour::Black).font("Arial", 0.95);
     w.centred("Which of the following Gold Standard values\nindicates a positive state for the Gold Standard?");
@@ -100,5 +117,7 @@ int OKCB()
         std::swap(r.POSITIVE_TEXT, r.NEGATIVE_TEXT);
     }
     r.LOW_VALUES_POSITIVE = r.LOW_VALUES_CHOSEN == 1 ? 1 : 0;
+    r.CHOSEN_POSITIVE_VALUE = r.POSITIVE_VALUE;
+    r.CHOSEN_POSITIVE_TEXT = r.POSITIVE_TEXT;
     return 0;
 }

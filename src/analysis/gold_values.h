@@ -14,7 +14,9 @@
 void FINDSTDVALUES(const int* CASE_ORDER);
 
 // The modal dialog "Values for State of the Gold Standard": the two values
-// in the order found (FIRST_VALUE_CHOSEN, SECOND_VALUE_CHOSEN) and "High
+// in the order found (FIRST_VALUE_CHOSEN, SECOND_VALUE_CHOSEN; the button of
+// the value chosen at the last OK is preselected wherever it now stands, the
+// first when that value is not among the two) and "High
 // Values" / "Low Values" (HIGH_VALUES_CHOSEN, LOW_VALUES_CHOSEN), with OK
 // (OKCB). The progress notice is closed while it is shown. Its close box
 // skips OKCB: the first value found is then positive and
@@ -22,6 +24,7 @@ void FINDSTDVALUES(const int* CASE_ORDER);
 void STDVALCHOICE();
 
 // OK of the dialog: the chosen value becomes POSITIVE_VALUE/TEXT (the slots
-// swap when it is the second), LOW_VALUES_POSITIVE is 1 for "Low Values" and
-// 0 for "High Values". Returns 0 (the dialog closes).
+// swap when it is the second) and is remembered (CHOSEN_POSITIVE_VALUE/TEXT),
+// LOW_VALUES_POSITIVE is 1 for "Low Values" and 0 for "High Values". Returns
+// 0 (the dialog closes).
 int OKCB();

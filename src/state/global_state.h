@@ -171,6 +171,10 @@ struct RunResults {
     int GROUP_COUNT = 0;
     int EXCLUDED_CASES = 0;
     int FIRST_VALUE_CHOSEN = 1, SECOND_VALUE_CHOSEN = 0;
+    // The value last chosen positive (OK of the Gold Standard values dialog):
+    // the value, not its button, is what a later run preselects.
+    double CHOSEN_POSITIVE_VALUE = -1.0e36;  // MISSING_VALUE: none chosen
+    Name12 CHOSEN_POSITIVE_TEXT;
     int HIGH_VALUES_CHOSEN = 1, LOW_VALUES_CHOSEN = 0;
 };
 

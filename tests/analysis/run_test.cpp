@@ -201,6 +201,44 @@ TEST_F(Run, TheChosenValueIsPositiveAndTheDirectionOrdersTheCategories)
     EXPECT_EQ(seen[0].NNeg, 3);
 }
 
+TEST_F(Run, TheChosenValueIsPreselectedWhereverASelectionPutsItAndTheFirstWhenItIsGone)
+{
+    // Without a selection 0 is found first; selecting Site 1 finds 1 first.
+    loadTable({"Gold", "Score", "Site", "Other"}, "NNNN",
+              {{"0", "1", "2", "2"}, {"1", "5", "1", "3"}, {"0", "3", "1", "2"}, {"1", "4", "1", "3"}});
+    choose(1, 2);
+    const auto preselected = [](const char* checked, std::vector<std::string> order) {
+        return [checked, order](LiveWindow& w) {
+            const std::vector<std::string> radios = w.radios();  // the two values, then the directions
+            EXPECT_EQ(std::vector<std::string>(radios.begin(), radios.begin() + 2), order);
+            EXPECT_TRUE(w.isChecked(checked)) << checked;
+        };
+    };
+    {
+        TestUser user;
+        user.expect(GOLD_DIALOG).check(preselected("0.0", {"0.0", "1.0"})).choose("1.0").press("OK");
+        EXECUTE();
+    }
+    TORVIK_VAR.SETTINGS.SELECT_VAR1 = 3;
+    TORVIK_VAR.SETTINGS.SELECT_FUNC1 = 1;
+    TORVIK_VAR.SETTINGS.SELECT_VALUE1 = 1;
+    {
+        TestUser user;
+        user.expect(GOLD_DIALOG).check(preselected("1.0", {"1.0", "0.0"})).press("OK");
+        EXECUTE();
+    }
+    EXPECT_EQ(TORVIK_VAR.RUN.POSITIVE_VALUE, 1.0);
+    // Another gold standard, without the value 1: its first value.
+    TORVIK_VAR.SETTINGS.SELECT_VAR1 = 0;
+    choose(4, 2);
+    {
+        TestUser user;
+        user.expect(GOLD_DIALOG).check(preselected("2.0", {"2.0", "3.0"})).press("OK");
+        EXECUTE();
+    }
+    EXPECT_EQ(TORVIK_VAR.RUN.POSITIVE_VALUE, 2.0);
+}
+
 TEST_F(Run, CharacterGoldStandardAndSelectionBeforeTheValuesAreFound)
 {
     // The selection removes the cases with "maybe" before the values are sought.
