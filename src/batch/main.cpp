@@ -57,12 +57,22 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 }  // namespace
 
+bool asksForHelp(const char* argument)
+{
+    return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
+}
+
 int main(int argc, char** argv)
 {
     const Entry* command = nullptr;
     if (argc >= 2)
         for (const Entry& e : COMMANDS)
             if (std::strcmp(argv[1], e.name) == 0) command = &e;
+    // Help is asked for, not a mistake: the usage on standard output, status 0.
+    if ((argc == 2 && asksForHelp(argv[1])) || (command && argc == 3 && asksForHelp(argv[2]))) {
+        std::fputs(USAGE, stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
     if (!command) {
         std::fputs(argc >= 2 ? "torvik-batch: unknown command\n" : "torvik-batch: no command given\n", stderr);
         std::fputs(USAGE, stderr);

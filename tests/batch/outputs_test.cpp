@@ -163,4 +163,15 @@ TEST(BatchOutputs, AFullStandardOutputIsExitOneWithAMessage)
     }
 }
 
+TEST(BatchHelp, HelpPrintsTheUsageAndExitsWithZero)
+{
+    const QStringList cases[] = {{"--help"}, {"-h"}, {"analyze", "--help"}, {"inspect", "--help"}, {"convert", "-h"}};
+    for (const QStringList& c : cases) {
+        const BatchOutcome r = runBatch(TORVIK_BATCH, c);
+        EXPECT_EQ(r.status, 0) << c.join(' ').toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith("usage: torvik-batch COMMAND")) << c.join(' ').toStdString();
+    }
+    EXPECT_EQ(runBatch(TORVIK_BATCH, {"--frobnicate"}).status, 2);
+}
+
 }  // namespace
