@@ -268,6 +268,7 @@ void ScriptedUser::reportUnexpected(const std::string& what)
 // --- the scripted user at a modeless window
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QTest>
@@ -335,7 +336,18 @@ bool userTypeField(WindowHandle window, int index, const std::string& text)
     e->setFocus(Qt::MouseFocusReason);
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, layer::qs(text));
+    for (const QChar ch : layer::qs(text)) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(e, ch.toLatin1());
+            continue;
+        }
+        // A character beyond ASCII has no key of its own: it arrives as the
+        // text of a key event, as from a keyboard layout that has it.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(e, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(e, &release);
+    }
     return true;
 }
 
