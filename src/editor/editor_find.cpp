@@ -63,6 +63,22 @@ void resettleFocus()
     SETFOCUSBOX();
 }
 
+// The focus settled on p as SETFOCUSBOX settles it, without moving the view
+// or painting. Replace all settles the focus this way and shows it once at
+// its end: scrolling to every match repainted the whole grid for each
+// replacement, half a minute for a column of 10000.
+void settleQuietly(const Position& p)
+{
+    EditorVar& e = ed();
+    e.FOCUS_ON_NAMES = e.EDIT_ON_NAMES = p.onNames;
+    e.FOCUS_COL = e.EDIT_COL = p.v - e.HSCROLL_POS;
+    if (p.onNames == 0) e.FOCUS_ROW = e.EDIT_ROW = p.c - e.VSCROLL_POS;
+    e.FOCUS_VAR = e.HSCROLL_POS + e.EDIT_COL;
+    e.FOCUS_CASE = e.VSCROLL_POS + e.EDIT_ROW;
+    e.SEL_END_VAR = e.FOCUS_VAR;
+    e.SEL_END_CASE = e.FOCUS_CASE;
+}
+
 // A field's text as the window keeps it: left-adjusted and ended after its
 // last non-blank character. It goes first in the history unless it is
 // first already; an older copy of it moves up, else the oldest entry goes.
@@ -262,6 +278,10 @@ int CHECKFORMATCH(const std::string& text, int matchCase, int c, int v, int onNa
     const Position p{c, v, onNames != 0 ? 1 : 0};
     if (!matches(fitText(leftAdjust(text), FIELD_LENGTH), matchCase, p, length)) return 0;
     EditorVar& e = ed();
+    if (e.REPLACE_ALL_MODE == 1) {
+        settleQuietly(p);
+        return 1;
+    }
     e.FOCUS_ON_NAMES = p.onNames;
     e.FOCUS_ROW = p.onNames != 0 ? e.EDIT_ROW : c - e.VSCROLL_POS;
     e.FOCUS_COL = v - e.HSCROLL_POS;
@@ -354,6 +374,8 @@ int RPLALL_CB()
     bringFindToTop();
     if (answer != 1) return 2;
 
+    // A selection goes now, as the first move of the focus would take it.
+    resettleFocus();
     e.REPLACE_ALL_MODE = 1;
     e.REPLACE_COUNT = 0;
     SHOMSG(5, 0, 0);
@@ -383,12 +405,11 @@ int RPLALL_CB()
     }
     CLOSEWAIT();
     e.REPLACE_ALL_MODE = 0;
+    g.ERROR_NUMBER = 0;  // a refusal only ended the run
+    resettleFocus();
     SHOMSG(126 + messageOffset(), e.REPLACE_COUNT, 1);
     // All the replacements of one Replace all are undone together.
-    if (e.REPLACE_COUNT > 0)
-        SAVECURRPARMS();
-    else
-        resettleFocus();
+    if (e.REPLACE_COUNT > 0) SAVECURRPARMS();
     bringFindToTop();
     return 2;
 }

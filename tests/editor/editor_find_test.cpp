@@ -667,4 +667,42 @@ TEST_F(FindTest, ScreenshotOfTheWindowOverTheGrid)
     EXPECT_TRUE(shot.save(QString::fromStdString(screenshotPath("editor-find-replace.png")), "PNG"));
 }
 
+TEST_F(FindTest, ReplaceAllOverFullColumnsEndsOnTheLastMatchShownAndIsOneOperation)
+{
+    std::vector<std::vector<std::string>> rows(10000, std::vector<std::string>{"9", "9"});
+    rows[5000][1] = "8";
+    load({"A", "B"}, "NN", rows);
+    open();
+    openFind();
+    findText("9");
+    replaceText("7");
+    choose("All data", false, false);
+    // A selection goes with the first move of the focus.
+    click(2, 1);
+    click(4, 2, true);
+    ASSERT_EQ(EDITOR_VAR.SELECTION_ON, 1);
+    TestUser user;
+    replaceAll(user);
+    // Every 9 after the focus (case 2 of A) without wrapping: all 20000 but
+    // cases 1 and 2 of A and the 8.
+    EXPECT_EQ(messageShown(user, 132), countText(132, 19997));
+    const EditorVar& e = EDITOR_VAR;
+    EXPECT_EQ(e.SELECTION_ON, 0);
+    EXPECT_EQ(REALVM(1, 1), 9.0);
+    EXPECT_EQ(REALVM(2, 1), 9.0);
+    EXPECT_EQ(REALVM(3, 1), 7.0);
+    EXPECT_EQ(REALVM(5001, 2), 8.0);
+    EXPECT_EQ(REALVM(10000, 2), 7.0);
+    // The focus on the last replacement, scrolled into view.
+    EXPECT_EQ(focus(), (Focus{10000, 2, 0}));
+    EXPECT_GE(e.EDIT_ROW, 1);
+    EXPECT_LE(e.EDIT_ROW, e.PAGE_ROWS);
+    EXPECT_EQ(e.EDIT_ROW + e.VSCROLL_POS, 10000);
+    EXPECT_EQ(status(), "      B,10000 = 7.0   Type = Numeric");
+    keys("Ctrl+Z");
+    EXPECT_EQ(REALVM(10000, 2), 9.0);
+    EXPECT_EQ(REALVM(3, 1), 9.0);
+    EXPECT_EQ(e.OP_COUNT, 0);
+}
+
 }  // namespace
