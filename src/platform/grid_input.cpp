@@ -129,6 +129,20 @@ Window& Window::accelerator(const std::string& keys, Callback cb)
     return *this;
 }
 
+namespace layer {
+bool acceleratorWins(QWidget* field, QEvent* e)
+{
+    if (e->type() != QEvent::ShortcutOverride) return false;
+    const QKeySequence pressed(static_cast<QKeyEvent*>(e)->keyCombination());
+    for (QShortcut* s : field->window()->findChildren<QShortcut*>())
+        if (s->isEnabled() && s->key() == pressed) {
+            e->ignore();
+            return true;
+        }
+    return false;
+}
+}  // namespace layer
+
 // --- edit boxes
 
 struct EditBox::Impl {
@@ -159,15 +173,7 @@ public:
 protected:
     bool event(QEvent* e) override
     {
-        if (e->type() == QEvent::ShortcutOverride) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            const QKeySequence pressed(k->keyCombination());
-            for (QShortcut* s : window()->findChildren<QShortcut*>())
-                if (s->isEnabled() && s->key() == pressed) {
-                    e->ignore();
-                    return true;
-                }
-        }
+        if (acceleratorWins(this, e)) return true;
         return QLineEdit::event(e);
     }
     void keyPressEvent(QKeyEvent* e) override

@@ -12,6 +12,7 @@
 
 #include "platform/window.h"
 
+class QEvent;
 class QObject;
 class QWidget;
 
@@ -57,6 +58,11 @@ void attachTextBox(TextBox& box, QPlainTextEdit* edit);
 void attachEditBox(EditBox& box, QWidget* region, const FontSpec& font);
 // Calls the program's focus monitor, when it has set one.
 void notifyFocusMonitor();
+// For a field's event(): true (the event ignored, so that the shortcut
+// fires) when it is the override of a key that one of the window's
+// accelerators binds. The window's keys win over the field's own (its undo,
+// Home, End, the clipboard keys).
+bool acceleratorWins(QWidget* field, QEvent* e);
 }  // namespace layer
 
 // The image of a region and the widgets that show it.

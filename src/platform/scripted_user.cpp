@@ -268,22 +268,31 @@ void ScriptedUser::reportUnexpected(const std::string& what)
 // --- the scripted user at a modeless window
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QTest>
 
 namespace {
+// The window of a handle, made the active window as a person's click on it does.
+QWidget* activeTop(WindowHandle window)
+{
+    QWidget* w = layer::widgetOf(window);
+    if (!w) return nullptr;
+    QWidget* top = w->window();
+    if (!top->isActiveWindow()) {
+        top->activateWindow();
+        QApplication::processEvents();
+    }
+    return top;
+}
+
 // The widget that a person's keys reach: with a window named, the one that
 // has the focus inside it once it is the active window again (as after a
 // click on its caption); else the application's focus widget.
 QWidget* keyTarget(WindowHandle window)
 {
-    if (QWidget* w = layer::widgetOf(window)) {
-        QWidget* top = w->window();
-        if (!top->isActiveWindow()) {
-            top->activateWindow();
-            QApplication::processEvents();
-        }
+    if (QWidget* top = activeTop(window)) {
         QWidget* f = top->focusWidget();
         return f ? f : top;
     }
@@ -306,6 +315,40 @@ void userKeys(const std::string& keys, WindowHandle window)
 void userType(const std::string& text, WindowHandle window)
 {
     if (QWidget* target = keyTarget(window)) QTest::keyClicks(target, layer::qs(text));
+}
+
+bool userPress(WindowHandle window, const std::string& label)
+{
+    QWidget* top = activeTop(window);
+    QAbstractButton* b = top ? buttonByLabel(top, label) : nullptr;
+    if (!b || !b->isEnabled()) return false;
+    // A click takes the focus first.
+    b->setFocus(Qt::MouseFocusReason);
+    b->click();
+    return true;
+}
+
+bool userTypeField(WindowHandle window, int index, const std::string& text)
+{
+    QWidget* top = activeTop(window);
+    QLineEdit* e = top ? nthField(top, index) : nullptr;
+    if (!e) return false;
+    e->setFocus(Qt::MouseFocusReason);
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    for (const QChar ch : layer::qs(text)) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(e, ch.toLatin1());
+            continue;
+        }
+        // A character beyond ASCII has no key of its own: it arrives as the
+        // text of a key event, as from a keyboard layout that has it.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(e, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(e, &release);
+    }
+    return true;
 }
 
 void userMouse(WindowHandle control, UserMouse action, int x, int y, bool shift)

@@ -68,6 +68,14 @@ void userType(const std::string& text, WindowHandle window = 0);
 // moved to (with the button held since the press) or released.
 enum class UserMouse { Press, Move, Release, Click };
 void userMouse(WindowHandle control, UserMouse action, int x, int y, bool shift = false);
+// A click on the button, radio button or check box with that label in a
+// window (made the active window first). False when there is none or it is
+// greyed.
+bool userPress(WindowHandle window, const std::string& label);
+// Typing into the index-th field (1-based) of a window: a click in it, its
+// text selected and deleted, then the text one key at a time. False when
+// the window has no such field.
+bool userTypeField(WindowHandle window, int index, const std::string& text);
 // The text of a window's status line ("" when it has none).
 std::string statusLineText(WindowHandle window);
 

@@ -138,6 +138,11 @@ void bringToTop(WindowHandle w)
     }
 }
 
+void raiseWindow(WindowHandle w)
+{
+    if (QWidget* outer = outerOf(w)) outer->raise();
+}
+
 void restoreWindow(WindowHandle w)
 {
     if (QWidget* outer = outerOf(w))

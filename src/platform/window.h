@@ -255,6 +255,7 @@ public:
     Window& textColour(Rgb colour);
     Window& font(const std::string& family, double scale, bool bold = false);  // scale of the normal size
     Window& noCaption();      // no caption bar
+    Window& noSystemMenu();   // a caption bar without the system menu and its close box
     Window& toolWindow();     // the small tool-window style
     Window& alwaysOnTop();
     Window& fixedSize();
@@ -311,6 +312,13 @@ public:
     // the nearer limit, and the bound variable with it.
     Window& limits(double low, double high);
     Window& textField(std::string& var, int widthChars, bool readOnly = false, Rgb colour = Colour::White);
+    // An editable drop-down field: the text is var (at most maxLength
+    // characters, 0 for no limit), the drop-down shows `items` in `listLines`
+    // lines, and choosing one of them puts it in the field. The program keeps
+    // the list (refresh(items) shows it anew); the field never adds to it.
+    // It counts among the window's fields as a text field does.
+    Window& comboField(std::string& var, const std::vector<std::string>& items, int widthChars, int listLines,
+                       const FontSpec& font, int maxLength = 0);
     // items: the list's texts; selection: 1-based (0 none). cb runs on a change of selection.
     Window& listBox(const std::vector<std::string>& items, int& selection, int widthChars, int heightLines,
                     Callback cb = {});
@@ -422,6 +430,8 @@ bool windowExists(WindowHandle w);
 std::string windowCaption(WindowHandle w);
 void setWindowCaption(WindowHandle w, const std::string& caption);
 void bringToTop(WindowHandle w);
+// Over the other windows, leaving the keyboard focus where it is.
+void raiseWindow(WindowHandle w);
 void restoreWindow(WindowHandle w);       // un-minimises
 bool isMinimised(WindowHandle w);
 void moveWindow(WindowHandle w, int x, int y);

@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLineEdit>
@@ -178,17 +179,34 @@ Window& Window::check(const std::string& label, int& var, Callback cb, const int
 }
 
 namespace {
+// Fields are numbered for a script in the order they were made.
+void numberField(QLineEdit* e)
+{
+    e->setProperty("torvikField", true);
+    static int made = 0;
+    e->setProperty("torvikFieldOrder", ++made);
+}
+
 QLineEdit* makeField(int widthChars, const QFont& font)
 {
     auto* e = new QLineEdit;
     e->setFont(font);
     QFontMetrics m(font);
     e->setFixedWidth(m.horizontalAdvance(QLatin1Char('0')) * widthChars + 10);
-    e->setProperty("torvikField", true);
-    static int made = 0;
-    e->setProperty("torvikFieldOrder", ++made);
+    numberField(e);
     return e;
 }
+
+// The text part of a drop-down field: the window's accelerators win over
+// its own keys, so that ctrl+z in it is the window's Undo.
+class ComboLineEdit : public QLineEdit {
+protected:
+    bool event(QEvent* e) override
+    {
+        if (acceleratorWins(this, e)) return true;
+        return QLineEdit::event(e);
+    }
+};
 
 // Up to 15 significant digits, in plain decimals down to 1e-5 (a tolerance
 // of 0.00005 reads as such); the exponent form only beyond.
@@ -264,6 +282,51 @@ Window& Window::textField(std::string& var, int widthChars, bool readOnly, Rgb c
     });
     impl_->add(e);
     handleOf(e);
+    return *this;
+}
+
+Window& Window::comboField(std::string& var, const std::vector<std::string>& items, int widthChars, int listLines,
+                           const FontSpec& font, int maxLength)
+{
+    auto* c = new QComboBox;
+    const QFont f = toQFont(font);
+    c->setFont(f);
+    auto* e = new ComboLineEdit;
+    e->setFont(f);
+    c->setLineEdit(e);
+    // The program keeps the history: Return must not add to it, and no
+    // completion may change what the user typed.
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);
+    c->setMaxVisibleItems(std::max(1, listLines));
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    numberField(e);
+    QFontMetrics m(f);
+    c->setFixedWidth(m.horizontalAdvance(QString(widthChars, QLatin1Char('0'))) + 34);
+    const std::vector<std::string>* list = &items;
+    std::string* v = &var;
+    QPointer<QComboBox> p(c);
+    auto fill = [p, list, v] {
+        if (!p) return;
+        QSignalBlocker block(p);
+        p->clear();
+        for (const auto& item : *list) p->addItem(qs(item));
+        p->setCurrentIndex(-1);
+        p->setEditText(qs(*v));
+    };
+    fill();
+    QObject::connect(e, &QLineEdit::textEdited, c, [v](const QString& t) { *v = ss(t); });
+    QObject::connect(c, &QComboBox::activated, c, [p, v](int index) {
+        if (p) *v = ss(p->itemText(index));
+    });
+    layer::bind(&var, c, [p, v] {
+        if (!p) return;
+        QSignalBlocker block(p);
+        p->setEditText(qs(*v));
+    });
+    layer::bind(&items, c, fill);
+    impl_->add(c);
+    handleOf(c);
     return *this;
 }
 

@@ -79,6 +79,14 @@ Window& Window::noCaption()
     return *this;
 }
 
+Window& Window::noSystemMenu()
+{
+    impl_->dialog->setWindowFlags((impl_->dialog->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                                  ~(Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                    Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
+    return *this;
+}
+
 Window& Window::toolWindow()
 {
     impl_->dialog->setWindowFlag(Qt::Tool, true);

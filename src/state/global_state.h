@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "state/basic_types.h"
 #include "state/fixed_text.h"
@@ -243,6 +244,19 @@ struct EditorVar {
 
     // --- decimals and type (editor_format.h)
     int DECIMALS_TO_ALL = 0;
+
+    // --- find and replace (editor_find.h); kept between openings of the window
+    std::string FIND_TEXT, REPLACE_TEXT;               // what the two fields hold, at most 25 characters
+    std::vector<std::string> FIND_LIST, REPLACE_LIST;  // their histories, most recent first, at most 10
+    int SCOPE_COLUMN = 1, SCOPE_ROW = 0, SCOPE_ALL = 0;
+    int DIRECTION_FORWARD = 1, DIRECTION_BACKWARD = 0;
+    int WRAP_SEARCH = 1;
+    int MATCH_CASE = 0;
+    int FOUND = 0;                    // 1 when the last search ended on a match (the focus)
+    int REPLACE_ALL_MODE = 0;         // 1 while Replace all runs
+    int REPLACE_COUNT = 0;            // replacements of the current Replace all
+    int FIND_WINDOW_OPEN = 0;         // negative while the window is open; 0 + refresh closes it
+    WindowHandle FIND_WINDOW_HANDLE = 0;
 
     // --- the undo journal (journal.h)
     int OP_COUNT = 0;                 // the last operation in effect; 0: nothing to undo

@@ -1,7 +1,9 @@
 // The windowing layer on real widgets: windows from descriptions, bound
 // variables, open flags, menus, graphics regions, bitmaps and text boxes.
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -603,6 +605,71 @@ TEST(Windows, AControlKeepsTheFontInForceWhereItStandsInTheDescription)
     w.font("Courier New", 1.0).button("Choose->").newline();
     w.font("Arial", 1.0).button("Last");
     w.showModal();
+}
+
+TEST(EditorSupport, DropDownFieldKeepsTheProgramsHistoryAndLetsTheWindowsKeysWin)
+{
+    std::string text = "first";
+    std::vector<std::string> history{"9", "abc"};
+    int open = 0, undos = 0, presses = 0;
+    WindowHandle handle = 0;
+    {
+        Window w("History");
+        w.noSystemMenu().toolWindow().alwaysOnTop();
+        w.text("Item: ").comboField(text, history, 10, 5, FontSpec{"Courier New", 9.0}, 6);
+        w.button("Go", [&] { return ++presses, 2; });
+        w.accelerator("Ctrl+Z", [&] { return ++undos, 2; });
+        w.openFlag(open);
+        handle = w.show();
+    }
+    QWidget* win = shownWindow("History");
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    EXPECT_FALSE(win->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(win->windowFlags() & Qt::WindowSystemMenuHint);
+    auto* combo = win->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), "first");
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(1), "abc");
+
+    // Typed text reaches the variable, cut at the field's length; Return
+    // does not add it to the list, which stays the program's.
+    ASSERT_TRUE(userTypeField(handle, 1, "2.50000x"));
+    EXPECT_EQ(text, "2.5000");
+    userKeys("Return", handle);
+    EXPECT_EQ(combo->count(), 2);
+    // Ctrl+Z is the window's, not the field's own undo.
+    userKeys("Ctrl+Z", handle);
+    EXPECT_EQ(undos, 1);
+    EXPECT_EQ(text, "2.5000");
+    EXPECT_EQ(combo->currentText(), "2.5000");
+
+    // The program's refreshes: a new list keeps the text; a new text shows.
+    history.insert(history.begin(), "2.5000");
+    refresh(history);
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), "2.5000");
+    EXPECT_EQ(combo->currentText(), "2.5000");
+    text = "new";
+    refresh(text);
+    EXPECT_EQ(combo->currentText(), "new");
+
+    // Choosing an entry of the drop-down puts it in the field and the variable.
+    combo->showPopup();
+    QTest::qWait(20);
+    QAbstractItemView* list = combo->view();
+    const QRect item = list->visualRect(list->model()->index(2, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+    EXPECT_EQ(text, "abc");
+    EXPECT_EQ(combo->currentText(), "abc");
+
+    EXPECT_TRUE(userPress(handle, "Go"));
+    EXPECT_EQ(presses, 1);
+    EXPECT_FALSE(userPress(handle, "Stop"));
+    open = 0;
+    refresh(open);
+    processEvents();
 }
 
 }  // namespace
