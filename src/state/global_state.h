@@ -238,7 +238,9 @@ struct EditorVar {
     std::string CLIP_TYPES;
 
     // --- decimals and type (editor_format.h)
+    int DECIMALS_CHOICE = 1;          // the Decimal Places list: entry k is k - 1 decimals
     int DECIMALS_TO_ALL = 0;
+    int NUMERIC_CHOSEN = 1, CHARACTER_CHOSEN = 0;  // the Type of Variable radios
 
     // --- the undo journal (journal.h)
     int OP_COUNT = 0;                 // the last operation in effect; 0: nothing to undo
