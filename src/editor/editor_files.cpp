@@ -8,6 +8,7 @@
 #include "data/dataset_store.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_entry.h"
+#include "editor/editor_grid.h"
 #include "editor/editor_window.h"
 #include "files/data_file.h"
 #include "files/data_print.h"
@@ -219,6 +220,6 @@ int ED_PRN()
         const bool printed = GLOBAL_VAR.ERROR_NUMBER == 0;
         if (!printer.close() || !printed) SHOERR(PRINTING_FAILED);
     }
-    setFocus(EDITOR_VAR.GRID_HANDLE);
+    focusGrid();
     return 2;
 }

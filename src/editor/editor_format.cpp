@@ -101,7 +101,7 @@ void changeType(int v, char from, char to)
     UPDATEINFOBAR();
     ed().DATA_CHANGED = 1;
     showGrid();
-    setFocus(ed().GRID_HANDLE);
+    focusGrid();
     SAVECURRPARMS();
 }
 
@@ -124,7 +124,7 @@ int DECIMALS()
     w.check("Apply to all Numeric Variables in the data", e.DECIMALS_TO_ALL).centredRow().newline(2);
     okAndCancel(w, DECIMALCB);
     w.showModal();
-    setFocus(e.GRID_HANDLE);
+    focusGrid();
     return 2;
 }
 
@@ -150,7 +150,7 @@ int DECIMALCB()
         }
     }
     showGrid();
-    setFocus(e.GRID_HANDLE);
+    focusGrid();
     SAVECURRPARMS();
     return 0;
 }
@@ -176,7 +176,7 @@ int ED_TYPE()
     w.newline(2);
     okAndCancel(w, TYPE_CB);
     w.showModal();
-    setFocus(e.GRID_HANDLE);
+    focusGrid();
     return 2;
 }
 
@@ -192,6 +192,6 @@ int TYPE_CB()
             if (SHOMSG(ASK_TO_NUMERIC, 0, 2) == 1) changeType(v, 'C', 'N');
         }
     }
-    setFocus(e.GRID_HANDLE);
+    focusGrid();
     return 0;
 }
