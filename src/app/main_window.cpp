@@ -1,25 +1,17 @@
 #include "app/main_window.h"
 #include "app/program_exit.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
-
 #include "analysis/analysis_dialog.h"
 #include "analysis/data_options.h"
 #include "messages/about.h"
 #include "app/global_options.h"
 #include "state/global_state.h"
-#include "analysis/initvars.h"
-#include "files/recent_files.h"
 #include "app/splash.h"
 #include "app/startup.h"
 #include "messages/toolbar_icons.h"
 #include "data/dataset_store.h"
 #include "editor/editor_window.h"
-#include "files/data_file.h"
-#include "editor/editor_entry.h"
-#include "files/open_data_file.h"
+#include "editor/editor_commands.h"
 #include "files/recent_menu.h"
 #include "messages/messages.h"
 #include "reports/output_commands.h"
@@ -95,36 +87,6 @@ void viewReport(const ReportWindow& w)
     bringToTop(w.windowHandle);
 }
 
-// Whether the path names a file that can be read: a missing or unreadable
-// file must not reach the reader, whose open failure ends the program.
-bool readableFile(const std::string& path)
-{
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec) || ec) return false;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
-}
-
-// The editor's guards: false when the command must stop.
-bool editsSettled()
-{
-    GLOBAL_VAR.ERROR_NUMBER = 0;
-    ENTERQUERY();
-    if (GLOBAL_VAR.ERROR_NUMBER != 0) return false;
-    int answer = 0;
-    SAVEQUERY(answer);
-    return answer != 3;
-}
-
-void closeDataFile()
-{
-    if (FILE_SPEC.DATA_FILE > 0) {
-        if (CLOSEINFILE(FILE_SPEC.DATA_FILE) != 0) SHOERR(1);
-        FILE_SPEC.DATA_FILE = 0;
-    }
-}
 }  // namespace
 
 void MAINWIN()
@@ -173,76 +135,10 @@ void MAINWIN()
     setEnabled(g.TOOLBAR_STATE, 4);
 }
 
-int MA_NEW()
-{
-    if (!editsSettled()) return 2;
-    INITVARS();
-    closeDataFile();
-    WIPEMEM();
-    Dataset& d = GLOBAL_VAR.DATA;
-    for (int v = 0; v <= MAX_VARS_LIMIT; ++v) {
-        d.VAR_TYPE[v] = 'N';
-        d.VAR_DECIMALS[v] = 3;
-    }
-    FILE_SPEC.DATA_FILE_NAME.blank();
-    FILE_SPEC.OPEN_NAME.blank();
-    FILE_SPEC.SAVE_NAME.blank();
-    EDITOR_VAR.DATA_CHANGED = 0;
-    EDITOR();
-    setEnabled(GLOBAL_VAR.DATA_OPTIONS_ENABLED, 0);
-    return 2;
-}
-
-int MA_OPEN()
-{
-    FileSpec& f = FILE_SPEC;
-    if (!editsSettled()) {
-        f.OPEN_NAME.blank();
-        return 2;
-    }
-    bool tooLong = false;
-    if (f.OPEN_NAME.isBlank()) {
-        const std::string chosen = openFileDialog("Open an Input Data File:", "All Files", "*.*",
-                                                  f.DATA_FOLDER.trimmed());
-        // A path the 129 characters of the name cannot hold is not cut to
-        // another file's name.
-        tooLong = chosen.size() > Text129::size();
-        f.OPEN_NAME = chosen;
-        pause(0.5);
-    }
-    if (EDITOR_VAR.EDITOR_OPEN != 0) bringToTop(EDITOR_VAR.EDITOR_HANDLE);
-    if (f.OPEN_NAME.isBlank()) return 2;
-
-    f.OPEN_NAME.leftAdjust();
-    const std::string path = f.OPEN_NAME.trimmed();
-    if (tooLong || !readableFile(path)) {
-        f.OPEN_NAME.blank();
-        SHOERR(5);
-        return 2;
-    }
-    INITVARS();
-    closeDataFile();
-    if (READDATAFILE(path) == 0) {
-        UPDATERECENT(f.OPEN_NAME);
-        FILLRECENTMENU(GLOBAL_VAR.MAIN_RECENT_MENU, MA_OPENCB);
-        EDITOR();
-        EDITOR_VAR.DATA_CHANGED = 0;
-        f.SAVE_NAME.blank();
-    }
-    if (GLOBAL_VAR.DATA.N_VARS > 0) setEnabled(GLOBAL_VAR.DATA_OPTIONS_ENABLED, 1);
-    f.OPEN_NAME.blank();
-    CLOSEWAIT();
-    return 2;
-}
-
-int MA_OPENCB()
-{
-    std::string chosen = chosenMenuItemText().substr(0, 256);
-    Text129 name(chosen);
-    name.leftAdjust();
-    FILE_SPEC.OPEN_NAME = name;
-    return MA_OPEN();
-}
+// New and Open do in the main window what they do in the editor.
+int MA_NEW() { return ED_NEW(); }
+int MA_OPEN() { return ED_OPEN(); }
+int MA_OPENCB() { return ED_OPENCB(); }
 
 int MA_VIEWDATA()
 {

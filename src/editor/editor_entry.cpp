@@ -676,8 +676,13 @@ void SAVEQUERY(int& answer)
     answer = 3;
     bringToTop(e.EDITOR_HANDLE);
     answer = SHOMSG(101, 0, 3);
-    if (answer == 1)
+    if (answer == 1) {
         ED_SAVAS();
-    else if (answer != 2)
+        // The user asked for the data to be kept: when nothing was saved (the
+        // dialog cancelled, the overwrite declined, the write failed) the
+        // command must not go on to discard them.
+        if (e.DATA_CHANGED == 1) answer = 3;
+    } else if (answer != 2) {
         answer = 3;
+    }
 }

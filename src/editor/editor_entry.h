@@ -66,6 +66,6 @@ int ED_EXITCHECK();
 void ENTERQUERY();
 // Offers to save altered data (message 101, Yes/No/Cancel) while the editor
 // is open, the data have changed and there is a variable. answer (set to 0 by
-// the caller) becomes 3 when the user cancelled: the calling command stops.
-// Otherwise answer is left as it was.
+// the caller) becomes 3 when the user cancelled, or answered Yes and Save As
+// saved nothing: the calling command stops. Otherwise answer is left as it was.
 void SAVEQUERY(int& answer);

@@ -573,3 +573,5 @@ int ED_MOVE()
 }
 
 void showGrid() { gridRegion().update(); }
+
+void focusGrid() { cellEditBox().focus(); }

@@ -63,6 +63,9 @@ void paintNameCell(int col);
 // Repaints every drawn name and data cell from the data, blank beyond it,
 // none highlighted (after a command that changed many cells at once).
 void repaintAllCells();
+// Gives the grid the keyboard focus: its keys go to the edit box over the
+// focus cell, which keeps any text being typed.
+void focusGrid();
 // Shows the painted cells on the screen (painting collects changes until then).
 void showGrid();
 // Repaints the grid after an Undo or Redo: scroll positions, names, cells,

@@ -129,7 +129,7 @@ void EDITOR()
     if (f.DATA_FILE_NAME.isBlank()) f.DATA_FILE_NAME = "Untitled";
     e.DATA_CHANGED = 0;
     if (e.EDITOR_OPEN == 1) {
-        setWindowCaption(e.EDITOR_HANDLE, caption());
+        setEditorCaption();
         FILLCELLS();
         return;
     }
@@ -172,8 +172,13 @@ int ED_EXIT()
     return 2;
 }
 
+void setEditorCaption()
+{
+    if (EDITOR_VAR.EDITOR_OPEN != 0) setWindowCaption(EDITOR_VAR.EDITOR_HANDLE, caption());
+}
+
 int ED_VIEWMAIN()
 {
-    bringToTop(GLOBAL_VAR.MAIN_HANDLE);
+    if (GLOBAL_VAR.MAIN_HANDLE > 0) bringToTop(GLOBAL_VAR.MAIN_HANDLE);
     return 2;
 }

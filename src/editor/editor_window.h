@@ -7,3 +7,5 @@ void EDITOR();
 // whose close check may ask about a pending entry and unsaved data and may
 // keep it open (EDITOR_OPEN stays 1). Returns 2.
 int ED_EXIT();
+// Sets the editor's caption, "Data: " and DATA_FILE_NAME, while it is open.
+void setEditorCaption();

@@ -7,5 +7,6 @@ target_sources(torvik_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/editor_rows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor_undo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor_find.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/journal.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/pending_editor_commands.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/editor_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor_format.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/journal.cpp)

@@ -56,7 +56,9 @@ std::string rightJustified(const std::string& s, std::size_t width)
 std::string title()
 {
     const FileSpec& f = FILE_SPEC;
-    if (f.DATA_FILE_NAME.isBlank()) return CENTERTEXT("Untitled Data in Current Memory", TITLE_CHARACTERS);
+    // The editor names data without a file "Untitled".
+    if (f.DATA_FILE_NAME.isBlank() || f.DATA_FILE_NAME == "Untitled")
+        return CENTERTEXT("Untitled Data in Current Memory", TITLE_CHARACTERS);
     if (EDITOR_VAR.DATA_CHANGED == 1) return CENTERTEXT("Unsaved Data in Current Memory", TITLE_CHARACTERS);
     return CENTERTEXT(f.DATA_FILE_NAME.trimmed(), TITLE_CHARACTERS);
 }

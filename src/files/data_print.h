@@ -21,7 +21,8 @@ int dataPageCount();
 // Prints the dataset on an open printer; the caller opens and closes it.
 // Nothing when N_VARS is 0. With askPages, more than 20 pages asks message
 // 109 first, and anything but Yes prints nothing. The title is "Untitled
-// Data in Current Memory" without a data file, "Unsaved Data in Current
+// Data in Current Memory" without a data file (DATA_FILE_NAME blank or
+// "Untitled"), "Unsaved Data in Current
 // Memory" while DATA_CHANGED is 1, else DATA_FILE_NAME, centred in 100
 // characters. ERROR_NUMBER is 0, or 1 when the printer would not start a
 // page (the rest is then not printed).

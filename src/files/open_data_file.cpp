@@ -1,5 +1,9 @@
 #include "files/open_data_file.h"
 
+#include <cstring>
+#include <new>
+#include <vector>
+
 #include "state/global_state.h"
 #include "data/dataset_store.h"
 #include "files/data_file.h"
@@ -9,6 +13,68 @@
 #include "files/reader_hooks.h"
 #include "messages/messages.h"
 
+namespace {
+
+constexpr int CANNOT_OPEN = 5;
+constexpr int CANNOT_READ = 19;
+
+// The dataset in use, kept while a load replaces it, so that a load that
+// fails half-way gives the user back what they had rather than half a file.
+struct KeptData {
+    int nVars = 0, nCases = 0;
+    std::vector<unsigned char> cells;  // rows of nVars cells
+    std::vector<Name12> names;
+    std::vector<char> types;
+    Text129 fileName;
+    bool kept = false;
+};
+
+KeptData keepData()
+{
+    const Dataset& d = GLOBAL_VAR.DATA;
+    KeptData k;
+    k.nVars = d.N_VARS;
+    k.nCases = d.N_CASES;
+    k.fileName = FILE_SPEC.DATA_FILE_NAME;
+    // A copy that memory cannot hold leaves only the old way: the load goes on.
+    try {
+        const std::size_t row = static_cast<std::size_t>(k.nVars) * CELL_BYTES;
+        k.cells.resize(row * static_cast<std::size_t>(k.nCases));
+        for (int c = 1; c <= k.nCases && d.CELL_STORE; ++c)
+            std::memcpy(k.cells.data() + (c - 1) * row,
+                        d.CELL_STORE + static_cast<std::size_t>(c - 1) * d.MAX_VARS * CELL_BYTES, row);
+        k.names.assign(d.VAR_NAME, d.VAR_NAME + MAX_VARS_LIMIT + 1);
+        k.types.assign(d.VAR_TYPE, d.VAR_TYPE + MAX_VARS_LIMIT + 1);
+        k.kept = true;
+    } catch (const std::bad_alloc&) {
+        k = KeptData{};
+    }
+    return k;
+}
+
+// The kept data into the block WIPEMEM left, which is at least as large:
+// the old data fitted the old block, and ALLOCMEM takes the largest it can.
+bool putBack(const KeptData& k)
+{
+    Dataset& d = GLOBAL_VAR.DATA;
+    if (!k.kept || !d.CELL_STORE || k.nVars > d.MAX_VARS || k.nCases > d.MAX_CASES) return false;
+    std::memset(d.CELL_STORE, 0, static_cast<std::size_t>(d.MAX_CASES) * d.MAX_VARS * CELL_BYTES);
+    const std::size_t row = static_cast<std::size_t>(k.nVars) * CELL_BYTES;
+    for (int c = 1; c <= k.nCases; ++c)
+        std::memcpy(d.CELL_STORE + static_cast<std::size_t>(c - 1) * d.MAX_VARS * CELL_BYTES,
+                    k.cells.data() + (c - 1) * row, row);
+    for (int v = 0; v <= MAX_VARS_LIMIT; ++v) {
+        d.VAR_NAME[v] = k.names[static_cast<std::size_t>(v)];
+        d.VAR_TYPE[v] = k.types[static_cast<std::size_t>(v)];
+    }
+    d.N_VARS = k.nVars;
+    d.N_CASES = k.nCases;
+    FILE_SPEC.DATA_FILE_NAME = k.fileName;
+    return true;
+}
+
+}  // namespace
+
 int READDATAFILE(const std::string& path)
 {
     setStructureHook(askStructureInDialog);
@@ -17,26 +83,34 @@ int READDATAFILE(const std::string& path)
 
     FILE_SPEC.DATA_FILE = OPENINFILE(path);
     if (FILE_SPEC.DATA_FILE <= 0) {
-        GLOBAL_VAR.ERROR_NUMBER = 1;
-        SHOERR(1);
-        return 1;
+        FILE_SPEC.DATA_FILE = 0;
+        GLOBAL_VAR.ERROR_NUMBER = CANNOT_OPEN;
+        SHOERR(CANNOT_OPEN);
+        return CANNOT_OPEN;
     }
     SHOMSG(5, 0, 0);
     GETFILEINFO();
-    const int scanError = GLOBAL_VAR.ERROR_NUMBER;
-    if (scanError != 0) {
+    int error = GLOBAL_VAR.ERROR_NUMBER;
+    if (error != 0) {
         CLOSEWAIT();
-        SHOERR(scanError, FILE_SPEC.LINE_NO, FILE_SPEC.LINE_POS);
+        SHOERR(error, FILE_SPEC.LINE_NO, FILE_SPEC.LINE_POS);
     } else {
+        const KeptData before = keepData();
         FILE_SPEC.DATA_FILE_NAME = path;
         WIPEMEM();
         if (GLOBAL_VAR.ERROR_NUMBER == 0) GETFILEDATA();
-        if (GLOBAL_VAR.ERROR_NUMBER != 0) SHOERR(1);
+        if (GLOBAL_VAR.ERROR_NUMBER != 0) {
+            error = CANNOT_READ;
+            // Without its copy the dataset is what the load left: counts,
+            // types and cells that agree with each other.
+            putBack(before);
+        }
     }
     const int closed = CLOSEINFILE(FILE_SPEC.DATA_FILE);
     FILE_SPEC.DATA_FILE = 0;
-    if (closed != 0) SHOERR(1);
     CLOSEWAIT();
-    GLOBAL_VAR.ERROR_NUMBER = scanError;
-    return scanError;
+    // A close that fails after a whole load loses nothing: the data stay.
+    if (error == CANNOT_READ || (closed != 0 && error == 0)) SHOERR(CANNOT_READ);
+    GLOBAL_VAR.ERROR_NUMBER = error;
+    return error;
 }

@@ -4,13 +4,18 @@
 
 #include <string>
 
-// Opens `path` into DATA_FILE (failure: error 1, fatal), shows the progress
-// notice and scans the file, the File Structure dialog confirming its
-// structure. After a scan error the notice closes and the error is shown with
-// LINE_NO and LINE_POS as its row and column; the dataset in memory is then
-// exactly as it was. After a fault-free scan the file becomes DATA_FILE_NAME,
-// the dataset is cleared (WIPEMEM) and the file loaded, its warnings shown
-// (a load failure is error 1). Finally DATA_FILE is closed (failure: error 1)
-// and set to 0, and the progress notice closed. Returns the scan's error
+// Opens `path` into DATA_FILE, shows the progress notice and scans the file,
+// the File Structure dialog confirming its structure. After a scan error the
+// notice closes and the error is shown with LINE_NO and LINE_POS as its row
+// and column; the dataset in memory is then exactly as it was. After a
+// fault-free scan the file becomes DATA_FILE_NAME, the dataset is cleared
+// (WIPEMEM) and the file loaded, its warnings shown. Finally DATA_FILE is
+// closed and set to 0, and the progress notice closed. Returns the error
 // number, 0 when the file was loaded; ERROR_NUMBER holds the same.
+//
+// No failure of the file ends the program: a file that cannot be opened is
+// error 5; a load that fails after the scan (the file changed or its device
+// failed in between) is error 19, and the dataset and DATA_FILE_NAME are put
+// back as they were; a failed close after a whole load shows error 19 and
+// returns 0, the new data kept, since nothing of them was lost.
 int READDATAFILE(const std::string& path);

@@ -243,7 +243,9 @@ struct EditorVar {
     std::string CLIP_TYPES;
 
     // --- decimals and type (editor_format.h)
+    int DECIMALS_CHOICE = 1;          // the Decimal Places list: entry k is k - 1 decimals
     int DECIMALS_TO_ALL = 0;
+    int NUMERIC_CHOSEN = 1, CHARACTER_CHOSEN = 0;  // the Type of Variable radios
 
     // --- find and replace (editor_find.h); kept between openings of the window
     std::string FIND_TEXT, REPLACE_TEXT;               // what the two fields hold, at most 25 characters

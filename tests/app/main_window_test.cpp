@@ -13,6 +13,8 @@
 #include "messages/about.h"
 #include "analysis/initvars.h"
 #include "main_window_fixture.h"
+#include "app/program_exit.h"
+#include "editor/editor_commands.h"
 
 namespace {
 
@@ -248,6 +250,66 @@ TEST_F(MainWindowTest, RecentDataOpensWithoutTheDialogAndMovesTheFileToTheTop)
     EXPECT_EQ(TORVIK_VAR.SETTINGS.GOLD_VAR, 0);
     EXPECT_EQ(TORVIK_VAR.SETTINGS.CONF_99, 1);
     EXPECT_EQ(TORVIK_VAR.LIST_SELECTION, 1);
+}
+
+// The main window's and the editor's "Recent Data..." list the same files in
+// the same order, whichever window opened the file.
+TEST_F(MainWindowTest, BothRecentSubmenusFollowAnOpenFromEitherWindow)
+{
+    const std::string ratings = writeFile("ratings.txt", kRatings);
+    const std::string sites = writeFile("sites.csv", kSites);
+    FILE_SPEC.RECENT_FILES[1] = ratings;
+    FILE_SPEC.RECENT_FILES[2] = sites;
+    MAINWIN();
+    settle();
+    auto editorItems = [] {
+        std::vector<std::string> out;
+        QWidget* editor = topLevel(QString::fromStdString(windowCaption(EDITOR_VAR.EDITOR_HANDLE)));
+        if (!editor) return out;
+        for (QAction* top : editor->findChild<QMenuBar*>()->actions())
+            if (plain(top->text()) == "File")
+                for (QAction* a : top->menu()->actions())
+                    if (plain(a->text()) == "Recent Data..." && a->menu())
+                        for (QAction* item : a->menu()->actions()) out.push_back(plain(item->text()).toStdString());
+        return out;
+    };
+    ASSERT_EQ(editorItems(), (std::vector<std::string>{ratings, sites}));
+
+    openRecent(sites);  // from the main window
+    EXPECT_EQ(itemTexts({"File", "Recent Data..."}), (std::vector<std::string>{sites, ratings}));
+    EXPECT_EQ(editorItems(), (std::vector<std::string>{sites, ratings}));
+    EXPECT_EQ(windowCaption(EDITOR_VAR.EDITOR_HANDLE), "Data: " + sites);
+
+    {
+        TestUser user;  // from the editor, through its Open dialog
+        user.expectOpenFile("Open an Input Data File:").returns(ratings);
+        acceptStructure(user);
+        ED_OPEN();
+    }
+    EXPECT_EQ(itemTexts({"File", "Recent Data..."}), (std::vector<std::string>{ratings, sites}));
+    EXPECT_EQ(editorItems(), (std::vector<std::string>{ratings, sites}));
+}
+
+// Leaving the program with altered data asks through the editor; Cancel
+// keeps the program and the data.
+TEST_F(MainWindowTest, ExitWithAlteredDataAsksAndCancelKeepsTheProgram)
+{
+    const std::string sites = writeFile("sites.csv", kSites);
+    FILE_SPEC.RECENT_FILES[1] = sites;
+    MAINWIN();
+    settle();
+    openRecent(sites);
+    EDITOR_VAR.DATA_CHANGED = 1;
+    {
+        TestUser user;
+        user.expect("Message").press("Cancel");
+        EXPECT_EQ(MA_EXIT(), 2);
+        EXPECT_EQ(user.numbers("message"), std::vector<int>{101});
+    }
+    EXPECT_EQ(EDITOR_VAR.EDITOR_OPEN, 1);
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 3);
+    EXPECT_NE(GLOBAL_VAR.DATA.CELL_STORE, nullptr);
+    EDITOR_VAR.DATA_CHANGED = 0;
 }
 
 TEST_F(MainWindowTest, AnAmpersandInAFileNameIsShownAndOpened)

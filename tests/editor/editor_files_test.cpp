@@ -1,0 +1,675 @@
+// The editor's File commands, Decimal Places and Type of Variable, driven as
+// a person drives them: the menus, the dialogs answered by the scripted
+// user, and the files on the disk checked byte for byte.
+#include "editor/editor_fixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QWidget>
+
+#include "editor/editor_commands.h"
+#include "files/data_writer.h"
+#include "files/recent_menu.h"
+#include "files/save_support.h"
+
+namespace {
+
+using namespace save_support;
+
+// The rows the writer gives Age (numeric) and Sex (character) holding
+// (34, M) and (missing, blank): numbers as FLOATTOCHAR writes them, a
+// missing one as " .", character values quoted, a blank one as a quoted blank.
+const char* const kAgeSexSaved = "Age,Sex\r\n34.0,\"M\"\r\n .,\" \"\r\n";
+const char* const kReadable = "Age,Sex\r\n34,M\r\n51,F\r\n";
+
+class EditorFiles : public EditorTest {
+public:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        FILE_SPEC.DATA_FOLDER = temp.path();
+    }
+    void TearDown() override
+    {
+        setSaveFault(SaveFault{});
+        EditorTest::TearDown();
+    }
+
+    static void ageSex() { load({"Age", "Sex"}, "NC", {{"34", "M"}, {".", ""}}); }
+
+    std::string file(const std::string& name, const std::string& bytes)
+    {
+        spill(temp / name, bytes);
+        return temp / name;
+    }
+
+    static QWidget* editorWidget()
+    {
+        const QString caption = QString::fromStdString(windowCaption(EDITOR_VAR.EDITOR_HANDLE));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == caption) return w;
+        return nullptr;
+    }
+    static QString plain(QString t) { return t.remove(QLatin1Char('&')); }
+    // The items of a window's File > Recent Data... submenu.
+    static QList<QAction*> recentActions(QWidget* window)
+    {
+        if (!window) return {};
+        for (QAction* top : window->findChild<QMenuBar*>()->actions())
+            if (plain(top->text()) == "File" && top->menu())
+                for (QAction* a : top->menu()->actions())
+                    if (plain(a->text()) == "Recent Data..." && a->menu()) return a->menu()->actions();
+        return {};
+    }
+    static std::vector<std::string> recentItems(QWidget* window)
+    {
+        std::vector<std::string> out;
+        for (QAction* item : recentActions(window)) out.push_back(plain(item->text()).toStdString());
+        return out;
+    }
+    static void chooseRecent(QWidget* window, const std::string& path)
+    {
+        for (QAction* item : recentActions(window))
+            if (plain(item->text()).toStdString() == path) {
+                item->trigger();
+                settle();
+                return;
+            }
+        ADD_FAILURE() << "no recent item " << path;
+    }
+    static std::string caption() { return windowCaption(EDITOR_VAR.EDITOR_HANDLE); }
+
+    TempFolder temp;
+};
+
+// ------------------------------------------------------------------ New Data
+
+TEST_F(EditorFiles, NewDataAsksAboutTheEntryAndTheAlteredDataAndCancelStopsBeforeAnything)
+{
+    ageSex();
+    open();
+    GLOBAL_VAR.DATA.VAR_DECIMALS[1] = 5;
+    type("35");  // typed, not entered
+    {
+        TestUser user;
+        user.expect("Message").press("Yes");     // 104: enter it
+        user.expect("Message").press("Cancel");  // 101: stop
+        ED_NEW();
+        settle();
+        EXPECT_EQ(user.numbers("message"), (std::vector<int>{104, 101}));
+    }
+    const Dataset& d = GLOBAL_VAR.DATA;
+    EXPECT_EQ(d.N_VARS, 2);
+    EXPECT_EQ(REALVM(1, 1), 35.0);  // entered, then nothing more
+    EXPECT_EQ(d.VAR_DECIMALS[1], 5);
+    EXPECT_EQ(EDITOR_VAR.DATA_CHANGED, 1);
+    EXPECT_EQ(EDITOR_VAR.OP_COUNT, 1);
+    EXPECT_EQ(caption(), "Data: Untitled");
+
+    // Yes to saving with the chooser cancelled saves nothing, so New stops
+    // rather than throw the altered data away.
+    {
+        TestUser user;
+        user.expect("Message").press("Yes");
+        user.expectSaveFile("Save As").cancel();
+        ED_NEW();
+        settle();
+    }
+    EXPECT_EQ(d.N_VARS, 2);
+    EXPECT_EQ(EDITOR_VAR.DATA_CHANGED, 1);
+
+    {
+        TestUser user;
+        user.expect("Message").press("No");  // 101: do not save
+        ED_NEW();
+        settle();
+        EXPECT_EQ(user.numbers("message"), std::vector<int>{101});
+    }
+    EXPECT_EQ(d.N_VARS, 0);
+    EXPECT_EQ(d.N_CASES, 0);
+    EXPECT_EQ(d.VAR_TYPE[2], 'N');
+    EXPECT_EQ(d.VAR_DECIMALS[1], 3);
+    EXPECT_TRUE(d.VAR_NAME[1].isBlank());
+    EXPECT_EQ(caption(), "Data: Untitled");
+    EXPECT_EQ(FILE_SPEC.DATA_FILE_NAME.trimmed(), "Untitled");
+    EXPECT_TRUE(FILE_SPEC.SAVE_NAME.isBlank());
+    EXPECT_EQ(EDITOR_VAR.DATA_CHANGED, 0);
+    EXPECT_EQ(EDITOR_VAR.OP_COUNT, 0);  // the journal is emptied
+    EXPECT_EQ(EDITOR_VAR.UNDO_ENABLED, 0);
+    EXPECT_EQ(EDITOR_VAR.FOCUS_ON_NAMES, 1);
+}
+
+// ----------------------------------------------------------------- Open Data
+
+// An item of the editor's "Recent Data..." opens its file without a dialog,
+// and every "Recent Data..." submenu lists the new order: the editor's and a
+// second window's, standing for the main window's.
+TEST_F(EditorFiles, ARecentItemOpensItsFileAndBothSubmenusListTheNewOrder)
+{
+    const std::string first = file("first.csv", "X\r\n1\r\n");
+    const std::string sites = file("sites.csv", kReadable);
+    FILE_SPEC.RECENT_FILES[1] = first;
+    FILE_SPEC.RECENT_FILES[2] = sites;
+    Window main("Recent stand-in");
+    Menu& fileMenu = main.menu("&File");
+    const WindowHandle mainRecent = fileMenu.submenu("&Recent Data...").handle();
+    const WindowHandle mainHandle = main.show();
+    FILLRECENTMENU(mainRecent, [] { return 2; });
+    QWidget* mainWidget = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == "Recent stand-in") mainWidget = w;
+    ageSex();
+    open();
+    EDITOR_VAR.DATA_CHANGED = 0;
+    ASSERT_EQ(recentItems(editorWidget()), (std::vector<std::string>{first, sites}));
+
+    {
+        TestUser user;  // no file dialog, only the File Structure question
+        user.expect("File Structure").press("OK");
+        chooseRecent(editorWidget(), sites);
+    }
+    const Dataset& d = GLOBAL_VAR.DATA;
+    EXPECT_EQ(d.N_VARS, 2);
+    EXPECT_EQ(d.N_CASES, 2);
+    EXPECT_EQ(d.VAR_TYPE[2], 'C');
+    EXPECT_EQ(REALVM(2, 1), 51.0);
+    EXPECT_EQ(caption(), "Data: " + sites);
+    EXPECT_EQ(FILE_SPEC.RECENT_FILES[1].trimmed(), sites);
+    EXPECT_EQ(FILE_SPEC.RECENT_FILES[2].trimmed(), first);
+    const std::vector<std::string> order{sites, first};
+    EXPECT_EQ(recentItems(editorWidget()), order);
+    EXPECT_EQ(recentItems(mainWidget), order);
+    EXPECT_TRUE(FILE_SPEC.OPEN_NAME.isBlank());
+    EXPECT_TRUE(FILE_SPEC.SAVE_NAME.isBlank());
+    EXPECT_EQ(FILE_SPEC.DATA_FILE, 0);
+    EXPECT_EQ(GLOBAL_VAR.WAIT_NOTICE, 0);
+
+    // A recent file that is gone is error 5, and nothing changes.
+    std::remove(first.c_str());
+    {
+        TestUser user;
+        user.expect("Torvik Error Message").press("OK");
+        chooseRecent(editorWidget(), first);
+        EXPECT_EQ(user.numbers("error"), std::vector<int>{5});
+    }
+    EXPECT_EQ(d.N_CASES, 2);
+    EXPECT_EQ(caption(), "Data: " + sites);
+    EXPECT_EQ(FILE_SPEC.RECENT_FILES[1].trimmed(), sites);
+    EXPECT_TRUE(FILE_SPEC.OPEN_NAME.isBlank());
+    closeWindow(mainHandle);
+    settle();
+}
+
+// ---------------------------------------------------------------- Save As
+
+TEST_F(EditorFiles, SaveAsWritesANewFileOrOverAnExistingOneAfterItsQuestion)
+{
+    struct Case {
+        const char* what;
+        bool exists;
+        bool theFileRead;  // the target is DATA_FILE_NAME
+        const char* answer;  // to the overwrite question; "" for none
+        int question;
+        bool written;
+    };
+    const Case cases[] = {
+        {"a new file", false, false, "", 0, true},
+        {"another existing file", true, false, "Yes", 1, true},
+        {"the file that was read", true, true, "Yes", 135, true},
+        {"a declined overwrite", true, false, "No", 1, false},
+    };
+    const std::string old = "Old,Longer,Content\r\n1,2,3\r\n4,5,6\r\n";
+    ageSex();
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = temp / "target.csv";
+        std::remove(path.c_str());
+        if (c.exists) spill(path, old);
+        FILE_SPEC.DATA_FILE_NAME = c.theFileRead ? path : "Untitled";
+        setEditorCaption();
+        FILE_SPEC.SAVE_NAME.blank();
+        EDITOR_VAR.DATA_CHANGED = 1;
+        const int ops = EDITOR_VAR.OP_COUNT;
+        {
+            TestUser user;
+            user.expectSaveFile("Save As").returns(path);
+            if (*c.answer) user.expect("Message").press(c.answer);
+            if (!c.written) user.expect("Warning Message").press("OK");
+            ED_SAVAS();
+            settle();
+            EXPECT_EQ(user.numbers("message"), c.question ? std::vector<int>{c.question} : std::vector<int>());
+            EXPECT_EQ(user.numbers("warning"), c.written ? std::vector<int>() : std::vector<int>{4});
+        }
+        EXPECT_EQ(slurp(path), c.written ? std::string(kAgeSexSaved) : old);
+        EXPECT_EQ(EDITOR_VAR.DATA_CHANGED, c.written ? 0 : 1);
+        EXPECT_EQ(FILE_SPEC.SAVE_NAME.trimmed(), c.written ? path : "");
+        EXPECT_EQ(caption(), "Data: " + (c.written || c.theFileRead ? path : std::string("Untitled")));
+        EXPECT_EQ(EDITOR_VAR.OP_COUNT, ops);
+    }
+}
+
+// Save As writes unchanged data too; without variables it is message 3.
+TEST_F(EditorFiles, SaveAsWritesUnchangedDataAndHasNothingToSaveWithoutVariables)
+{
+    ageSex();
+    open();
+    const std::string path = temp / "unchanged.csv";
+    {
+        TestUser user;
+        user.expectSaveFile("Save As").returns(path);
+        ED_SAVAS();
+    }
+    EXPECT_EQ(slurp(path), kAgeSexSaved);
+
+    GLOBAL_VAR.DATA.N_VARS = 0;
+    for (int (*command)() : {ED_SAVAS, ED_SAVDTA}) {
+        FILE_SPEC.DATA_FILE_NAME = path;
+        TestUser user;
+        user.expect("Message").press("OK");
+        command();
+        EXPECT_EQ(user.numbers("message"), std::vector<int>{3});
+    }
+}
+
+// -------------------------------------------------------------- Save Data
+
+TEST_F(EditorFiles, SaveDataWithoutAFileRunsSaveAs)
+{
+    ageSex();
+    open();
+    EDITOR_VAR.DATA_CHANGED = 1;
+    const std::string path = temp / "first.csv";
+    {
+        TestUser user;
+        user.expectSaveFile("Save As").returns(path);
+        ED_SAVDTA();
+    }
+    EXPECT_EQ(slurp(path), kAgeSexSaved);
+    EXPECT_EQ(caption(), "Data: " + path);
+    EXPECT_EQ(EDITOR_VAR.DATA_CHANGED, 0);
+}
+
+// The first Save Data after a file was read asks message 135; the next one
+// writes at once; with unchanged data nothing is written and nothing shown.
+TEST_F(EditorFiles, SaveDataIntoTheFileReadAsksOnceThenWritesWithoutAQuestion)
+{
+    const std::string path = file("read.csv", kReadable);
+    FILE_SPEC.RECENT_FILES[1] = path;
+    open();
+    {
+        TestUser user;
+        user.expect("File Structure").press("OK");
+        chooseRecent(editorWidget(), path);
+    }
+    ASSERT_EQ(GLOBAL_VAR.DATA.N_CASES, 2);
+    {
+        TestUser user;  // unchanged: nothing at all
+        ED_SAVDTA();
+    }
+    EXPECT_EQ(slurp(path), kReadable);
+
+    click(1, 1);
+    type("35");
+    keys("Return");
+    {
+        TestUser user;
+        user.expect("Message").press("Yes");
+        ED_SAVDTA();
+        EXPECT_EQ(user.numbers("message"), std::vector<int>{135});
+    }
+    EXPECT_EQ(slurp(path), "Age,Sex\r\n35.0,\"M\"\r\n51.0,\"F\"\r\n");
+    EXPECT_EQ(EDITOR_VAR.DATA_CHANGED, 0);
+
+    click(2, 1);
+    type("52");
+    keys("Return");
+    {
+        TestUser user;  // no question this time
+        ED_SAVDTA();
+    }
+    EXPECT_EQ(slurp(path), "Age,Sex\r\n35.0,\"M\"\r\n52.0,\"F\"\r\n");
+    EXPECT_EQ(caption(), "Data: " + path);
+}
+
+// A disk that fills up while saving: error 120 and nothing else changes;
+// the user saves elsewhere afterwards.
+TEST_F(EditorFiles, AFailedSaveIsError120AndKeepsTheDataTheChangeFlagAndTheJournal)
+{
+    const std::string path = file("kept.csv", kReadable);
+    ageSex();
+    open();
+    click(1, 1);
+    type("35");
+    keys("Return");
+    FILE_SPEC.DATA_FILE_NAME = path;
+    FILE_SPEC.SAVE_NAME = path;  // saved there before: no question
+    setEditorCaption();
+    const int ops = EDITOR_VAR.OP_COUNT;
+    setSaveFault(SaveFault{10, false, false});
+    for (int (*command)() : {ED_SAVDTA, ED_SAVAS}) {
+        TestUser user;
+        if (command == ED_SAVAS) {
+            user.expectSaveFile("Save As").returns(path);
+            user.expect("Message").press("Yes");  // 135: the current file
+        }
+        user.expect("Torvik Error Message").press("OK");
+        command();
+        EXPECT_EQ(user.numbers("error"), std::vector<int>{120});
+        EXPECT_EQ(slurp(path), kReadable);  // the old file is whole
+        EXPECT_EQ(EDITOR_VAR.DATA_CHANGED, 1);
+        EXPECT_EQ(REALVM(1, 1), 35.0);
+        EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 2);
+        EXPECT_EQ(EDITOR_VAR.OP_COUNT, ops);
+        EXPECT_EQ(EDITOR_VAR.UNDO_ENABLED, 1);
+        EXPECT_TRUE(FILE_SPEC.SAVE_NAME.isBlank());
+        EXPECT_EQ(caption(), "Data: " + path);
+    }
+
+    setSaveFault(SaveFault{});
+    const std::string elsewhere = temp / "elsewhere.csv";
+    {
+        TestUser user;
+        user.expectSaveFile("Save As").returns(elsewhere);
+        ED_SAVAS();
+    }
+    EXPECT_EQ(slurp(elsewhere), "Age,Sex\r\n35.0,\"M\"\r\n .,\" \"\r\n");
+    EXPECT_EQ(EDITOR_VAR.DATA_CHANGED, 0);
+}
+
+// Closing the editor: Yes to saving and a save that fails keeps it open
+// with the data.
+TEST_F(EditorFiles, ClosingWithASaveThatFailsKeepsTheEditorOpen)
+{
+    ageSex();
+    open();
+    EDITOR_VAR.DATA_CHANGED = 1;
+    setSaveFault(SaveFault{0, false, false});
+    {
+        TestUser user;
+        user.expect("Message").press("Yes");
+        user.expectSaveFile("Save As").returns(temp / "full.csv");
+        user.expect("Torvik Error Message").press("OK");
+        ED_EXIT();
+        settle();
+    }
+    EXPECT_EQ(EDITOR_VAR.EDITOR_OPEN, 1);
+    EXPECT_EQ(EDITOR_VAR.DATA_CHANGED, 1);
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 2);
+}
+
+// ------------------------------------------------------------ Decimal Places
+
+struct Shown {
+    std::string a, b, d;  // the display texts of case 1 of variables 1, 2, 4
+    int decimals[6];      // VAR_DECIMALS of 1, 2, 3 (character), 4, 5 (beyond the data), 1000
+};
+
+Shown shownNow()
+{
+    const Dataset& d = GLOBAL_VAR.DATA;
+    auto text = [](int v) {
+        Name12 t(GETVIRTUAL(1, v));
+        t.leftAdjust();
+        return t.trimmed();
+    };
+    return {text(1), text(2), text(4),
+            {d.VAR_DECIMALS[1], d.VAR_DECIMALS[2], d.VAR_DECIMALS[3], d.VAR_DECIMALS[4], d.VAR_DECIMALS[5],
+             d.VAR_DECIMALS[1000]}};
+}
+
+void expectShown(const Shown& s, const Shown& want, const char* when)
+{
+    EXPECT_EQ(s.a, want.a) << when;
+    EXPECT_EQ(s.b, want.b) << when;
+    EXPECT_EQ(s.d, want.d) << when;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(s.decimals[i], want.decimals[i]) << when << " entry " << i;
+}
+
+// One variable, a selection of four (one of them character) and all of
+// them, each one operation that Undo takes back whole, for every variable
+// it changed, and Redo applies again.
+TEST_F(EditorFiles, DecimalPlacesForOneSomeAndAllVariablesAreUndoneAndRedoneWhole)
+{
+    load({"A", "B", "C", "D"}, "NNCN", {{"2.75", "1", "x", "10.25"}, {"3", "4", "y", "5"}});
+    open();
+    const Shown start{"2.750", "1.000", "10.250", {3, 3, 3, 3, 3, 3}};
+    const Shown one{"2.750", "1.0", "10.250", {3, 1, 3, 3, 3, 3}};
+    const Shown some{"3", "1", "10", {0, 0, 3, 0, 3, 3}};
+    const Shown all{"2.75", "1.00", "10.25", {2, 2, 2, 2, 2, 2}};
+    expectShown(shownNow(), start, "at the start");
+
+    click(1, 2);
+    {
+        TestUser user;
+        user.expect("Decimal Places")
+            .check([](LiveWindow& w) {
+                const std::vector<std::string> want{"Choose the number of decimal places to display for",
+                                                    "all numeric variables in the current selection."};
+                EXPECT_EQ(w.texts(), want);
+                EXPECT_FALSE(w.isChecked("Apply to all Numeric Variables in the data"));
+                EXPECT_TRUE(w.isDefault("OK"));
+                EXPECT_EQ(w.buttons(), (std::vector<std::string>{"OK", "Cancel"}));
+            })
+            .select(1, "1")
+            .screenshot(screenshotPath("decimal-places.png"))
+            .press("OK");
+        DECIMALS();
+    }
+    expectShown(shownNow(), one, "one variable");
+    EXPECT_EQ(EDITOR_VAR.DATA_CHANGED, 0);  // decimals are not saved
+
+    click(1, 1);
+    click(1, 4, true);
+    {
+        TestUser user;
+        user.expect("Decimal Places").select(1, "0").press("OK");
+        DECIMALS();
+    }
+    expectShown(shownNow(), some, "the selection");
+
+    {
+        TestUser user;
+        user.expect("Decimal Places").select(1, "2").tick("Apply to all Numeric Variables in the data").press("OK");
+        DECIMALS();
+    }
+    expectShown(shownNow(), all, "all variables");
+
+    // Cancel changes nothing and adds nothing to the journal.
+    const int ops = EDITOR_VAR.OP_COUNT;
+    {
+        TestUser user;
+        user.expect("Decimal Places").select(1, "7").press("Cancel");
+        DECIMALS();
+    }
+    EXPECT_EQ(EDITOR_VAR.OP_COUNT, ops);
+    expectShown(shownNow(), all, "after Cancel");
+
+    ED_UNDO();
+    expectShown(shownNow(), some, "undo all");
+    ED_UNDO();
+    expectShown(shownNow(), one, "undo the selection");
+    ED_UNDO();
+    expectShown(shownNow(), start, "undo one");
+    ED_REDO();
+    expectShown(shownNow(), one, "redo one");
+    ED_REDO();
+    expectShown(shownNow(), some, "redo the selection");
+    ED_REDO();
+    expectShown(shownNow(), all, "redo all");
+}
+
+// ---------------------------------------------------------- Type of Variable
+
+TEST_F(EditorFiles, NumericToCharacterTakesTheShownTextsAndUndoGivesTheNumbersBack)
+{
+    load({"Score", "Code"}, "NC", {{"2.5", "12"}, {".", "abc"}, {"42", "1a"}, {"1e-20", ""}});
+    open();
+    click(1, 1);
+    {
+        TestUser user;
+        user.expect("Type of Variable")
+            .check([](LiveWindow& w) {
+                ASSERT_FALSE(w.texts().empty());
+                EXPECT_EQ(w.texts()[0], "Variable Name:  Score       ");
+                EXPECT_TRUE(w.isChecked("Numeric"));
+                EXPECT_FALSE(w.isChecked("Character"));
+                EXPECT_TRUE(w.isDefault("OK"));
+            })
+            .choose("Character")
+            .screenshot(screenshotPath("type-of-variable.png"))
+            .press("OK");
+        ED_TYPE();
+    }
+    const Dataset& d = GLOBAL_VAR.DATA;
+    EXPECT_EQ(d.VAR_TYPE[1], 'C');
+    EXPECT_EQ(CHARVM(1, 1).trimmed(), "2.500");
+    EXPECT_TRUE(CHARVM(2, 1).isBlank());  // the missing value
+    EXPECT_EQ(CHARVM(3, 1).trimmed(), "42.000");
+    EXPECT_EQ(CHARVM(4, 1).trimmed(), "1.00000E-20");
+    EXPECT_EQ(EDITOR_VAR.DATA_CHANGED, 1);
+    EXPECT_EQ(status(), "      A,1 = 2.500   Type = Character");
+
+    ED_UNDO();
+    EXPECT_EQ(d.VAR_TYPE[1], 'N');
+    EXPECT_EQ(REALVM(1, 1), 2.5);
+    EXPECT_EQ(REALVM(2, 1), MISSING_VALUE);
+    EXPECT_EQ(REALVM(3, 1), 42.0);
+    EXPECT_EQ(REALVM(4, 1), 1e-20);
+    ED_REDO();
+    EXPECT_EQ(d.VAR_TYPE[1], 'C');
+    EXPECT_EQ(CHARVM(1, 1).trimmed(), "2.500");
+}
+
+TEST_F(EditorFiles, CharacterToNumericAsksFirstAndTurnsWhatIsNotANumberMissing)
+{
+    load({"Score", "Code"}, "NC", {{"2.5", "12"}, {".", "abc"}, {"42", "1a"}, {"1", ""}});
+    open();
+    click(1, 2);
+    const Dataset& d = GLOBAL_VAR.DATA;
+    const int ops = EDITOR_VAR.OP_COUNT;
+    {
+        TestUser user;
+        user.expect("Type of Variable").choose("Numeric").press("OK");
+        user.expect("Message").press("No");
+        ED_TYPE();
+        EXPECT_EQ(user.numbers("message"), std::vector<int>{110});
+    }
+    EXPECT_EQ(d.VAR_TYPE[2], 'C');
+    EXPECT_EQ(CHARVM(2, 2).trimmed(), "abc");
+    EXPECT_EQ(EDITOR_VAR.OP_COUNT, ops);
+
+    {
+        TestUser user;
+        user.expect("Type of Variable").choose("Numeric").press("OK");
+        user.expect("Message").press("Yes");
+        ED_TYPE();
+    }
+    EXPECT_EQ(d.VAR_TYPE[2], 'N');
+    EXPECT_EQ(REALVM(1, 2), 12.0);
+    for (int c = 2; c <= 4; ++c) EXPECT_EQ(REALVM(c, 2), MISSING_VALUE) << c;
+
+    ED_UNDO();
+    EXPECT_EQ(d.VAR_TYPE[2], 'C');
+    EXPECT_EQ(CHARVM(1, 2).trimmed(), "12");
+    EXPECT_EQ(CHARVM(2, 2).trimmed(), "abc");
+    EXPECT_EQ(CHARVM(3, 2).trimmed(), "1a");
+    EXPECT_TRUE(CHARVM(4, 2).isBlank());
+}
+
+// OK with the type unchanged records nothing: Undo takes back the entry
+// before it. A column beyond the data becomes character, and a value typed
+// there makes a character variable.
+TEST_F(EditorFiles, TheSameTypeChangesNothingAndAColumnBeyondTheDataKeepsItsNewType)
+{
+    load({"Score"}, "N", {{"2.5"}});
+    open();
+    type("7");
+    keys("Return");
+    {
+        TestUser user;
+        user.expect("Type of Variable").press("OK");
+        ED_TYPE();
+    }
+    ED_UNDO();
+    EXPECT_EQ(REALVM(1, 1), 2.5);  // the entry, not a type change, was taken back
+
+    click(1, 3);
+    {
+        TestUser user;
+        user.expect("Type of Variable")
+            .check([](LiveWindow& w) { EXPECT_EQ(w.texts()[0], "Variable Name:  " + std::string(12, ' ')); })
+            .choose("Character")
+            .press("OK");
+        ED_TYPE();
+    }
+    EXPECT_EQ(GLOBAL_VAR.DATA.VAR_TYPE[3], 'C');
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 1);
+    type("abc");
+    keys("Return");
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 3);
+    EXPECT_EQ(CHARVM(1, 3).trimmed(), "abc");
+}
+
+// ---------------------------------------------------------------- Print Data
+
+std::string pdfText(const std::string& pdf)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    return p.readAllStandardOutput().toStdString();
+}
+
+TEST_F(EditorFiles, PrintDataPrintsTheTableAsTheGridShowsItAndACancelPrintsNothing)
+{
+    load({"Age", "Sex"}, "NC", {{"34", "M"}, {".", "F"}, {"2.5", "M"}});
+    open();
+    const std::string pdf = temp / "data.pdf";
+    {
+        TestUser user;
+        user.expectPrinter().returns(pdf);
+        ED_PRN();
+    }
+    const std::string text = pdfText(pdf);
+    for (const char* shown : {"Untitled Data in Current Memory", "Page 1 of 1", "Case", "Age", "Sex", "34.000",
+                              "2.500", "M", "F"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    QProcess::execute("pdftoppm", {"-png", "-r", "100", "-singlefile", QString::fromStdString(pdf),
+                                   QString::fromStdString(screenshotPath("printed-data"))});
+
+    // Typed but not entered: not printed, and still in the box afterwards.
+    type("99");
+    const std::string cancelled = temp / "cancelled.pdf";
+    {
+        TestUser user;
+        user.expectPrinter().cancel();
+        ED_PRN();
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(cancelled)));
+    EXPECT_EQ(cellEditBox().text(), "99");
+    EXPECT_EQ(REALVM(1, 1), 34.0);
+
+    // With a data file: its name, and once the data are altered, "Unsaved".
+    FILE_SPEC.DATA_FILE_NAME = temp / "read.csv";
+    const std::string named = temp / "named.pdf";
+    {
+        TestUser user;
+        user.expectPrinter().returns(named);
+        ED_PRN();
+    }
+    EXPECT_NE(pdfText(named).find(temp / "read.csv"), std::string::npos);
+    keys("Return");
+    const std::string changed = temp / "changed.pdf";
+    {
+        TestUser user;
+        user.expectPrinter().returns(changed);
+        ED_PRN();
+    }
+    EXPECT_NE(pdfText(changed).find("Unsaved Data in Current Memory"), std::string::npos);
+}
+
+}  // namespace
