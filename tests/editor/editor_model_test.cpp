@@ -1,10 +1,12 @@
 // Random sequences of what a person does in the editor (entries, selections,
-// copies, cuts, pastes, deletions, insertions, removals, undos and redos),
+// copies, cuts, pastes, deletions, insertions, removals, Replace all, undos
+// and redos),
 // each run on the real editor and on a plain model of the table written here
 // from the rules of the commands; after every step the two agree. Undoing
 // everything gives back the starting cell block, redoing everything the end.
 #include "editor/editor_fixture.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <random>
 
@@ -121,6 +123,9 @@ protected:
     // its header and trailer record them.
     struct Op {
         Model before, after;
+        // Replace all moves the focus to the matches it finds, and its
+        // records keep the focus they met: there the focus is the program's.
+        bool focusFromProgram = false;
     };
     std::vector<Op> undoable, redoable;
     std::vector<std::string> clip;          // the model's clipboard, row by row
@@ -131,11 +136,20 @@ protected:
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
     // An operation that the journal records: its before and after states.
-    void journalled(const Model& before, const Model& after)
+    void journalled(const Model& before, const Model& after, bool focusFromProgram = false)
     {
-        undoable.push_back({before, after});
+        undoable.push_back({before, after, focusFromProgram});
         redoable.clear();
         model = after;
+    }
+    void takeFocusFromProgram()
+    {
+        const Model shown = programTable();
+        model.focusVar = shown.focusVar;
+        model.focusCase = shown.focusCase;
+        model.onNames = shown.onNames;
+        model.endVar = shown.endVar;
+        model.endCase = shown.endCase;
     }
 
     void clickCell(int c, int v)
@@ -318,6 +332,42 @@ protected:
         journalled(model, after);
     }
 
+    // Replace all over all data of a number the table holds by another: every
+    // numeric cell of that value takes the new one (no name and no text can
+    // equal a number here: names begin with a letter, texts are letters).
+    // Where the focus ends is the program's; the data are the model's.
+    TestUser* user = nullptr;
+    void replaceAll()
+    {
+        std::vector<std::pair<int, int>> numbers;
+        for (int c = 1; c <= model.cases; ++c)
+            for (int v = 1; v <= model.vars; ++v)
+                if (model.types[v] == 'N' && model.at(c, v) != shownNumber(true, 0)) numbers.push_back({c, v});
+        if (numbers.empty()) return;
+        const auto [fc, fv] = numbers[std::size_t(pick(0, int(numbers.size()) - 1))];
+        const int old = int(std::lround(REALVM(fc, fv)));
+        int replacement = pick(-99, 999);
+        if (replacement == old) ++replacement;
+        Model after = model;
+        for (int c = 1; c <= model.cases; ++c)
+            for (int v = 1; v <= model.vars; ++v)
+                if (model.types[v] == 'N' && model.at(c, v) == shownNumber(false, old))
+                    after.at(c, v) = shownNumber(false, replacement);
+        if (EDITOR_VAR.FIND_WINDOW_OPEN >= 0) keys("Ctrl+F");
+        const WindowHandle w = EDITOR_VAR.FIND_WINDOW_HANDLE;
+        ASSERT_TRUE(userTypeField(w, 1, std::to_string(old)));
+        ASSERT_TRUE(userTypeField(w, 2, std::to_string(replacement)));
+        ASSERT_TRUE(userPress(w, "All data"));
+        ASSERT_TRUE(userPress(w, "Forward"));
+        if (EDITOR_VAR.WRAP_SEARCH == 0) ASSERT_TRUE(userPress(w, "Wrap Search"));
+        user->expect("Message").press("Yes");
+        user->expect("Message").press("OK");
+        ASSERT_TRUE(userPress(w, "Replace all"));
+        settle();
+        journalled(model, after, true);
+        takeFocusFromProgram();
+    }
+
     void undo()
     {
         if (undoable.empty()) return;
@@ -325,6 +375,7 @@ protected:
         redoable.push_back(undoable.back());
         undoable.pop_back();
         model = redoable.back().before;
+        if (redoable.back().focusFromProgram) takeFocusFromProgram();
     }
 
     void redo()
@@ -334,6 +385,7 @@ protected:
         undoable.push_back(redoable.back());
         redoable.pop_back();
         model = undoable.back().after;
+        if (undoable.back().focusFromProgram) takeFocusFromProgram();
     }
 
     void agree(const std::string& step)
@@ -380,12 +432,13 @@ TEST_F(EditorModel, RandomEditingAgreesWithThePlainModelAndUndoesToTheStartByteF
         ASSERT_GT(EDITOR_VAR.PAGE_ROWS, LIMIT_CASES);
         model = programTable();
         TestUser user;
+        this->user = &user;
         user.always("Torvik Error Message").press("OK");  // 117, a paste onto another type
         const std::vector<unsigned char> start = meaningfulBlock();
         const Model first = model;
 
         for (int step = 0; step < 120; ++step) {
-            const int what = pick(0, 13);
+            const int what = pick(0, 14);
             std::string name;
             switch (what) {
             case 0: case 1: case 2: name = "entry"; entry(); break;
@@ -397,6 +450,7 @@ TEST_F(EditorModel, RandomEditingAgreesWithThePlainModelAndUndoesToTheStartByteF
             case 9: name = pick(0, 1) ? "insert column" : "insert row"; name == "insert row" ? insertRow() : insertColumn(); break;
             case 10: name = pick(0, 1) ? "remove columns" : "remove rows"; name == "remove rows" ? removeRows() : removeColumns(); break;
             case 11: case 12: name = "undo"; undo(); break;
+            case 14: name = "replace all"; replaceAll(); break;
             default: name = "redo"; redo(); break;
             }
             agree("step " + std::to_string(step) + ": " + name);
