@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -177,4 +178,13 @@ void openWebPage(const std::string& url)
         return;
     }
     QDesktopServices::openUrl(QUrl(qs(url)));
+}
+
+bool openDocument(const std::string& path)
+{
+    if (ScriptedUser* user = ScriptedUser::active()) {
+        user->record(ShownRecord{"document", 0, path, {}});
+        return true;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(qs(path)).absoluteFilePath()));
 }

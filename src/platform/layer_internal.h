@@ -65,11 +65,40 @@ void notifyFocusMonitor();
 bool acceleratorWins(QWidget* field, QEvent* e);
 }  // namespace layer
 
-// The image of a region and the widgets that show it.
+class QPainter;
+
+namespace layer {
+// One thing drawn: run once on the region's image and again on every device
+// its drawing is written to, so that both come from the same painting.
+using DrawStep = std::function<void(QPainter&)>;
+
+// What was drawn on a region since it was last cleared or resized.
+struct DisplayList {
+    QColor background = Qt::white;
+    std::vector<DrawStep> steps;
+    bool kept = true;  // false once it grew too long: the pixels stand for it
+};
+}  // namespace layer
+
+// The image of a region, what was drawn on it, and the widgets that show it.
 struct Graphics::Impl {
     QImage image;
     std::vector<QPointer<QWidget>> views;
+    layer::DisplayList drawn;
 };
+
+struct Drawing::Impl {
+    int width = 0, height = 0;
+    layer::DisplayList drawn;
+    QImage pixels;  // only when the list was not kept
+};
+
+namespace layer {
+// Draws a drawing on a painter whose device has 96 dpi (so that the fonts'
+// point sizes give the region's pixels), the region's pixel (x, y) at (x, y)
+// of the painter's coordinates; a caller scales the painter for another size.
+void replay(const Drawing::Impl& drawing, QPainter& p);
+}  // namespace layer
 
 // A loaded bitmap; shared by drawing and printing.
 struct Picture::Impl {

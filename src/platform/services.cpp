@@ -271,6 +271,26 @@ std::string saveFileDialog(const std::string& title, const std::string& filterNa
                                            QFileDialog::DontConfirmOverwrite));
 }
 
+std::string saveFileDialog(const std::string& title, const std::vector<FileFilter>& filters,
+                           const std::string& folder)
+{
+    bool handled;
+    std::string answer = scriptedChooser("save-file", title, folder, handled);
+    if (handled || filters.empty()) return answer;
+    QStringList names;
+    for (const FileFilter& f : filters) names << filterOf(f.name, f.pattern);
+    auto suffixOf = [&](int i) { return qs(filters[i].pattern).section('.', -1); };
+    QFileDialog dialog(QApplication::activeWindow(), qs(title), qs(folder));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters(names);
+    dialog.setDefaultSuffix(suffixOf(0));
+    QObject::connect(&dialog, &QFileDialog::filterSelected,
+                     [&](const QString& filter) { dialog.setDefaultSuffix(suffixOf(std::max(0, int(names.indexOf(filter))))); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return ss(dialog.selectedFiles().first());
+}
+
 std::string chooseFolder(const std::string& title, const std::string& start)
 {
     bool handled;

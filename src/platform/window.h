@@ -65,11 +65,19 @@ constexpr double NORMAL_FONT_POINTS = 9.0;
 // Graphics regions and pictures
 
 class Picture;
+class Drawing;
+
+// The forms a picture file takes: pixels (BMP, PNG) or vectors (SVG, PDF).
+enum class PictureFormat { Bmp, Png, Svg, Pdf };
 
 // An image the program draws on: lines, rectangles, circles and text in RGB
 // colours. Drawing is the same with or without a screen; a region placed in
 // a window shows the image. Antialiasing is off, so that pictures come out the
 // same pixel for pixel wherever the same fonts are installed.
+//
+// Beside its pixels a region keeps what was drawn on it since it was last
+// cleared or resized (drawing()), so that the same picture can be written
+// again as vectors, its texts as texts.
 class Graphics {
 public:
     Graphics();
@@ -99,6 +107,8 @@ public:
     // Writes the region to a .bmp file; false when it cannot be written.
     bool writeBmp(const std::string& path) const;
     bool writePng(const std::string& path) const;
+    // What has been drawn so far, to be written later whatever the region does meanwhile.
+    Drawing drawing() const;
     // Repaints the windows that show this region.
     void update();
 
@@ -114,7 +124,8 @@ class Picture {
 public:
     Picture();
     ~Picture();
-    bool load(const std::string& path);  // false when the file cannot be read
+    // False when the file cannot be read as a bitmap (or a PNG image).
+    bool load(const std::string& path, PictureFormat format = PictureFormat::Bmp);
     bool write(const std::string& path) const;
     void release();
     bool loaded() const;
@@ -126,6 +137,35 @@ public:
 
 private:
     std::unique_ptr<Impl> impl_;
+};
+
+// What was drawn on a region, in order, as the region's drawing() found it:
+// lines, rectangles, circles, texts with their fonts, rotations, colours and
+// clips, and pictures. A region that has been drawn on without a clear for
+// very long (a grid repainted all day) stops keeping the list and is written
+// as its pixels instead, so that its memory stays bounded.
+class Drawing {
+public:
+    Drawing();
+    // A bitmap's pixels as the only thing drawn.
+    explicit Drawing(const Picture& picture);
+    ~Drawing();
+    Drawing(const Drawing&);
+    Drawing& operator=(const Drawing&);
+    int width() const;
+    int height() const;
+    // The bytes of a file of the picture: SVG and PDF as vectors at the
+    // region's size in pixels of 1/96 inch, texts as real text in their
+    // fonts; BMP and PNG as the region's pixels. The caller writes them (the
+    // whole file at once). False for an empty drawing.
+    bool encode(PictureFormat format, std::string& bytes) const;
+
+    struct Impl;
+    const Impl* impl() const { return impl_.get(); }
+
+private:
+    friend class Graphics;
+    std::shared_ptr<const Impl> impl_;
 };
 
 // ---------------------------------------------------------------------------
@@ -466,6 +506,13 @@ std::string openFileDialog(const std::string& title, const std::string& filterNa
                            const std::string& pattern, const std::string& folder);
 std::string saveFileDialog(const std::string& title, const std::string& filterName,
                            const std::string& pattern, const std::string& folder);
+// The same with several filters ("*.ext" patterns), the first chosen at
+// first; a name typed without an ending gets that of the chosen filter.
+struct FileFilter {
+    std::string name, pattern;
+};
+std::string saveFileDialog(const std::string& title, const std::vector<FileFilter>& filters,
+                           const std::string& folder);
 std::string chooseFolder(const std::string& title, const std::string& start);
 
 // Feedback
@@ -514,3 +561,6 @@ bool openHelp(const std::string& file, const std::string& topic);
 WindowHandle helpWindow();  // the help window, or 0 while none is open
 // Shows a web page in the desktop's browser; a script only records it (kind "web").
 void openWebPage(const std::string& url);
+// Asks the desktop to show a file in the viewer it has for the file's kind;
+// false when it has none. A script records it (kind "document") instead.
+bool openDocument(const std::string& path);
