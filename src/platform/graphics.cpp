@@ -199,13 +199,14 @@ void Graphics::circle(int cx, int cy, int radius, Rgb colour, bool filled)
     });
 }
 
+// The steps keep a FontSpec, not a QFont: a kept step may outlive the
+// application object, and a QFont must not.
 void Graphics::text(int x, int y, const std::string& s, const FontSpec& font, Rgb colour, double degrees)
 {
     const QColor c = toQColor(colour);
-    const QFont f = toQFont(font);
     const QString t = qs(s);
     draw(*impl_, [=](QPainter& p) {
-        p.setFont(f);
+        p.setFont(toQFont(font));
         p.setPen(c);
         p.translate(x, y);
         if (degrees != 0) p.rotate(-degrees);
@@ -217,12 +218,11 @@ void Graphics::clippedText(int x, int y, const std::string& s, const FontSpec& f
                            int x2, int y2)
 {
     const QColor c = toQColor(colour);
-    const QFont f = toQFont(font);
     const QString t = qs(s);
     const QRect clip(QPoint(x1, y1), QPoint(x2, y2));
     draw(*impl_, [=](QPainter& p) {
         p.setClipRect(clip, Qt::IntersectClip);
-        p.setFont(f);
+        p.setFont(toQFont(font));
         p.setPen(c);
         p.drawText(x, y, t);
     });

@@ -104,7 +104,7 @@ void showTextFile(const std::string& name)
     box.toTop();
 }
 
-void showBitmap(const std::string& name)
+void showBitmap(const std::string& name, PictureFormat format)
 {
     Graphics& region = viewerRegion();
     // The ROC graph's size, which is what saved graphs have.
@@ -116,7 +116,7 @@ void showBitmap(const std::string& name)
     Picture picture;
     // The file is the user's choice, not one of the program's own: one that
     // is no readable bitmap is invalid data, not a reason to stop the program.
-    if (!picture.load(name)) {
+    if (!picture.load(name, format)) {
         invalidData();
         return;
     }
@@ -146,14 +146,25 @@ int MA_OPENOUT()
     FILE_SPEC.OUTPUT_FILE_NAME = adjusted;
     const std::size_t dot = adjusted.rfind('.');
     const std::string ending = dot == std::string::npos ? std::string() : adjusted.substr(dot);
-    if (ending != ".txt" && ending != ".bmp") {
+    // A saved drawing or document is best seen in the desktop's own viewer,
+    // which zooms into its vectors and finds its texts; a region of the
+    // graph's pixels could show neither. Without such a viewer nothing here
+    // can show it either.
+    if (ending == ".svg" || ending == ".pdf") {
+        if (!openDocument(name)) {
+            GLOBAL_VAR.ERROR_NUMBER = 211;
+            SHOERR(211);
+        }
+        return 2;
+    }
+    if (ending != ".txt" && ending != ".bmp" && ending != ".png") {
         GLOBAL_VAR.ERROR_NUMBER = 211;
         SHOERR(211);
         return 2;
     }
     SHOMSG(5, 0, 0);
     if (ending == ".txt") showTextFile(name);
-    else showBitmap(name);
+    else showBitmap(name, ending == ".png" ? PictureFormat::Png : PictureFormat::Bmp);
     CLOSEWAIT();
     return 2;
 }

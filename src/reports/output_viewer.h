@@ -1,14 +1,17 @@
 #pragma once
 // The viewer of saved output: MA_OPENOUT (output_commands.h) asks for a
-// saved ".txt" or ".bmp" file and shows it in a window inside the main
-// window's frame, bound to GLOBAL_VAR.VIEWER_OPEN; one viewer at a time.
+// saved ".txt", ".bmp" or ".png" file and shows it in a window inside the
+// main window's frame, bound to GLOBAL_VAR.VIEWER_OPEN; one viewer at a
+// time. A saved ".svg" or ".pdf" graph goes to the desktop's viewer for its
+// kind (openDocument); a desktop without one is error 211.
 //
 // A text file is shown line for line: at most the first 250 characters of
 // a line, without trailing blanks. A line holding a control or non-ASCII
 // character before its last non-blank is error 213, and the viewer closes.
-// A bitmap is shown at the ROC graph's size. Any other ending of the name
-// is error 211. A file that cannot be opened or read is error 1; a bitmap
-// that is not a readable bitmap is error 213 like other invalid data.
+// A bitmap or PNG image is shown at the ROC graph's size. Any other ending
+// of the name is error 211. A file that cannot be opened or read is error 1;
+// a picture file that cannot be read as its ending says is error 213 like
+// other invalid data.
 
 #include "platform/window.h"
 

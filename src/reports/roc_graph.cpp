@@ -1,6 +1,9 @@
 #include "reports/roc_graph.h"
 
+#include <filesystem>
+#include <map>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -299,4 +302,30 @@ void openGraphWindow(ReportWindow& window, const std::string& caption, Graphics&
     window.savedY = y;
 }
 
-void writeGraphBitmap(const Graphics& g, const std::string& path) { fatalUnless(g.writeBmp(path)); }
+namespace {
+// By the absolute name, so that a bitmap of another folder's run is never taken for this one's.
+std::map<std::string, Drawing>& graphDrawings()
+{
+    static std::map<std::string, Drawing> drawings;
+    return drawings;
+}
+
+std::string absoluteName(const std::string& path)
+{
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
+}  // namespace
+
+void writeGraphBitmap(const Graphics& g, const std::string& path)
+{
+    fatalUnless(g.writeBmp(path));
+    graphDrawings()[absoluteName(path)] = g.drawing();
+}
+
+const Drawing* graphDrawing(const std::string& path)
+{
+    const auto found = graphDrawings().find(absoluteName(path));
+    return found == graphDrawings().end() ? nullptr : &found->second;
+}

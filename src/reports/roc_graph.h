@@ -63,5 +63,11 @@ void openGraphWindow(ReportWindow& window, const std::string& caption, Graphics&
                      const std::function<void(Window&)>& more = {});
 
 // Writes the region to a bitmap file; a failure is error 1, which ends the
-// program.
+// program. What was drawn is kept with the file's name, so that saving can
+// write the same picture as vectors.
 void writeGraphBitmap(const Graphics& region, const std::string& path);
+
+// What was drawn on the picture last written to the bitmap `path` by
+// writeGraphBitmap (the name taken in the current folder); nullptr when
+// this program wrote none there.
+const Drawing* graphDrawing(const std::string& path);

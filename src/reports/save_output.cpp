@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "state/global_state.h"
 #include "platform/window.h"
 #include "data/file_replace.h"
 #include "messages/messages.h"
 #include "reports/output_commands.h"
+#include "reports/roc_graph.h"
 
 namespace {
 
@@ -39,17 +41,40 @@ bool fileExists(const std::string& name)
     return std::filesystem::exists(name, ec);
 }
 
+const std::vector<FileFilter> TEXT_FILTERS = {{"Text Files", "*.txt"}};
+// The first is what a name without one of these endings gets.
+const std::vector<FileFilter> GRAPH_FILTERS = {
+    {"Bitmap File", "*.bmp"}, {"PNG Image", "*.png"}, {"SVG Drawing", "*.svg"}, {"PDF Document", "*.pdf"}};
+
+std::string endingOf(const FileFilter& filter) { return filter.pattern.substr(1); }
+
+bool endsWith(const std::string& name, const std::string& ending)
+{
+    return name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+// The ending the name rule makes sure of: the chosen name's own when it is
+// one of the filters', else the first filter's.
+std::string endingFor(const std::string& chosen, const std::vector<FileFilter>& filters)
+{
+    const std::string name = chosen.substr(0, chosen.find_last_not_of(' ') + 1);
+    for (const FileFilter& f : filters)
+        if (endsWith(name, endingOf(f))) return endingOf(f);
+    return endingOf(filters.front());
+}
+
 // Asks for the name to save under, with the name rule and the overwrite
 // question (any answer but Yes asks again). Empty when the user cancelled.
-std::string askOutputName(const std::string& title, const std::string& filterName, const std::string& pattern,
-                          const std::string& ending)
+std::string askOutputName(const std::string& title, const std::vector<FileFilter>& filters)
 {
     for (;;) {
         FILE_SPEC.OUTPUT_FILE_NAME.blank();
-        const std::string answer =
-            saveFileDialog(title, filterName, pattern, FILE_SPEC.OUTPUT_FOLDER.trimmed());
+        const std::string folder = FILE_SPEC.OUTPUT_FOLDER.trimmed();
+        const std::string answer = filters.size() == 1
+                                       ? saveFileDialog(title, filters[0].name, filters[0].pattern, folder)
+                                       : saveFileDialog(title, filters, folder);
         if (answer.find_first_not_of(' ') == std::string::npos) return {};
-        const std::string name = outputFileName(answer, ending);
+        const std::string name = outputFileName(answer, endingFor(answer, filters));
         // The record keeps what fits of the name; the file is written under
         // the whole of it, so a long path is never cut into another file's.
         FILE_SPEC.OUTPUT_FILE_NAME = name;
@@ -63,7 +88,7 @@ bool saveReports()
 {
     GlobalVar& g = GLOBAL_VAR;
     for (;;) {
-        const std::string name = askOutputName("Save Textual Data As:", "Text Files", "*.txt", ".txt");
+        const std::string name = askOutputName("Save Textual Data As:", TEXT_FILTERS);
         if (name.empty()) return false;
         SHOMSG(5, 0, 0);
         OUTPUT_TEXT.clear();
@@ -88,21 +113,44 @@ bool saveReports()
 bool saveGraph(const std::string& title, void (*save)(const std::string&))
 {
     for (;;) {
-        const std::string name = askOutputName(title, "Bitmap File", "*.bmp", ".bmp");
+        const std::string name = askOutputName(title, GRAPH_FILTERS);
         if (name.empty()) return false;
         save(name);
         if (GLOBAL_VAR.ERROR_NUMBER == 0) return true;
     }
 }
 
-// Copies a temporary bitmap byte for byte (failure to read it: error 1)
-// to `to`, which it replaces only once it is whole (failure: error 120,
-// left in ERROR_NUMBER). True when written.
-bool copyBitmap(const std::string& from, const std::string& to)
+PictureFormat graphFormat(const std::string& name)
 {
+    if (endsWith(name, ".png")) return PictureFormat::Png;
+    if (endsWith(name, ".svg")) return PictureFormat::Svg;
+    if (endsWith(name, ".pdf")) return PictureFormat::Pdf;
+    return PictureFormat::Bmp;
+}
+
+// Writes the picture of a temporary bitmap under `to`, in the form its
+// ending names, replacing `to` only once it is whole (failure: error 120,
+// left in ERROR_NUMBER). A bitmap is copied byte for byte; the other forms
+// are made from what the graph window drew, or from the bitmap's pixels when
+// this program did not draw it. A temporary bitmap that is needed and cannot
+// be read is error 1. True when written.
+bool copyGraph(const std::string& from, const std::string& to)
+{
+    const PictureFormat format = graphFormat(to);
+    const Drawing* drawn = format == PictureFormat::Bmp ? nullptr : graphDrawing(from);
     std::string bytes;
-    if (!readWholeFile(from, bytes) || bytes.empty()) SHOERR(1);
-    const bool written = replaceFileWith(to, bytes.data(), bytes.size()) == 0;
+    bool made = true;
+    if (drawn) {
+        made = drawn->encode(format, bytes);
+    } else if (format == PictureFormat::Bmp) {
+        if (!readWholeFile(from, bytes) || bytes.empty()) SHOERR(1);
+    } else {
+        Picture picture;
+        if (!picture.load(from)) SHOERR(1);
+        made = Drawing(picture).encode(format, bytes);
+        picture.release();
+    }
+    const bool written = made && replaceFileWith(to, bytes.data(), bytes.size()) == 0;
     if (!written) {
         GLOBAL_VAR.ERROR_NUMBER = 120;
         SHOERR(120);
@@ -118,9 +166,7 @@ std::string outputFileName(const std::string& chosen, const std::string& ending)
     if (first == std::string::npos) return ending;
     const std::size_t last = chosen.find_last_not_of(' ');
     std::string name = chosen.substr(first, last - first + 1);
-    const bool hasEnding = name.size() >= ending.size() &&
-                           name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
-    if (name.size() < 5 || !hasEnding) name += ending;
+    if (name.size() < 5 || !endsWith(name, ending)) name += ending;
     return name;
 }
 
@@ -177,16 +223,25 @@ void MA_SAVOUT4(const std::string& name)
     const int multiple = TORVIK_VAR.SETTINGS.GRAPH_MULTIPLE;
     if (groups > 1 && multiple == 0) {
         SHOMSG(201, groups, 1);
-        const std::string stem = name.substr(0, name.size() - 4);  // without its ".bmp"
+        // Every graph ending has four characters.
+        const std::string stem = name.substr(0, name.size() - 4), ending = name.substr(stem.size());
         for (int k = 1; k <= groups; ++k)
-            if (!copyBitmap("tmpROCgrp" + std::to_string(k) + ".bmp", stem + "(" + std::to_string(k) + ").bmp")) return;
+            if (!copyGraph("tmpROCgrp" + std::to_string(k) + ".bmp", stem + "(" + std::to_string(k) + ")" + ending))
+                return;
         return;
     }
-    copyBitmap(multiple == 1 ? "tmpROCall.bmp" : "tmpROCgrp1.bmp", name);
+    copyGraph(multiple == 1 ? "tmpROCall.bmp" : "tmpROCgrp1.bmp", name);
 }
 
 void MA_SAVOUT3(const std::string& name)
 {
     GLOBAL_VAR.ERROR_NUMBER = 0;
-    copyBitmap("tmpCIplot.bmp", name);
+    copyGraph("tmpCIplot.bmp", name);
+}
+
+std::vector<std::string> graphEndings()
+{
+    std::vector<std::string> endings;
+    for (const FileFilter& f : GRAPH_FILTERS) endings.push_back(endingOf(f));
+    return endings;
 }

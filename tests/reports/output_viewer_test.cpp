@@ -146,4 +146,49 @@ TEST_F(OutputViewer, AFileNamedBmpThatIsNoBitmapIsInvalidDataNotTheEndOfTheProgr
     EXPECT_EQ(GLOBAL_VAR.VIEWER_OPEN, 0);
 }
 
+TEST_F(OutputViewer, AReopenedPngImageIsShownAsABitmapIs)
+{
+    Graphics g(640, 480, Colour::White);
+    g.rectangle(100, 100, 200, 200, Colour::Red, true);
+    ASSERT_TRUE(g.writePng(path("graph.png").toStdString()));
+    TestUser user;
+    reopen(user, "graph.png");
+    EXPECT_LT(GLOBAL_VAR.VIEWER_OPEN, 0);
+    const Graphics& shown = viewerPicture();
+    EXPECT_EQ(shown.width(), 640);
+    EXPECT_EQ(shown.height(), 480);
+    EXPECT_EQ(shown.pixel(150, 150), Colour::Red);
+    EXPECT_EQ(shown.pixel(50, 50), Colour::White);
+    EXPECT_EQ(GLOBAL_VAR.WAIT_NOTICE, 0);
+
+    // A file named .png that is none is invalid data, as a false bitmap is.
+    ASSERT_TRUE(writeFile(path("fake.png"), "this is text\r\n"));
+    TestUser other;
+    reopen(other, "fake.png", [&] { other.expect("Torvik Error Message").press("OK"); });
+    EXPECT_EQ(other.numbers("error"), std::vector<int>{213});
+    EXPECT_EQ(GLOBAL_VAR.VIEWER_OPEN, 0);
+}
+
+TEST_F(OutputViewer, ASavedDrawingOrDocumentGoesToTheDesktopsViewerOtherCasesAreError211)
+{
+    for (const char* name : {"graph.svg", "graph.pdf"}) {
+        ASSERT_TRUE(writeFile(path(name), "saved"));
+        TestUser user;
+        reopen(user, name);
+        std::vector<std::string> documents;
+        for (const ShownRecord& r : user.shown())
+            if (r.kind == "document") documents.push_back(r.caption);
+        EXPECT_EQ(documents, std::vector<std::string>{path(name).toStdString()}) << name;
+        EXPECT_TRUE(user.numbers("error").empty()) << name;
+        EXPECT_EQ(GLOBAL_VAR.VIEWER_OPEN, 0) << name;
+        EXPECT_EQ(GLOBAL_VAR.WAIT_NOTICE, 0) << name;
+    }
+    for (const char* name : {"graph.PNG", "graph.SVG", "graph.Pdf", "graph.svgz"}) {
+        ASSERT_TRUE(writeFile(path(name), "saved"));
+        TestUser user;
+        reopen(user, name, [&] { user.expect("Torvik Error Message").press("OK"); });
+        EXPECT_EQ(user.numbers("error"), std::vector<int>{211}) << name;
+    }
+}
+
 }  // namespace

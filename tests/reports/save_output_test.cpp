@@ -216,6 +216,54 @@ TEST_F(SaveOutput, OneGraphFileFromTheSharedOrTheOnlyGraphAndThePlotAfterIt)
     }
 }
 
+TEST_F(SaveOutput, AGraphNamedPngSvgOrPdfIsWrittenInThatFormAnyOtherNameIsABitmap)
+{
+    struct Case {
+        const char* chosen;
+        const char* file;
+        std::string start;  // of the file's bytes
+    };
+    const Case cases[] = {
+        {"graph.png", "graph.png", "\x89PNG"}, {"graph.svg", "graph.svg", "<?xml"},
+        {"graph.pdf", "graph.pdf", "%PDF"},     {"graph.PNG", "graph.PNG.bmp", "BM"},
+        {"graph.svgz", "graph.svgz.bmp", "BM"}, {".pdf", ".pdf.pdf", "%PDF"},
+    };
+    for (const Case& c : cases) {
+        writeGraphBitmap("tmpROCgrp1.bmp", Colour::Red);
+        TORVIK_VAR.RUN.GROUP_COUNT = 1;
+        GLOBAL_VAR.ROC_WINDOW.hasReport = 1;
+        TestUser user;
+        user.expect("Save Output").press("OK");
+        user.expectSaveFile("Save ROC Graphics As:").returns(c.chosen);
+        MA_SAVOUT();
+        EXPECT_EQ(readFile(path(c.file)).substr(0, c.start.size()), c.start) << c.chosen;
+        EXPECT_EQ(GLOBAL_VAR.ERROR_NUMBER, 0) << c.chosen;
+    }
+    Picture png;
+    ASSERT_TRUE(png.load("graph.png", PictureFormat::Png));
+    Graphics g(png.width(), png.height());
+    g.paint(png, 0, 0);
+    EXPECT_EQ(g.pixel(320, 240), Colour::Red);
+}
+
+TEST_F(SaveOutput, SeveralGraphsInAnotherFormGetTheNumbersAndTheEndingOfTheChosenName)
+{
+    individualGraphs({Colour::Red, Colour::Green});
+    TestUser user;
+    user.expect("Save Output").press("OK");
+    user.expectSaveFile("Save ROC Graphics As:").returns("myROC.png");
+    user.expect("Message").press("OK");
+    MA_SAVOUT();
+    for (auto [name, colour] : {std::pair{"myROC(1).png", Colour::Red}, std::pair{"myROC(2).png", Colour::Green}}) {
+        Picture p;
+        ASSERT_TRUE(p.load(name, PictureFormat::Png)) << name;
+        Graphics g(p.width(), p.height());
+        g.paint(p, 0, 0);
+        EXPECT_EQ(g.pixel(320, 240), colour) << name;
+    }
+    EXPECT_FALSE(QFile::exists("myROC(1).bmp"));
+}
+
 TEST_F(SaveOutput, ABitmapThatCannotBeWrittenGivesError120AndTheDialogAgain)
 {
     ASSERT_TRUE(writeFile(path("plain"), "x"));
