@@ -257,7 +257,7 @@ int runAnalyze(const QStringList& arguments)
         return finish(1);
     }
 
-    if (!o.outDir.isEmpty() && !writeOutputs(o.outDir)) {
+    if (!o.outDir.isEmpty() && !writeOutputs(o.outDir, o.graphEnding)) {
         printErrors(user);
         std::fprintf(stderr, "torvik-batch analyze: cannot write the output into %s\n", qPrintable(o.outDir));
         return finish(1);

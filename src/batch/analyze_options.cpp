@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include "reports/save_output.h"
+
 namespace {
 
 const char* const USAGE =
@@ -13,7 +15,7 @@ const char* const USAGE =
     "         [--group NAME] [--select \"NAME OP VALUE\" [--and|--or \"NAME OP VALUE\"]] [--freq NAME]\n"
     "         [--confidence 90|95|99] [--prior P] [--cost-fp X] [--cost-fn X] [--benefit-tp X] [--benefit-tn X]\n"
     "         [--graphs individual|multiple] [--curve-only] [--delimiter comma|blank|tab|none]\n"
-    "         [--names|--no-names] [--out DIR] [--json OUT]\n"
+    "         [--names|--no-names] [--out DIR [--graph-format bmp|png|svg|pdf]] [--json OUT]\n"
     "         [--print FILE.pdf [--print-items freq,prob,stat,thresh,roc,ci]]\n"
     "  OP is one of =, >, <, >=, <=, <>\n";
 
@@ -43,6 +45,19 @@ bool isNumber(const QString& s, bool integer)
 }
 
 }  // namespace
+
+QCommandLineOption graphFormatOption()
+{
+    return QCommandLineOption("graph-format", "bmp, png, svg or pdf: the form of the graph files", "FORMAT");
+}
+
+std::string graphFormatEnding(const QString& value)
+{
+    const std::string ending = "." + value.toStdString();
+    for (const std::string& known : graphEndings())
+        if (known == ending) return ending;
+    return {};
+}
 
 int analyzeUsageError(const QString& what)
 {
@@ -80,14 +95,15 @@ int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o)
         noNames("no-names", "no names row"), out("out", "folder for the reports and graphs", "DIR"),
         json("json", "write the JSON to OUT (- for standard output)", "OUT"),
         print("print", "print the reports and graphs into a PDF file", "FILE.pdf"),
-        printItems("print-items", "what to print: freq,prob,stat,thresh,roc,ci", "LIST");
+        printItems("print-items", "what to print: freq,prob,stat,thresh,roc,ci", "LIST"),
+        graphFormat = graphFormatOption();
     const QCommandLineOption maxIterations("max-iterations", "", "N"), tolerance("tolerance", "", "T"),
         maxCategories("max-categories", "", "N"), confidence("confidence", "", "LEVEL"), prior("prior", "", "P"),
         costFp("cost-fp", "", "X"), costFn("cost-fn", "", "X"), benefitTp("benefit-tp", "", "X"),
         benefitTn("benefit-tn", "", "X");
     parser.addOptions({gold, surrogate, positive, lowPositive, model, group, select, andOpt, orOpt, freq, graphs,
                        curveOnly, delimiter, names, noNames, out, json, maxIterations, tolerance, maxCategories,
-                       confidence, prior, costFp, costFn, benefitTp, benefitTn, print, printItems});
+                       confidence, prior, costFp, costFn, benefitTp, benefitTn, print, printItems, graphFormat});
     parser.addPositionalArgument("FILE", "the data file");
     if (!parser.parse(QStringList{"analyze"} + arguments)) return analyzeUsageError(parser.errorText());
 
@@ -155,6 +171,12 @@ int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o)
     o.noNames = parser.isSet(noNames);
     if (o.names && o.noNames) return analyzeUsageError("--names and --no-names together");
     if (parser.isSet(out)) o.outDir = QFileInfo(parser.value(out)).absoluteFilePath();
+    if (parser.isSet(graphFormat)) {
+        if (o.outDir.isEmpty()) return analyzeUsageError("--graph-format needs --out");
+        o.graphEnding = graphFormatEnding(parser.value(graphFormat));
+        if (o.graphEnding.empty())
+            return analyzeUsageError("--graph-format takes bmp, png, svg or pdf, not \"" + parser.value(graphFormat) + "\"");
+    }
     if (parser.isSet(print)) o.printPdf = QFileInfo(parser.value(print)).absoluteFilePath();
     if (parser.isSet(printItems)) {
         if (o.printPdf.isEmpty()) return analyzeUsageError("--print-items needs --print");

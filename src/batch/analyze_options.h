@@ -2,6 +2,7 @@
 // The command line of torvik-batch analyze: its options read into a plain
 // record and checked, and the usage errors.
 
+#include <QCommandLineOption>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -34,10 +35,18 @@ struct AnalyzeOptions {
     std::optional<QString> delimiter;
     bool names = false, noNames = false;
     QString outDir, jsonOut;
+    std::string graphEnding = ".bmp";  // of the graph files of --out
     bool json = false;
     QString printPdf;                      // empty: no printout
     std::optional<PrintItems> printItems;  // none given: all that exist
 };
+
+// --graph-format bmp|png|svg|pdf: the form of the graph files a command
+// writes, for every command that writes them.
+QCommandLineOption graphFormatOption();
+// The ending of the graph files for a --graph-format value (".bmp" for
+// "bmp"), or empty when the value names no form.
+std::string graphFormatEnding(const QString& value);
 
 // Returns the exit status 2 after a usage error, else 0 with `o` filled.
 int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o);

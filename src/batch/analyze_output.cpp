@@ -133,7 +133,7 @@ QJsonObject groupJson(const AnalysedGroup& g)
     return o;
 }
 
-bool writeOutputs(const QString& dir)
+bool writeOutputs(const QString& dir, const std::string& graphEnding)
 {
     if (!QDir().mkpath(dir)) return false;
     const std::pair<const ReportWindow*, const char*> reports[] = {
@@ -152,9 +152,9 @@ bool writeOutputs(const QString& dir)
         }
     }
     GLOBAL_VAR.ERROR_NUMBER = 0;
-    if (GLOBAL_VAR.ROC_WINDOW.hasReport == 1) MA_SAVOUT4((dir + "/ROC.bmp").toStdString());
+    if (GLOBAL_VAR.ROC_WINDOW.hasReport == 1) MA_SAVOUT4(dir.toStdString() + "/ROC" + graphEnding);
     if (GLOBAL_VAR.ERROR_NUMBER == 0 && GLOBAL_VAR.CI_WINDOW.hasReport == 1)
-        MA_SAVOUT3((dir + "/CIplot.bmp").toStdString());
+        MA_SAVOUT3(dir.toStdString() + "/CIplot" + graphEnding);
     return GLOBAL_VAR.ERROR_NUMBER == 0;
 }
 

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <string>
 
 #include "analysis/run.h"
 #include "batch/analyze_options.h"
@@ -14,8 +15,9 @@ class ScriptedUser;
 // One analysed group, as the JSON's list of groups holds it.
 QJsonObject groupJson(const AnalysedGroup& g);
 
-// The reports and graphs of the run, as Save Output writes them.
-bool writeOutputs(const QString& dir);
+// The reports and graphs of the run, as Save Output writes them, the graphs
+// in the form their ending (".bmp", ".png", ".svg", ".pdf") names.
+bool writeOutputs(const QString& dir, const std::string& graphEnding);
 
 // The JSON object of the run, with the groups and the messages the user was
 // shown, into o.jsonOut (- for standard output). False, having said so on

@@ -227,6 +227,68 @@ TEST(BatchAnalyze, OutWritesTheReportTextsAndTheGraphsAsSaveOutputDoes)
     EXPECT_EQ(QDir(multiple).entryList({"*.bmp"}, QDir::Files, QDir::Name), (QStringList{"CIplot.bmp", "ROC.bmp"}));
 }
 
+TEST(BatchAnalyze, GraphFormatChoosesTheFormOfTheGraphFilesOfOut)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* format;  // none: the default
+        const char* ending;
+        QByteArray start;    // of each file's bytes
+    };
+    const Case cases[] = {{nullptr, ".bmp", "BM"},
+                          {"bmp", ".bmp", "BM"},
+                          {"png", ".png", "\x89PNG"},
+                          {"svg", ".svg", "<?xml"},
+                          {"pdf", ".pdf", "%PDF"}};
+    for (const Case& c : cases) {
+        const QString out = dir.path() + "/" + (c.format ? c.format : "default");
+        QStringList arguments{FILES + "ratings.txt", "--gold", "Disease", "--surrogate", "Rating", "--out", out};
+        if (c.format) arguments << "--graph-format" << c.format;
+        const Outcome o = analyze(arguments);
+        ASSERT_EQ(o.status, 0) << o.err.toStdString();
+        const QStringList graphs = QDir(out).entryList({"*.bmp", "*.png", "*.svg", "*.pdf"}, QDir::Files, QDir::Name);
+        EXPECT_EQ(graphs, (QStringList{QString("CIplot") + c.ending, QString("ROC") + c.ending})) << c.ending;
+        for (const QString& name : graphs) {
+            QFile f(out + "/" + name);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+            EXPECT_EQ(f.read(c.start.size()), c.start) << name.toStdString();
+        }
+    }
+    QFile svg(dir.path() + "/svg/ROC.svg");
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    EXPECT_NE(svg.readAll().indexOf(">False Positive Rate</text>"), -1);
+
+    // One file per group, numbered as Save Output numbers them.
+    const QString groups = dir.path() + "/groups";
+    ASSERT_EQ(analyze({FILES + "wards.csv", "--gold", "Gold", "--surrogate", "Score", "--group", "Ward", "--out",
+                       groups, "--graph-format", "pdf"}).status, 0);
+    EXPECT_EQ(QDir(groups).entryList({"*.pdf", "*.bmp"}, QDir::Files, QDir::Name),
+              (QStringList{"CIplot.pdf", "ROC(1).pdf", "ROC(2).pdf", "ROC(3).pdf"}));
+}
+
+TEST(BatchAnalyze, AGraphFormatThatNamesNoFormOrHasNoOutIsWrongUsage)
+{
+    const QStringList base{FILES + "ratings.txt", "--gold", "Disease", "--surrogate", "Rating"};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.path() + "/out";
+    const QStringList cases[] = {
+        base + QStringList{"--out", out, "--graph-format", "jpg"},
+        base + QStringList{"--out", out, "--graph-format", "SVG"},
+        base + QStringList{"--out", out, "--graph-format", ".pdf"},
+        base + QStringList{"--out", out, "--graph-format", ""},
+        base + QStringList{"--out", out, "--graph-format"},
+        base + QStringList{"--graph-format", "png"},
+    };
+    for (const QStringList& c : cases) {
+        const Outcome o = analyze(c);
+        EXPECT_EQ(o.status, 2) << c.join(' ').toStdString();
+        EXPECT_NE(o.err.indexOf("usage: torvik-batch analyze"), -1) << c.join(' ').toStdString();
+        EXPECT_FALSE(QDir(out).exists()) << c.join(' ').toStdString();  // nothing was run
+    }
+}
+
 // The pages of a PDF as pdftotext reads them.
 QStringList pdfPages(const QString& pdf)
 {
