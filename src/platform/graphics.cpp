@@ -59,7 +59,7 @@ void draw(Graphics::Impl& g, DrawStep step)
 {
     QPainter p(&g.image);
     beginPainter(p);
-    step(p);
+    step.paint(p);
     p.end();
     DisplayList& d = g.drawn;
     if (!d.kept) return;
@@ -111,7 +111,7 @@ bool vectorsOf(const Drawing::Impl& d, PictureFormat format, QByteArray& bytes)
         svg.setResolution(96);
         QPainter p;
         if (!p.begin(&svg)) return false;
-        replay(d, p);
+        replay(d, p, true);
         return p.end();
     }
     QPdfWriter pdf(&buffer);
@@ -120,13 +120,13 @@ bool vectorsOf(const Drawing::Impl& d, PictureFormat format, QByteArray& bytes)
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter p;
     if (!p.begin(&pdf)) return false;
-    replay(d, p);
+    replay(d, p, true);
     return p.end();
 }
 }  // namespace
 
 namespace layer {
-void replay(const Drawing::Impl& d, QPainter& p)
+void replay(const Drawing::Impl& d, QPainter& p, bool vectors)
 {
     beginPainter(p);
     if (!d.drawn.kept) {
@@ -136,7 +136,8 @@ void replay(const Drawing::Impl& d, QPainter& p)
     p.fillRect(QRect(0, 0, d.width, d.height), d.drawn.background);
     for (const DrawStep& step : d.drawn.steps) {
         p.save();
-        step(p);
+        if (vectors && step.stroked) p.translate(0.5, 0.5);
+        step.paint(p);
         p.restore();
     }
 }
@@ -166,10 +167,11 @@ void Graphics::clear(Rgb colour)
 void Graphics::line(int x1, int y1, int x2, int y2, Rgb colour, int thickness)
 {
     const QColor c = toQColor(colour);
-    draw(*impl_, [=](QPainter& p) {
-        p.setPen(QPen(c, thickness));
-        p.drawLine(x1, y1, x2, y2);
-    });
+    draw(*impl_, {[=](QPainter& p) {
+                      p.setPen(QPen(c, thickness));
+                      p.drawLine(x1, y1, x2, y2);
+                  },
+                  true});
 }
 
 void Graphics::rectangle(int x1, int y1, int x2, int y2, Rgb colour, bool filled)
@@ -178,25 +180,27 @@ void Graphics::rectangle(int x1, int y1, int x2, int y2, Rgb colour, bool filled
     const QRect r(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
     if (filled) {
         if (coversRegion(*impl_, r)) startOver(*impl_, c);
-        draw(*impl_, [=](QPainter& p) { p.fillRect(r, c); });
+        draw(*impl_, {[=](QPainter& p) { p.fillRect(r, c); }});
         return;
     }
-    draw(*impl_, [=](QPainter& p) {
-        p.setPen(QPen(c, 1));
-        p.setBrush(Qt::NoBrush);
-        // QPainter's outline of (x, y, w, h) covers w+1 pixels: give the corner points exactly.
-        p.drawRect(QRect(r.topLeft(), QSize(r.width() - 1, r.height() - 1)));
-    });
+    draw(*impl_, {[=](QPainter& p) {
+                      p.setPen(QPen(c, 1));
+                      p.setBrush(Qt::NoBrush);
+                      // QPainter's outline of (x, y, w, h) covers w+1 pixels: give the corner points exactly.
+                      p.drawRect(QRect(r.topLeft(), QSize(r.width() - 1, r.height() - 1)));
+                  },
+                  true});
 }
 
 void Graphics::circle(int cx, int cy, int radius, Rgb colour, bool filled)
 {
     const QColor c = toQColor(colour);
-    draw(*impl_, [=](QPainter& p) {
-        p.setPen(QPen(c, 1));
-        p.setBrush(filled ? QBrush(c) : QBrush(Qt::NoBrush));
-        p.drawEllipse(QPoint(cx, cy), radius, radius);
-    });
+    draw(*impl_, {[=](QPainter& p) {
+                      p.setPen(QPen(c, 1));
+                      p.setBrush(filled ? QBrush(c) : QBrush(Qt::NoBrush));
+                      p.drawEllipse(QPoint(cx, cy), radius, radius);
+                  },
+                  true});
 }
 
 // The steps keep a FontSpec, not a QFont: a kept step may outlive the
@@ -205,13 +209,13 @@ void Graphics::text(int x, int y, const std::string& s, const FontSpec& font, Rg
 {
     const QColor c = toQColor(colour);
     const QString t = qs(s);
-    draw(*impl_, [=](QPainter& p) {
+    draw(*impl_, {[=](QPainter& p) {
         p.setFont(toQFont(font));
         p.setPen(c);
         p.translate(x, y);
         if (degrees != 0) p.rotate(-degrees);
         p.drawText(0, 0, t);
-    });
+    }});
 }
 
 void Graphics::clippedText(int x, int y, const std::string& s, const FontSpec& font, Rgb colour, int x1, int y1,
@@ -220,12 +224,12 @@ void Graphics::clippedText(int x, int y, const std::string& s, const FontSpec& f
     const QColor c = toQColor(colour);
     const QString t = qs(s);
     const QRect clip(QPoint(x1, y1), QPoint(x2, y2));
-    draw(*impl_, [=](QPainter& p) {
+    draw(*impl_, {[=](QPainter& p) {
         p.setClipRect(clip, Qt::IntersectClip);
         p.setFont(toQFont(font));
         p.setPen(c);
         p.drawText(x, y, t);
-    });
+    }});
 }
 
 std::pair<int, int> Graphics::textSize(const std::string& s, const FontSpec& font) const
@@ -241,7 +245,7 @@ void Graphics::paint(const Picture& picture, int x, int y)
     // A bitmap has no transparency: one over the whole region hides what was there.
     if (!image.hasAlphaChannel() && coversRegion(*impl_, QRect(QPoint(x, y), image.size())))
         startOver(*impl_, Qt::white);
-    draw(*impl_, [=](QPainter& p) { p.drawImage(x, y, image); });
+    draw(*impl_, {[=](QPainter& p) { p.drawImage(x, y, image); }});
 }
 
 Rgb Graphics::pixel(int x, int y) const
@@ -279,7 +283,7 @@ Drawing::Drawing(const Picture& picture)
     d->width = picture.width();
     d->height = picture.height();
     const QImage image = picture.impl()->image;
-    d->drawn.steps.push_back([image](QPainter& p) { p.drawImage(0, 0, image); });
+    d->drawn.steps.push_back({[image](QPainter& p) { p.drawImage(0, 0, image); }});
     impl_ = std::move(d);
 }
 

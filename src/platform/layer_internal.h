@@ -70,7 +70,10 @@ class QPainter;
 namespace layer {
 // One thing drawn: run once on the region's image and again on every device
 // its drawing is written to, so that both come from the same painting.
-using DrawStep = std::function<void(QPainter&)>;
+struct DrawStep {
+    std::function<void(QPainter&)> paint;
+    bool stroked = false;  // drawn with a pen (lines, outlines, circles)
+};
 
 // What was drawn on a region since it was last cleared or resized.
 struct DisplayList {
@@ -97,7 +100,11 @@ namespace layer {
 // Draws a drawing on a painter whose device has 96 dpi (so that the fonts'
 // point sizes give the region's pixels), the region's pixel (x, y) at (x, y)
 // of the painter's coordinates; a caller scales the painter for another size.
-void replay(const Drawing::Impl& drawing, QPainter& p);
+// The region's aliased pen covers the pixels right of and below its
+// mathematical line; on a vector device (`vectors`) the strokes move by that
+// half pixel, so that a line at x covers the region's pixel column x, not
+// half of x - 1 and half of x.
+void replay(const Drawing::Impl& drawing, QPainter& p, bool vectors = false);
 }  // namespace layer
 
 // A loaded bitmap; shared by drawing and printing.

@@ -118,9 +118,13 @@ inline SvgPicture readSvg(const std::string& path)
 
 inline bool near(const QPointF& a, const QPointF& b) { return std::abs(a.x() - b.x()) < 1e-6 && std::abs(a.y() - b.y()) < 1e-6; }
 
-// A segment between the two points, drawn in either direction.
+// A line of the region's pixels from a to b, drawn in either direction: in
+// the drawing it runs between the middles of those pixels, half a pixel
+// right of and below their corners.
 inline bool hasSegment(const SvgPicture& p, QPointF a, QPointF b, const QString& stroke)
 {
+    a += QPointF(0.5, 0.5);
+    b += QPointF(0.5, 0.5);
     for (const SvgSegment& s : p.segments)
         if (s.stroke == stroke && ((near(s.from, a) && near(s.to, b)) || (near(s.from, b) && near(s.to, a))))
             return true;
