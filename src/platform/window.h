@@ -305,6 +305,9 @@ public:
     // Consecutive radio buttons form one group; each is bound to its own variable (1 when chosen).
     Window& radio(const std::string& label, int& var, Callback cb = {}, const int* greyVar = nullptr);
     Window& check(const std::string& label, int& var, Callback cb = {}, const int* greyVar = nullptr);
+    // Number fields: the variable is always what the field shows. An emptied
+    // field is 0; typing that would make the text no number is refused; a
+    // field left with only the beginning of a number shows its value again.
     Window& intField(int& var, int widthChars, const int* greyVar = nullptr);
     Window& realField(double& var, int widthChars, const int* greyVar = nullptr);
     // The number field added last accepts low..high. The limits are checked

@@ -230,6 +230,9 @@ void runActions(QPointer<QDialog> dialog, ScriptStep step)
                 e->del();
                 e->insert(qs(a.text));  // as typing does: textEdited follows
                 emit e->textEdited(e->text());
+                // A number field refuses a text that is not a number.
+                if (e->text() != qs(a.text))
+                    fail("field " + std::to_string(a.index) + " refused \"" + a.text + "\"");
             } else {
                 fail("no field " + std::to_string(a.index));
             }

@@ -3,6 +3,7 @@
 // windows stand above a window that stays on top, the printer keeps the
 // paper chosen in its dialog.
 
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include "platform/window.h"
@@ -68,6 +69,57 @@ TEST(Escape, LeavesModelessTopLevelAndChildWindowsOpenAndReachesTheirOwnAccelera
         refresh(*flag);
     }
     processEvents();
+}
+
+}  // namespace
+
+namespace {
+
+// What a person leaves in a number field is what its variable holds.
+TEST(NumberFields, HoldWhatTheyShowAnEmptiedFieldIsZeroAndOtherTextIsRefused)
+{
+    struct Case {
+        const char* keys;          // typed into the field after its text is erased
+        const char* intShown;      // the field once it has lost the focus
+        int intValue;
+        const char* realShown;
+        double realValue;
+    } cases[] = {
+        {"", "", 0, "", 0.0},                // emptied: 0, and the field stays empty
+        {"x7y", "7", 7, "7", 7.0},           // the letters are refused as they are typed
+        {"-", "0", 0, "0", 0.0},             // only the beginning of a number: its value shown again
+        {"2.5e", "25", 25, "2.5", 2.5},      // the point is refused in an integer
+        {"1e-2", "12", 12, "1e-2", 0.01},
+        {"inf", "", 0, "", 0.0},
+        {" 42 ", " 42 ", 42, " 42 ", 42.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        int count = 5;
+        double ratio = 0.5;
+        TestUser user;
+        user.expect("Numbers")
+            .check([&c](LiveWindow& w) {
+                for (QLineEdit* field : w.widget()->findChildren<QLineEdit*>()) {
+                    field->setFocus(Qt::MouseFocusReason);
+                    field->selectAll();
+                    userKeys("Delete");
+                    userType(c.keys);
+                }
+            })
+            .press("OK")
+            .check([&c](LiveWindow& w) {
+                EXPECT_EQ(w.fieldText(1), c.intShown);
+                EXPECT_EQ(w.fieldText(2), c.realShown);
+            })
+            .press("Close");
+        Window w("Numbers");
+        w.intField(count, 5).realField(ratio, 8).newline();
+        w.button("OK", [] { return 2; }).button("Close");
+        w.showModal();
+        EXPECT_EQ(count, c.intValue);
+        EXPECT_DOUBLE_EQ(ratio, c.realValue);
+    }
 }
 
 }  // namespace
