@@ -47,6 +47,7 @@ bool Printer::open()
         // Where no printer is installed the dialog still offers printing to a PDF file.
         if (QPrinterInfo::availablePrinterNames().isEmpty()) p.setOutputFormat(QPrinter::PdfFormat);
         QPrintDialog dialog(&p);
+        keepAboveStayingWindows(&dialog);
         if (dialog.exec() != QDialog::Accepted) {
             impl_->printer.reset();
             return false;

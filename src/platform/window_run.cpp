@@ -116,6 +116,7 @@ int Window::showModal()
     impl->result = 0;
     TorvikDialog* d = impl->dialog;
     d->setModal(true);
+    keepAboveStayingWindows(d);
     if (impl->positioned) d->move(impl->x, impl->y);
     if (impl->initialFocus) QTimer::singleShot(0, impl->initialFocus, [w = impl->initialFocus] {
             if (w) w->setFocus(Qt::OtherFocusReason);
