@@ -399,11 +399,16 @@ public:
     Printer& operator=(const Printer&) = delete;
 
     // Shows the printer dialog (a script answers it with a PDF path or a
-    // cancel). False when the user cancelled.
+    // cancel, and may choose the paper). The paper is what the dialog chose;
+    // a script that chose none gets the default printer's. False when the
+    // user cancelled.
     bool open();
-    // Prints into a PDF file, without a dialog (the batch tool).
+    // Prints into a PDF file, without a dialog, on the default printer's
+    // paper (the PDF engine's own where no printer is installed).
     bool openPdf(const std::string& path);
     bool isOpen() const;
+    // The key of the paper ("A4", "Letter"); "" while not open.
+    std::string paperName() const;
     // Starts a page: the first call starts page 1, each later one a new page.
     bool newPage();
     int pageWidth() const;

@@ -4,10 +4,14 @@
 // paper chosen in its dialog.
 
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include "platform/window.h"
 #include "support/gui_support.h"
+#include "support/pdf_page.h"
 
 namespace {
 
@@ -120,6 +124,77 @@ TEST(NumberFields, HoldWhatTheyShowAnEmptiedFieldIsZeroAndOtherTextIsRefused)
         EXPECT_EQ(count, c.intValue);
         EXPECT_DOUBLE_EQ(ratio, c.realValue);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Prints one line through a printer that is open, and closes it.
+bool printLine(Printer& printer)
+{
+    if (!printer.newPage()) return false;
+    printer.text(100, 100, "a line", FontSpec{"Courier New", 10, false, false});
+    return printer.close();
+}
+
+TEST(Printing, ThePaperChosenInThePrinterDialogIsThePapersPrintedOn)
+{
+    // 72 points to the inch, 25.4 millimetres to the inch.
+    const double mm = 72.0 / 25.4;
+    const struct {
+        const char* key;
+        double width, height;
+    } papers[] = {
+        {"A5", 148 * mm, 210 * mm},
+        {"A4", 210 * mm, 297 * mm},
+        {"Letter", 8.5 * 72, 11 * 72},
+        {"Legal", 8.5 * 72, 14 * 72},
+    };
+    QTemporaryDir dir;
+    for (const auto& paper : papers) {
+        SCOPED_TRACE(paper.key);
+        const QString pdf = dir.filePath(QString::fromLatin1(paper.key) + ".pdf");
+        TestUser user;
+        user.expectPrinter().returns(pdf.toStdString()).paperSize(paper.key);
+        Printer printer;
+        ASSERT_TRUE(printer.open());
+        EXPECT_EQ(printer.paperName(), paper.key);
+        ASSERT_TRUE(printLine(printer));
+        const auto [width, height] = pdfPageSize(pdf);
+        EXPECT_NEAR(width, paper.width, 0.5);
+        EXPECT_NEAR(height, paper.height, 0.5);
+        ASSERT_EQ(user.shown().size(), 1u);
+        EXPECT_EQ(user.shown()[0].text, paper.key);  // what the dialog showed
+    }
+}
+
+TEST(Printing, WithoutAChoiceTheDialogAndThePdfWithoutADialogUseTheSameDefaultPaper)
+{
+    QTemporaryDir dir;
+    TestUser user;
+    user.expectPrinter().returns(dir.filePath("dialog.pdf").toStdString());
+    Printer dialog, direct;
+    ASSERT_TRUE(dialog.open());
+    ASSERT_TRUE(direct.openPdf(dir.filePath("direct.pdf").toStdString()));
+    EXPECT_FALSE(dialog.paperName().empty());
+    EXPECT_EQ(dialog.paperName(), direct.paperName());
+    ASSERT_TRUE(printLine(dialog));
+    ASSERT_TRUE(printLine(direct));
+    EXPECT_EQ(pdfPageSize(dir.filePath("dialog.pdf")), pdfPageSize(dir.filePath("direct.pdf")));
+}
+
+TEST(Printing, APaperTheDialogDoesNotOfferIsUnexpected)
+{
+    QTemporaryDir dir;
+    ScriptedUser user;
+    std::vector<std::string> seen;
+    user.onUnexpected([&](const std::string& what) { seen.push_back(what); });
+    user.expectPrinter().returns(dir.filePath("out.pdf").toStdString()).paperSize("Napkin");
+    Printer printer;
+    EXPECT_TRUE(printer.open());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("Napkin"), std::string::npos);
 }
 
 }  // namespace
