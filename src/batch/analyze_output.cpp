@@ -178,6 +178,13 @@ bool writeRunJson(const AnalyzeOptions& o, const ScriptedUser& user, const QJson
     j["groupCount"] = r.GROUP_COUNT;
     j["messages"] = messagesJson(user);
     j["groups"] = groups;
+    if (!o.printPdf.isEmpty()) {
+        // No dialog chose the paper: the printer's default, as the printer dialog gave it.
+        QJsonValue paper(QJsonValue::Null);
+        for (const ShownRecord& shown : user.shown())
+            if (shown.kind == "printer" && !shown.text.empty()) paper = QString::fromStdString(shown.text);
+        j["paper"] = paper;
+    }
     std::string why;
     if (!writeOutputFile(QJsonDocument(j).toJson(QJsonDocument::Compact), o.jsonOut, why)) {
         std::fprintf(stderr, "torvik-batch analyze: cannot write %s: %s\n",

@@ -20,7 +20,8 @@ QJsonObject groupJson(const AnalysedGroup& g);
 bool writeOutputs(const QString& dir, const std::string& graphEnding);
 
 // The JSON object of the run, with the groups and the messages the user was
-// shown, into o.jsonOut (- for standard output). False, having said so on
+// shown, and with --print the paper printed on, into o.jsonOut (- for
+// standard output). False, having said so on
 // standard error, when it cannot be written.
 bool writeRunJson(const AnalyzeOptions& o, const ScriptedUser& user, const QJsonArray& groups);
 

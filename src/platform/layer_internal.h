@@ -38,6 +38,11 @@ QImage imageOf(const Graphics& image);
 // A caption without the access-key ampersands.
 std::string plainLabel(const QString& text);
 
+// Called before a modal window, question or chooser is shown: while a window
+// that stays on top is up (the progress notice), the new one stays on top
+// too, so that the notice does not cover it and its buttons.
+void keepAboveStayingWindows(QWidget* w);
+
 }  // namespace layer
 
 class QPlainTextEdit;

@@ -25,34 +25,60 @@ Printer::~Printer()
     if (isOpen()) close();
 }
 
+namespace {
+// The paper of a page size's key ("A4", "Letter"); an invalid size for none.
+QPageSize paperOf(const std::string& key)
+{
+    for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+        const QPageSize size(static_cast<QPageSize::PageSizeId>(id));
+        if (ss(size.key()) == key) return size;
+    }
+    return QPageSize();
+}
+
+// Where no dialog chose the paper, the default printer's paper: a QPrinter
+// turned to PDF forgets it and takes the PDF engine's own.
+void defaultPaper(QPrinter& p)
+{
+    const QPageSize size = QPrinterInfo::defaultPrinter().defaultPageSize();
+    if (size.isValid()) p.setPageSize(size);
+}
+}  // namespace
+
 bool Printer::open()
 {
     impl_->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrinter& p = *impl_->printer;
     if (ScriptedUser* user = ScriptedUser::active()) {
-        user->record(ShownRecord{"printer", 0, "Print", {}});
+        ShownRecord shown{"printer", 0, "Print", {}};
         ScriptStep* step = user->match("printer", {});
-        if (!step) {
-            user->reportUnexpected("printer dialog");
-            impl_->printer.reset();
-            return false;
-        }
-        if (step->cancelled || step->answer.empty()) {
+        if (!step || step->cancelled || step->answer.empty()) {
+            user->record(shown);
+            if (!step) user->reportUnexpected("printer dialog");
             impl_->printer.reset();
             return false;
         }
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(qs(step->answer));
+        if (step->paper.empty()) {
+            defaultPaper(p);
+        } else if (const QPageSize size = paperOf(step->paper); size.isValid()) {
+            p.setPageSize(size);
+        } else {
+            user->reportUnexpected("no paper \"" + step->paper + "\" in the printer dialog");
+        }
+        shown.text = paperName();
+        user->record(shown);
     } else {
         // Where no printer is installed the dialog still offers printing to a PDF file.
         if (QPrinterInfo::availablePrinterNames().isEmpty()) p.setOutputFormat(QPrinter::PdfFormat);
         QPrintDialog dialog(&p);
+        keepAboveStayingWindows(&dialog);
         if (dialog.exec() != QDialog::Accepted) {
             impl_->printer.reset();
             return false;
         }
     }
-    p.setPageSize(QPageSize(QPageSize::Letter));
     impl_->pageStarted = false;
     return true;
 }
@@ -62,12 +88,17 @@ bool Printer::openPdf(const std::string& path)
     impl_->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     impl_->printer->setOutputFormat(QPrinter::PdfFormat);
     impl_->printer->setOutputFileName(qs(path));
-    impl_->printer->setPageSize(QPageSize(QPageSize::Letter));
+    defaultPaper(*impl_->printer);
     impl_->pageStarted = false;
     return true;
 }
 
 bool Printer::isOpen() const { return impl_->printer != nullptr; }
+
+std::string Printer::paperName() const
+{
+    return impl_->printer ? ss(impl_->printer->pageLayout().pageSize().key()) : std::string();
+}
 
 bool Printer::newPage()
 {

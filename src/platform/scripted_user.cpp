@@ -196,6 +196,12 @@ ScriptStep& ScriptStep::returns(const std::string& path)
     return *this;
 }
 
+ScriptStep& ScriptStep::paperSize(const std::string& key)
+{
+    paper = key;
+    return *this;
+}
+
 ScriptStep& ScriptStep::cancel()
 {
     cancelled = true;

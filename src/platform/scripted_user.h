@@ -24,7 +24,7 @@ struct ShownRecord {
     std::string kind;     // "error", "warning", "message", "window", "open-file", "save-file", "folder", "sound"
     int number = 0;       // message number, or 0
     std::string caption;  // window caption or dialog title
-    std::string text;     // message text, or the window's texts joined by '\n'
+    std::string text;     // message text, the window's texts joined by '\n', a printer's paper
 };
 
 // A view of a live window, for checks inside a step.
@@ -96,6 +96,8 @@ public:
     // For file, folder and printer steps: the answer the chooser gives.
     ScriptStep& returns(const std::string& path);
     ScriptStep& cancel();
+    // For a printer step: the paper chosen in the dialog, by its key ("A4", "Legal").
+    ScriptStep& paperSize(const std::string& key);
 
     struct Action {
         enum Kind { Choose, Tick, Untick, Type, Select, Press, CloseBox, Screenshot, Check, Page } kind;
@@ -108,6 +110,7 @@ public:
     std::string kind = "window";    // "window", "open-file", "save-file", "folder", "printer"
     std::vector<Action> actions;
     std::string answer;
+    std::string paper;
     bool cancelled = false;
     bool standing = false;
 };

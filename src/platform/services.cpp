@@ -73,6 +73,15 @@ std::string plainLabel(const QString& text)
     return ss(t);
 }
 
+void keepAboveStayingWindows(QWidget* w)
+{
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t != w && t->isVisible() && t->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            return;
+        }
+}
+
 }  // namespace layer
 
 using namespace layer;
@@ -247,6 +256,13 @@ QString filterOf(const std::string& name, const std::string& pattern)
 {
     return qs(name + " (" + pattern + ")");
 }
+
+std::string chosenPath(QFileDialog& d)
+{
+    keepAboveStayingWindows(&d);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    return ss(d.selectedFiles().first());
+}
 }  // namespace
 
 std::string openFileDialog(const std::string& title, const std::string& filterName,
@@ -255,8 +271,9 @@ std::string openFileDialog(const std::string& title, const std::string& filterNa
     bool handled;
     std::string answer = scriptedChooser("open-file", title, folder, handled);
     if (handled) return answer;
-    return ss(QFileDialog::getOpenFileName(QApplication::activeWindow(), qs(title), qs(folder),
-                                           filterOf(filterName, pattern)));
+    QFileDialog d(QApplication::activeWindow(), qs(title), qs(folder), filterOf(filterName, pattern));
+    d.setFileMode(QFileDialog::ExistingFile);
+    return chosenPath(d);
 }
 
 std::string saveFileDialog(const std::string& title, const std::string& filterName,
@@ -265,10 +282,11 @@ std::string saveFileDialog(const std::string& title, const std::string& filterNa
     bool handled;
     std::string answer = scriptedChooser("save-file", title, folder, handled);
     if (handled) return answer;
+    QFileDialog d(QApplication::activeWindow(), qs(title), qs(folder), filterOf(filterName, pattern));
+    d.setAcceptMode(QFileDialog::AcceptSave);
     // The program asks about overwriting itself, with its own question.
-    return ss(QFileDialog::getSaveFileName(QApplication::activeWindow(), qs(title), qs(folder),
-                                           filterOf(filterName, pattern), nullptr,
-                                           QFileDialog::DontConfirmOverwrite));
+    d.setOption(QFileDialog::DontConfirmOverwrite);
+    return chosenPath(d);
 }
 
 std::string saveFileDialog(const std::string& title, const std::vector<FileFilter>& filters,
@@ -296,7 +314,10 @@ std::string chooseFolder(const std::string& title, const std::string& start)
     bool handled;
     std::string answer = scriptedChooser("folder", title, start, handled);
     if (handled) return answer;
-    return ss(QFileDialog::getExistingDirectory(QApplication::activeWindow(), qs(title), qs(start)));
+    QFileDialog d(QApplication::activeWindow(), qs(title), qs(start));
+    d.setFileMode(QFileDialog::Directory);
+    d.setOption(QFileDialog::ShowDirsOnly);
+    return chosenPath(d);
 }
 
 void beep(Sound sound)

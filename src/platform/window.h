@@ -345,6 +345,9 @@ public:
     // Consecutive radio buttons form one group; each is bound to its own variable (1 when chosen).
     Window& radio(const std::string& label, int& var, Callback cb = {}, const int* greyVar = nullptr);
     Window& check(const std::string& label, int& var, Callback cb = {}, const int* greyVar = nullptr);
+    // Number fields: the variable is always what the field shows. An emptied
+    // field is 0; typing that would make the text no number is refused; a
+    // field left with only the beginning of a number shows its value again.
     Window& intField(int& var, int widthChars, const int* greyVar = nullptr);
     Window& realField(double& var, int widthChars, const int* greyVar = nullptr);
     // The number field added last accepts low..high. The limits are checked
@@ -436,11 +439,16 @@ public:
     Printer& operator=(const Printer&) = delete;
 
     // Shows the printer dialog (a script answers it with a PDF path or a
-    // cancel). False when the user cancelled.
+    // cancel, and may choose the paper). The paper is what the dialog chose;
+    // a script that chose none gets the default printer's. False when the
+    // user cancelled.
     bool open();
-    // Prints into a PDF file, without a dialog (the batch tool).
+    // Prints into a PDF file, without a dialog, on the default printer's
+    // paper (the PDF engine's own where no printer is installed).
     bool openPdf(const std::string& path);
     bool isOpen() const;
+    // The key of the paper ("A4", "Letter"); "" while not open.
+    std::string paperName() const;
     // Starts a page: the first call starts page 1, each later one a new page.
     bool newPage();
     int pageWidth() const;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QValidator>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -69,8 +70,10 @@ Window& Window::limits(double low, double high)
     QPointer<QLineEdit> p(e);
     QObject::connect(e, &QLineEdit::editingFinished, e, [p, low, high, integer] {
         if (!p) return;
-        bool ok = false;
-        const double d = p->text().trimmed().toDouble(&ok);
+        // An emptied field counts as 0, as its variable does.
+        const QString t = p->text().trimmed();
+        bool ok = t.isEmpty();
+        const double d = ok ? 0.0 : t.toDouble(&ok);
         if (!ok || (d >= low && d <= high)) return;
         const double limit = d < low ? low : high;
         const QString text = integer ? QString::number(static_cast<long long>(limit)) : QString::number(limit, 'g', 15);
@@ -187,6 +190,53 @@ void numberField(QLineEdit* e)
     e->setProperty("torvikFieldOrder", ++made);
 }
 
+// The value of a number field's text: 0 for an empty field, and for the
+// beginning of a number ("-", "2.", "1e-") the number it is so far, the value
+// with a 0 typed after it. False for a text that is neither.
+bool fieldValue(const QString& text, bool integer, double& value)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        value = 0;
+        return true;
+    }
+    for (const QString& s : {t, t + QLatin1Char('0')}) {
+        bool ok = false;
+        const double d = integer ? double(s.toInt(&ok)) : s.toDouble(&ok);
+        // "inf" and "nan" read as numbers, but no check of the program can refuse them.
+        if (ok && std::isfinite(d)) {
+            value = d;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A number field refuses what is typed into it that is not a number or the
+// beginning of one, so that the variable is always what the field shows; a
+// field left with only the beginning of a number shows its value again.
+class NumberValidator : public QValidator {
+public:
+    NumberValidator(bool integer, std::function<QString()> shown, QObject* parent)
+        : QValidator(parent), integer_(integer), shown_(std::move(shown))
+    {
+    }
+    State validate(QString& input, int&) const override
+    {
+        double d = 0;
+        if (!fieldValue(input, integer_, d)) return Invalid;
+        const QString t = input.trimmed();
+        bool whole = t.isEmpty();
+        if (!whole) integer_ ? (void)t.toInt(&whole) : (void)t.toDouble(&whole);
+        return whole ? Acceptable : Intermediate;
+    }
+    void fixup(QString& input) const override { input = shown_(); }
+
+private:
+    bool integer_;
+    std::function<QString()> shown_;
+};
+
 QLineEdit* makeField(int widthChars, const QFont& font)
 {
     auto* e = new QLineEdit;
@@ -230,10 +280,10 @@ Window& Window::intField(int& var, int widthChars, const int* greyVar)
     e->setText(QString::number(var));
     e->setProperty("torvikInteger", true);
     int* v = &var;
+    e->setValidator(new NumberValidator(true, [v] { return QString::number(*v); }, e));
     QObject::connect(e, &QLineEdit::textEdited, e, [v](const QString& t) {
-        bool ok = false;
-        int n = t.trimmed().toInt(&ok);
-        if (ok) *v = n;
+        double d = 0;
+        if (fieldValue(t, true, d)) *v = int(d);
     });
     QPointer<QLineEdit> p(e);
     bind(&var, e, [p, v] {
@@ -250,10 +300,10 @@ Window& Window::realField(double& var, int widthChars, const int* greyVar)
     QLineEdit* e = makeField(widthChars, impl_->font);
     e->setText(realText(var));
     double* v = &var;
+    e->setValidator(new NumberValidator(false, [v] { return realText(*v); }, e));
     QObject::connect(e, &QLineEdit::textEdited, e, [v](const QString& t) {
-        bool ok = false;
-        double d = t.trimmed().toDouble(&ok);
-        if (ok) *v = d;
+        double d = 0;
+        if (fieldValue(t, false, d)) *v = d;
     });
     QPointer<QLineEdit> p(e);
     bind(&var, e, [p, v] {

@@ -110,8 +110,14 @@ protected:
             e->ignore();
         }
     }
-    // Escape acts like the close box.
-    void reject() override { close(); }
+    // Escape acts like the close box of a modal window only: QDialog takes
+    // it for every window, and so closed the main window (and with it the
+    // program), a report window or a tool window at a stray key. A window
+    // that binds Escape gets it through its accelerator first.
+    void reject() override
+    {
+        if (impl_->modalRunning) close();
+    }
     void moveEvent(QMoveEvent* e) override
     {
         QDialog::moveEvent(e);

@@ -116,6 +116,7 @@ int Window::showModal()
     impl->result = 0;
     TorvikDialog* d = impl->dialog;
     d->setModal(true);
+    keepAboveStayingWindows(d);
     if (impl->positioned) d->move(impl->x, impl->y);
     if (impl->initialFocus) QTimer::singleShot(0, impl->initialFocus, [w = impl->initialFocus] {
             if (w) w->setFocus(Qt::OtherFocusReason);
@@ -230,6 +231,9 @@ void runActions(QPointer<QDialog> dialog, ScriptStep step)
                 e->del();
                 e->insert(qs(a.text));  // as typing does: textEdited follows
                 emit e->textEdited(e->text());
+                // A number field refuses a text that is not a number.
+                if (e->text() != qs(a.text))
+                    fail("field " + std::to_string(a.index) + " refused \"" + a.text + "\"");
             } else {
                 fail("no field " + std::to_string(a.index));
             }

@@ -378,6 +378,11 @@ TEST_F(AnalysisDialog, ParameterFaultsTurnToTheirPageAndHighlightTheirField)
         {"negative benefit of a true negative", {{BENEFIT_TN, "-1"}}, 207, BENEFIT_TN},
         {"false positive and true negative both 0", {{COST_FP, "0"}, {BENEFIT_TN, "0"}}, 205, BENEFIT_TN},
         {"false negative and true positive both 0", {{COST_FN, "0"}, {BENEFIT_TP, "0"}}, 206, BENEFIT_TP},
+        // An emptied field is 0, whatever it held before.
+        {"benefit of a true negative erased", {{COST_FP, "0"}, {BENEFIT_TN, ""}}, 205, BENEFIT_TN},
+        {"cost of a false negative and benefit of a true positive erased", {{COST_FN, ""}, {BENEFIT_TP, ""}}, 206,
+         BENEFIT_TP},
+        {"prior erased", {{PRIOR, ""}}, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

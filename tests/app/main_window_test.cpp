@@ -12,6 +12,7 @@
 #include "analysis/settings.h"
 #include "messages/about.h"
 #include "analysis/initvars.h"
+#include "reports/report_window.h"
 #include "main_window_fixture.h"
 #include "app/program_exit.h"
 #include "editor/editor_commands.h"
@@ -616,6 +617,34 @@ TEST_F(MainWindowTest, InitvarsClosesTheReportsAndResetsTheAnalysisState)
     EXPECT_EQ(TORVIK_VAR.SETTINGS.MAX_ITERATIONS, 50);
     EXPECT_EQ(TORVIK_VAR.SETTINGS.CONF_90, 1);
     EXPECT_EQ(TORVIK_VAR.LIST_SELECTION, 1);
+}
+
+TEST_F(MainWindowTest, EscapeInTheMainWindowAReportWindowOrTheEditorLeavesTheProgramRunning)
+{
+    MAINWIN();
+    settle();
+    // Before a report exists, so that the key reaches the main window itself.
+    userKeys("Esc", GLOBAL_VAR.MAIN_HANDLE);
+    settle();
+    ASSERT_TRUE(windowExists(GLOBAL_VAR.MAIN_HANDLE));
+    TORVIK_VAR.RUN.GROUP_COUNT = 1;
+    writeReport(Report::Statistics, 1, "ROC Statistics\r\n");
+    settle();
+    ReportWindow& report = GLOBAL_VAR.STAT_WINDOW;
+    ASSERT_TRUE(windowExists(report.windowHandle));
+    const std::pair<int, int> reportAt = windowPosition(report.windowHandle);
+
+    for (WindowHandle h : {report.windowHandle, EDITOR_VAR.EDITOR_HANDLE}) {
+        userKeys("Esc", h);
+        settle();
+    }
+    EXPECT_TRUE(windowExists(GLOBAL_VAR.MAIN_HANDLE));
+    EXPECT_LT(GLOBAL_VAR.MAIN_OPEN, 0);
+    EXPECT_NE(mainWidget(), nullptr);
+    EXPECT_LT(report.keepOpen, 0);
+    EXPECT_EQ(windowPosition(report.windowHandle), reportAt);  // not hidden as its close box hides it
+    EXPECT_NE(EDITOR_VAR.EDITOR_OPEN, 0);
+    EXPECT_TRUE(windowExists(EDITOR_VAR.EDITOR_HANDLE));
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 // the scripted user on real widgets.
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "state/global_state.h"
 #include "platform/window.h"
@@ -194,6 +199,66 @@ TEST_F(MessageDialogs, ErrorSwitchesTheCursorOffButLeavesTheNotice)
         EXPECT_FALSE(waitCursorOn());
     }).press("OK");
     SHOERR(13, 0, 0);
+}
+
+bool staysOnTop(const QWidget* w) { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+// What saving and reopening output ask while the notice is up: the question
+// of an existing file, the error of a file that cannot be written or read,
+// the number of groups saved.
+TEST_F(MessageDialogs, QuestionsAndErrorsAskedWhileTheNoticeIsUpStandAboveIt)
+{
+    TestUser user;
+    SHOMSG(5, 0, 0);
+    processEvents();
+    QWidget* notice = findTopLevel("Progress");
+    ASSERT_NE(notice, nullptr);
+    const QPoint at = notice->pos();
+    const auto above = [notice, at](LiveWindow& w) {
+        EXPECT_TRUE(staysOnTop(w.widget())) << w.caption();
+        // The notice stays where it was, on top of everything else.
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_TRUE(staysOnTop(notice));
+        EXPECT_EQ(notice->pos(), at);
+    };
+    user.expect("Message").check(above).press("Yes");
+    user.expect("Torvik Error Message").check(above).press("OK");
+    user.expect("Torvik Error Message").check(above).press("OK");
+    user.expect("Message").check(above).press("OK");
+    EXPECT_EQ(SHOMSG(1, 0, 2), 1);
+    SHOERR(120);
+    SHOERR(213);
+    SHOMSG(201, 2, 1);
+    EXPECT_NE(GLOBAL_VAR.WAIT_NOTICE, 0);
+
+    // Without a notice a question is an ordinary window.
+    CLOSEWAIT();
+    processEvents();
+    user.expect("Message").check([](LiveWindow& w) { EXPECT_FALSE(staysOnTop(w.widget())); }).press("No");
+    EXPECT_EQ(SHOMSG(1, 0, 2), 2);
+}
+
+TEST_F(MessageDialogs, AFileChooserOpenedWhileTheNoticeIsUpStandsAboveIt)
+{
+    SHOMSG(5, 0, 0);
+    processEvents();
+    ASSERT_NE(findTopLevel("Progress"), nullptr);
+    // No script: the platform's own chooser, looked at and cancelled as a person would.
+    bool seen = false, onTop = false;
+    std::function<void()> look = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                seen = true;
+                onTop = staysOnTop(d);
+                d->reject();
+                return;
+            }
+        QTimer::singleShot(10, look);
+    };
+    QTimer::singleShot(0, look);
+    EXPECT_EQ(saveFileDialog("Save Output", "Text", "*.txt", QDir::tempPath().toStdString()), "");
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(onTop);
 }
 
 TEST_F(MessageDialogs, ResetFocusGivesTheRecordedControlTheFocusAndKeepsTheDialogOpen)

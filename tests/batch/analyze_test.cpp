@@ -11,8 +11,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <utility>
+
+#include "support/pdf_page.h"
 
 namespace {
 
@@ -350,6 +355,29 @@ TEST(BatchAnalyze, PrintPutsTheChosenItemsIntoOnePdfAsPrintOutputDoes)
         EXPECT_EQ(o.status, 2) << wrong.join(' ').toStdString();
         EXPECT_NE(o.err.indexOf("usage: torvik-batch analyze"), -1);
     }
+}
+
+TEST(BatchAnalyze, TheJsonSaysThePaperThePrintoutIsOn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.path() + "/stat.pdf";
+    const Outcome o = analyze(ratings({"--print", pdf, "--print-items", "stat"}));
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    const QString paper = o.json["paper"].toString();
+    // The printer's default paper, in points: 72 to the inch, 25.4 millimetres to the inch.
+    const double mm = 72.0 / 25.4;
+    const std::pair<QString, std::pair<double, double>> sizes[] = {
+        {"A4", {210 * mm, 297 * mm}}, {"Letter", {8.5 * 72, 11 * 72}}, {"Legal", {8.5 * 72, 14 * 72}},
+        {"A3", {297 * mm, 420 * mm}}, {"A5", {148 * mm, 210 * mm}}};
+    const auto known = std::find_if(std::begin(sizes), std::end(sizes), [&](const auto& s) { return s.first == paper; });
+    ASSERT_NE(known, std::end(sizes)) << paper.toStdString();
+    const auto [width, height] = pdfPageSize(pdf);
+    EXPECT_NEAR(width, known->second.first, 0.5);
+    EXPECT_NEAR(height, known->second.second, 0.5);
+
+    // Without --print nothing was printed on any paper.
+    EXPECT_FALSE(analyze(ratings()).json.contains("paper"));
 }
 
 TEST(BatchAnalyze, TheSampleDataGiveTheFiguresOfTheFiveCategoryExample)
