@@ -34,6 +34,14 @@ std::vector<bool>& drawnGroups()
     return drawn;
 }
 
+// The names the legend gives the curves of a comparison of surrogates, in
+// the place of the groups' values; empty for an analysis.
+std::vector<std::string>& curveNames()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
 bool wasDrawn(int group) { return group >= 1 && group < int(drawnGroups().size()) && drawnGroups()[group]; }
 
 void markDrawn(int group)
@@ -93,7 +101,10 @@ void drawTitles(const FontSpec& font, bool multiple)
 {
     const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
     std::vector<std::string> lines;
-    lines.push_back("ROC for Surrogate = " + s.SURROGATE_NAME.trimmed() + ", Gold Standard = " + s.GOLD_NAME.trimmed());
+    if (!curveNames().empty())
+        lines.push_back("ROCs of the Surrogates, Gold Standard = " + s.GOLD_NAME.trimmed());
+    else
+        lines.push_back("ROC for Surrogate = " + s.SURROGATE_NAME.trimmed() + ", Gold Standard = " + s.GOLD_NAME.trimmed());
     if (!multiple && s.GROUP_VAR != 0) lines.push_back("for " + s.GROUP_NAME.trimmed() + " = " + graphGroupValue());
     const std::string selected = graphSelectionLine();
     if (!selected.empty()) lines.push_back(selected);
@@ -142,10 +153,14 @@ void drawLegendEntry(const Geometry& p, const FontSpec& font, int group)
 {
     Graphics& g = region();
     const int xl = p.x0 + p.W + 4 * p.cw + 3 * p.ch + 5;
-    if (group == 1) g.text(xl, p.y0, TORVIK_VAR.SETTINGS.GROUP_NAME.trimmed(), font, GLOBAL_CON.BLACK);
+    const std::vector<std::string>& names = curveNames();
+    if (group == 1)
+        g.text(xl, p.y0, names.empty() ? TORVIK_VAR.SETTINGS.GROUP_NAME.trimmed() : "Surrogates", font, GLOBAL_CON.BLACK);
     const int y = p.y0 + (2 * group - 1) * p.ch;
     drawMarker(xl, y, group, true);
-    const std::string value = TORVIK_VAR.SETTINGS.GROUP_VAR != 0 ? graphGroupValue() : "All Data";
+    const std::string value = group <= int(names.size())       ? names[group - 1]
+                              : TORVIK_VAR.SETTINGS.GROUP_VAR != 0 ? graphGroupValue()
+                                                                  : "All Data";
     g.text(xl + 2 * p.cw, y + 6, value, font, groupColour(group));
 }
 
@@ -253,6 +268,8 @@ void SHOROCPLOT(int group, int K, const double* X, const double* Y, double dPrim
     r.hasReport = 1;
     refresh(r.hasReport);
 }
+
+void setCurveNames(const std::vector<std::string>& names) { curveNames() = names; }
 
 int ROCSCROLL()
 {
