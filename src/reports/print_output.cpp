@@ -7,6 +7,7 @@
 #include "data/value_text.h"
 #include "messages/messages.h"
 #include "reports/output_commands.h"
+#include "reports/roc_graph.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ void PRINTOUTPUT(Printer& printer, const char* text, long long length, const std
 void PRINTROC(Printer& printer)
 {
     if (GLOBAL_VAR.ROC_WINDOW.keepOpen >= 0) return;
-    const bool oneGraph = TORVIK_VAR.SETTINGS.GRAPH_MULTIPLE == 1;
+    const bool oneGraph = TORVIK_VAR.SETTINGS.GRAPH_MULTIPLE == 1 || rocGraphMultiple();
     const int pages = oneGraph ? 1 : TORVIK_VAR.RUN.GROUP_COUNT;
     for (int n = 1; n <= pages; ++n) {
         const std::string file = oneGraph ? "tmpROCall.bmp" : "tmpROCgrp" + std::to_string(n) + ".bmp";

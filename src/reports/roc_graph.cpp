@@ -42,6 +42,14 @@ std::vector<std::string>& curveNames()
     return names;
 }
 
+// Whether the picture in the window is the multiple graph: a comparison
+// draws one whatever GRAPH_MULTIPLE says.
+bool& drawnMultiple()
+{
+    static bool multiple = false;
+    return multiple;
+}
+
 bool wasDrawn(int group) { return group >= 1 && group < int(drawnGroups().size()) && drawnGroups()[group]; }
 
 void markDrawn(int group)
@@ -216,6 +224,7 @@ void SHOROCPLOT(int group, int K, const double* X, const double* Y, double dPrim
     const bool multiple = s.GRAPH_MULTIPLE == 1;
     if (group < 1 || (multiple && group > MAX_MULTIPLE_GROUPS)) return;
     ReportWindow& r = GLOBAL_VAR.ROC_WINDOW;
+    drawnMultiple() = multiple;
     TORVIK_VAR.PLOT_SCROLL_POS = 0;
     // A run whose first groups had nothing to report still gets its window.
     if (group == 1 || r.keepOpen >= 0) openRocWindow();
@@ -268,6 +277,8 @@ void SHOROCPLOT(int group, int K, const double* X, const double* Y, double dPrim
     r.hasReport = 1;
     refresh(r.hasReport);
 }
+
+bool rocGraphMultiple() { return drawnMultiple(); }
 
 void setCurveNames(const std::vector<std::string>& names) { curveNames() = names; }
 

@@ -32,6 +32,9 @@ int ROCSCROLL();
 // Surrogates, Gold Standard = ...". An empty list gives the analysis's
 // graph back.
 void setCurveNames(const std::vector<std::string>& names);
+// Whether the ROC window's picture was drawn as the multiple graph (saving
+// and printing take tmpROCall.bmp then).
+bool rocGraphMultiple();
 
 // Close callback. With keepOpen 0 (the program closes the window) it sets
 // hasReport to 0, refreshes it and returns 0; otherwise (the close box) it

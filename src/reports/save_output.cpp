@@ -9,6 +9,7 @@
 #include "data/file_replace.h"
 #include "messages/messages.h"
 #include "reports/output_commands.h"
+#include "reports/roc_graph.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ void MA_SAVOUT4(const std::string& name)
     // good one look failed.
     GLOBAL_VAR.ERROR_NUMBER = 0;
     const int groups = TORVIK_VAR.RUN.GROUP_COUNT;
-    const int multiple = TORVIK_VAR.SETTINGS.GRAPH_MULTIPLE;
+    const int multiple = TORVIK_VAR.SETTINGS.GRAPH_MULTIPLE == 1 || rocGraphMultiple() ? 1 : 0;
     if (groups > 1 && multiple == 0) {
         SHOMSG(201, groups, 1);
         const std::string stem = name.substr(0, name.size() - 4);  // without its ".bmp"
