@@ -328,7 +328,7 @@ void compareUnpaired(const int* order)
             area[j] = npar.area;
             se[j] = npar.seArea;
         }
-        anySe = anySe || se[j] > 0.0;
+        anySe = anySe || se[j] >= 0.0;  // 0 is a standard error: the states are separated
         takeSegmentGroup(g);
         SHOROCPLOT(j + 1, K, X.data(), Y.data(), dPrime, b, status);
         SHOMSG(5, 0, 0);
