@@ -14,6 +14,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <string>
+
 #include "../support/batch_run.h"
 
 namespace {
@@ -165,6 +169,63 @@ TEST(BatchCompare, UnpairedSitesFieldByField)
     EXPECT_NEAR(p["z"].toDouble(), 0.408248290463863, 1e-12);
     EXPECT_NEAR(p["p"].toDouble(), 0.6830913983096086, 1e-9);
     EXPECT_NEAR(c["joint"].toObject()["chiSquare"].toDouble(), 1.0 / 6.0, 1e-12);
+}
+
+// A frequency variable counts a case as that many cases: the comparison of
+// a file with weights 3 and 2 on two cases equals that of the file with
+// those rows written out three and two times.
+TEST(BatchCompare, WeightsAreRepeatedCases)
+{
+    QTemporaryDir dir;
+    const char* rows[] = {"0,1,1,North,3", "0,2,3,North,1", "1,3,2,North,1", "1,4,4,North,2",
+                          "0,2,2,South,1", "1,3,1,South,1", "0,1,2,South,1", "1,5,3,South,1"};
+    QFile weighted(dir.path() + "/weighted.txt"), repeated(dir.path() + "/repeated.txt");
+    ASSERT_TRUE(weighted.open(QIODevice::WriteOnly) && repeated.open(QIODevice::WriteOnly));
+    weighted.write("Gold,A,B,Site,W\r\n");
+    repeated.write("Gold,A,B,Site,W\r\n");
+    for (const char* row : rows) {
+        weighted.write(QByteArray(row) + "\r\n");
+        const int times = QByteArray(row).back() - '0';
+        for (int t = 0; t < times; ++t) repeated.write(QByteArray(row).chopped(1) + "1\r\n");
+    }
+    weighted.close();
+    repeated.close();
+    const QStringList options = {"--gold", "Gold", "--surrogate", "A", "--surrogate", "B", "--positive", "1",
+                                 "--json", "-"};
+    const BatchOutcome w = runBatch(QStringLiteral(TORVIK_BATCH),
+                                    QStringList{"compare", weighted.fileName(), "--freq", "W"} + options, dir.path());
+    const BatchOutcome r =
+        runBatch(QStringLiteral(TORVIK_BATCH), QStringList{"compare", repeated.fileName()} + options, dir.path());
+    ASSERT_EQ(w.status, 0) << w.err.toStdString();
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QJsonObject cw = QJsonDocument::fromJson(w.out).object()["comparisons"].toArray()[0].toObject();
+    QJsonObject cr = QJsonDocument::fromJson(r.out).object()["comparisons"].toArray()[0].toObject();
+    EXPECT_EQ(cw["casesUsed"].toInt(), 8);  // rows, not weights
+    EXPECT_EQ(cr["casesUsed"].toInt(), 11);
+    EXPECT_EQ(cw["curves"].toArray()[0].toObject()["nNeg"].toInt(), 6);  // 3 + 1 + 1 + 1
+    for (const char* field : {"casesUsed", "casesLeftOut"}) {
+        cw.remove(field);
+        cr.remove(field);
+    }
+    // Equal up to the rounding of sums taken in another order.
+    const std::function<void(const QJsonValue&, const QJsonValue&, const std::string&)> same =
+        [&same](const QJsonValue& a, const QJsonValue& b, const std::string& where) {
+            ASSERT_EQ(a.type(), b.type()) << where;
+            if (a.isDouble()) {
+                EXPECT_NEAR(a.toDouble(), b.toDouble(), 1e-12) << where;
+            } else if (a.isArray()) {
+                ASSERT_EQ(a.toArray().size(), b.toArray().size()) << where;
+                for (qsizetype i = 0; i < a.toArray().size(); ++i)
+                    same(a.toArray()[i], b.toArray()[i], where + "[" + std::to_string(i) + "]");
+            } else if (a.isObject()) {
+                EXPECT_EQ(a.toObject().keys(), b.toObject().keys()) << where;
+                for (const QString& k : a.toObject().keys())
+                    same(a.toObject()[k], b.toObject()[k], where + "." + k.toStdString());
+            } else {
+                EXPECT_EQ(a, b) << where;
+            }
+        };
+    same(cw, cr, "comparison");
 }
 
 TEST(BatchCompare, OutWritesTheReportAndTheGraph)
