@@ -113,8 +113,10 @@ std::vector<Segment> segments(const int* order)
     const int n = GLOBAL_VAR.DATA.N_CASES;
     std::vector<Segment> out;
     if (TORVIK_VAR.SETTINGS.GROUP_VAR < 1) {
-        out.push_back({1, n + 1});
-        out.back().leftOut = TORVIK_VAR.RUN.EXCLUDED_CASES;
+        Segment all;
+        all.to = n + 1;
+        all.leftOut = TORVIK_VAR.RUN.EXCLUDED_CASES;
+        out.push_back(all);
         return out;
     }
     for (int k = 1; k <= n; ++k) {
