@@ -47,13 +47,7 @@ bool showAnalysisDialog()
     w.newline(3);
     w.button("Choose->", SURCB);
     w.endColumn();
-    w.column();
-    w.newline();
-    addLabel(w, "Gold Standard");
-    w.newline();
-    useListFont(w);
-    addNameField(w, goldShown);
-    w.newline(2);
+    addGoldField(w, goldShown);
     addLabel(w, "Surrogate");
     w.newline();
     useListFont(w);
@@ -61,29 +55,16 @@ bool showAnalysisDialog()
     w.endColumn();
     w.newline();
     useButtonFont(w);
-    w.button("Go!", [] {
+    addRunButtons(w, [] {
         goPressed = true;
         return 0;
-    }, Colour::Green, Default, &GLOBAL_VAR.DATA_OPTIONS_ENABLED);
-    w.button("Settings", TORVIKSETTINGS, Colour::Yellow);
-    w.button("Cancel", CANCELGO, Colour::Red);
-    w.centredRow();
+    }, CANCELGO);
     w.showModal();
     return goPressed;
 }
 }  // namespace
 
-int TORVIKGO()
-{
-    for (;;) {
-        GLOBAL_VAR.ERROR_NUMBER = 0;
-        closeReportWindows();
-        focusMainWindow();
-        if (!showAnalysisDialog()) return 2;
-        EXECUTE();
-        if (GLOBAL_VAR.ERROR_NUMBER == 0) return 2;
-    }
-}
+int TORVIKGO() { return runDialogLoop(showAnalysisDialog, EXECUTE); }
 
 int STDCB()
 {

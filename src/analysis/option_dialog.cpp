@@ -1,5 +1,8 @@
 #include "analysis/option_dialog.h"
 
+#include <utility>
+
+#include "analysis/settings_sheet.h"
 #include "state/global_state.h"
 #include "messages/messages.h"
 #include "reports/report_window.h"
@@ -16,13 +19,26 @@ std::vector<std::string>& variableNames()
 void closeReportWindows()
 {
     for (ReportWindow* r : {&GLOBAL_VAR.FREQ_WINDOW, &GLOBAL_VAR.PROB_WINDOW, &GLOBAL_VAR.STAT_WINDOW,
-                            &GLOBAL_VAR.THRESH_WINDOW, &GLOBAL_VAR.ROC_WINDOW, &GLOBAL_VAR.CI_WINDOW})
+                            &GLOBAL_VAR.THRESH_WINDOW, &GLOBAL_VAR.ROC_WINDOW, &GLOBAL_VAR.CI_WINDOW,
+                            &GLOBAL_VAR.COMPARE_WINDOW})
         closeReportWindow(*r);
 }
 
 void focusMainWindow()
 {
     if (GLOBAL_VAR.MAIN_HANDLE && windowExists(GLOBAL_VAR.MAIN_HANDLE)) setFocus(GLOBAL_VAR.MAIN_HANDLE);
+}
+
+int runDialogLoop(bool (*showDialog)(), void (*run)())
+{
+    for (;;) {
+        GLOBAL_VAR.ERROR_NUMBER = 0;
+        closeReportWindows();
+        focusMainWindow();
+        if (!showDialog()) return 2;
+        run();
+        if (GLOBAL_VAR.ERROR_NUMBER == 0) return 2;
+    }
 }
 
 int selectedVariable()
@@ -72,3 +88,22 @@ void addVariableList(Window& w)
 }
 
 void addNameField(Window& w, std::string& shown) { w.textField(shown, 12, true); }
+
+void addGoldField(Window& w, std::string& shown)
+{
+    w.column();
+    w.newline();
+    addLabel(w, "Gold Standard");
+    w.newline();
+    useListFont(w);
+    addNameField(w, shown);
+    w.newline(2);
+}
+
+void addRunButtons(Window& w, Callback go, Callback cancel)
+{
+    w.button("Go!", std::move(go), Colour::Green, Default, &GLOBAL_VAR.DATA_OPTIONS_ENABLED);
+    w.button("Settings", TORVIKSETTINGS, Colour::Yellow);
+    w.button("Cancel", std::move(cancel), Colour::Red);
+    w.centredRow();
+}

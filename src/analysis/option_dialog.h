@@ -12,9 +12,15 @@
 // lists bound to it refreshed) on each call.
 std::vector<std::string>& variableNames();
 
-// The program closes the six report and graph windows (their keepOpen to 0,
+// The program closes the report and graph windows (their keepOpen to 0,
 // refreshed): a new analysis or data option makes what they show stale.
 void closeReportWindows();
+
+// The loop of a dialog that starts a run (ROC Analysis, Compare ROC Areas):
+// closes every report and graph window, focuses the main window, shows the
+// dialog and, when it was left to run, runs; a run that ends with an error
+// brings the dialog back. Returns 2.
+int runDialogLoop(bool (*showDialog)(), void (*run)());
 
 // Gives the main window the keyboard focus (when it exists).
 void focusMainWindow();
@@ -38,5 +44,11 @@ void useListFont(Window& w);
 void useButtonFont(Window& w);
 // The column "Variables" over the list of names bound to LIST_SELECTION.
 void addVariableList(Window& w);
+// The column that opens with "Gold Standard" over its name field, left open
+// for what follows it after one empty row.
+void addGoldField(Window& w, std::string& shown);
+// The centred row of "Go!" (green, the default, greyed without data),
+// "Settings" (the Settings sheet) and "Cancel" (red).
+void addRunButtons(Window& w, Callback go, Callback cancel);
 // A 12-character read-only field showing a name (the text it is bound to).
 void addNameField(Window& w, std::string& shown);

@@ -54,31 +54,10 @@ void stop(int number)
 
 bool isCharacter(int v) { return GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C'; }
 
-// Whether case c is a negative case: its gold-standard value is the negative one.
-bool isNegative(int c)
-{
-    const int gold = TORVIK_VAR.SETTINGS.GOLD_VAR;
-    const RunResults& r = TORVIK_VAR.RUN;
-    if (isCharacter(gold)) return CHARVM(c, gold) == r.NEGATIVE_TEXT;
-    return std::fabs(REALVM(c, gold) - r.NEGATIVE_VALUE) <= std::fabs(r.NEGATIVE_VALUE) * 1.0e-15;
-}
+bool isNegative(int c) { return NEGATIVECASE(c); }
 
-// Makes case c's grouping value the current group's.
-void takeGroupValue(int c)
-{
-    const int g = TORVIK_VAR.SETTINGS.GROUP_VAR;
-    if (isCharacter(g))
-        TORVIK_VAR.RUN.GROUP_TEXT = CHARVM(c, g);
-    else
-        TORVIK_VAR.RUN.GROUP_VALUE = REALVM(c, g);
-}
-
-bool sameGroup(int c)
-{
-    const int g = TORVIK_VAR.SETTINGS.GROUP_VAR;
-    if (isCharacter(g)) return CHARVM(c, g) == TORVIK_VAR.RUN.GROUP_TEXT;
-    return REALVM(c, g) == TORVIK_VAR.RUN.GROUP_VALUE;
-}
+void takeGroupValue(int c) { TAKEGROUPVALUE(c); }
+bool sameGroup(int c) { return SAMEGROUP(c); }
 
 // The estimates and reports of one group whose m cases are in the arrays.
 void analyseGroup(int group, int K, double* values, int* nNeg, int* nPos, bool last)
@@ -155,6 +134,30 @@ void analyseGroup(int group, int K, double* values, int* nNeg, int* nPos, bool l
     }
 }
 }  // namespace
+
+bool NEGATIVECASE(int c)
+{
+    const int gold = TORVIK_VAR.SETTINGS.GOLD_VAR;
+    const RunResults& r = TORVIK_VAR.RUN;
+    if (isCharacter(gold)) return CHARVM(c, gold) == r.NEGATIVE_TEXT;
+    return std::fabs(REALVM(c, gold) - r.NEGATIVE_VALUE) <= std::fabs(r.NEGATIVE_VALUE) * 1.0e-15;
+}
+
+void TAKEGROUPVALUE(int c)
+{
+    const int g = TORVIK_VAR.SETTINGS.GROUP_VAR;
+    if (isCharacter(g))
+        TORVIK_VAR.RUN.GROUP_TEXT = CHARVM(c, g);
+    else
+        TORVIK_VAR.RUN.GROUP_VALUE = REALVM(c, g);
+}
+
+bool SAMEGROUP(int c)
+{
+    const int g = TORVIK_VAR.SETTINGS.GROUP_VAR;
+    if (isCharacter(g)) return CHARVM(c, g) == TORVIK_VAR.RUN.GROUP_TEXT;
+    return REALVM(c, g) == TORVIK_VAR.RUN.GROUP_VALUE;
+}
 
 void setGroupListener(std::function<void(const AnalysedGroup&)> listener) { groupListener = std::move(listener); }
 

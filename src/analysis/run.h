@@ -42,6 +42,15 @@ struct AnalysedGroup {
     const NonparametricArea* nonparametric = nullptr;
 };
 
+// Whether case c is a negative case: its gold-standard value is the negative
+// one (numbers within 1e-15 x |NEGATIVE_VALUE|, texts over all 12
+// characters). Valid once FINDSTDVALUES has found the two values.
+bool NEGATIVECASE(int c);
+// Makes case c's grouping value the current group's (GROUP_VALUE or
+// GROUP_TEXT), and whether case c has it (exact comparison).
+void TAKEGROUPVALUE(int c);
+bool SAMEGROUP(int c);
+
 // Told of every analysed group after its reports (the batch tool records
 // them); an empty function, the default, tells nobody.
 void setGroupListener(std::function<void(const AnalysedGroup&)> listener);

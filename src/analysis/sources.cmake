@@ -8,6 +8,8 @@ target_sources(torvik_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/option_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gold_values.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/compare_run.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/compare_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/analysis_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_sheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/data_options.cpp

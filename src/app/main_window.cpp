@@ -2,6 +2,7 @@
 #include "app/program_exit.h"
 
 #include "analysis/analysis_dialog.h"
+#include "analysis/compare_dialog.h"
 #include "analysis/data_options.h"
 #include "messages/about.h"
 #include "app/global_options.h"
@@ -47,6 +48,7 @@ void menus(Window& w)
     options.item("&Frequency", MA_FREQUENCYVAR, &g.DATA_OPTIONS_ENABLED);
 
     w.menuAction("&Analysis", TORVIKGO);
+    w.menuAction("Co&mpare", TORVIKCOMPARE);
 
     Menu& view = w.menu("&View");
     view.item("&Data Window", MA_VIEWDATA);
@@ -56,6 +58,7 @@ void menus(Window& w)
     view.item("&Threshold Data", MA_VIEWTHRESH, &g.THRESH_WINDOW.hasReport);
     view.item("ROC &Graph(s)", MA_VIEWPLOT, &g.ROC_WINDOW.hasReport);
     view.item("&Confidence Interval Plot", MA_VIEWCIPLOT, &g.CI_WINDOW.hasReport);
+    view.item("Co&mparison of ROC Areas", MA_VIEWCOMPARE, &g.COMPARE_WINDOW.hasReport);
 
     w.menuAction("&GlobalOptions", MA_OPTIONS);
 
@@ -72,6 +75,7 @@ void toolbar(Window& w)
                        {ToolImage::New, "Open a blank data sheet", MA_NEW},
                        {ToolImage::Open, "Open a data file ", MA_OPEN},
                        {ToolImage::Analysis, "Analyze the data", TORVIKGO},
+                       {ToolImage::Compare, "Compare ROC areas", TORVIKCOMPARE},
                        {ToolImage::Save, "Save the output", MA_SAVOUT},
                        {ToolImage::Print, "Print the output", MA_PRNOUT},
                        {ToolImage::Help, "Open the help file", MA_HELP},
@@ -154,6 +158,7 @@ int MA_VIEWPROB() { viewReport(GLOBAL_VAR.PROB_WINDOW); return 2; }
 int MA_VIEWSTAT() { viewReport(GLOBAL_VAR.STAT_WINDOW); return 2; }
 int MA_VIEWTHRESH() { viewReport(GLOBAL_VAR.THRESH_WINDOW); return 2; }
 int MA_VIEWPLOT() { viewReport(GLOBAL_VAR.ROC_WINDOW); return 2; }
+int MA_VIEWCOMPARE() { viewReport(GLOBAL_VAR.COMPARE_WINDOW); return 2; }
 int MA_VIEWCIPLOT() { viewReport(GLOBAL_VAR.CI_WINDOW); return 2; }
 
 int MA_FOCUS()

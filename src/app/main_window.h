@@ -35,6 +35,7 @@ int MA_VIEWPROB();
 int MA_VIEWSTAT();
 int MA_VIEWTHRESH();
 int MA_VIEWPLOT();
+int MA_VIEWCOMPARE();
 int MA_VIEWCIPLOT();
 
 // The focus monitor: FOCUS_WINDOW becomes the window that has the focus.

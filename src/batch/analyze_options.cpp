@@ -59,10 +59,21 @@ std::string graphFormatEnding(const QString& value)
     return {};
 }
 
+namespace {
+const char* usageCommand = "analyze";
+const char* usageText = USAGE;
+}  // namespace
+
+void setUsage(const char* command, const char* usage)
+{
+    usageCommand = command;
+    usageText = usage;
+}
+
 int analyzeUsageError(const QString& what)
 {
     QTextStream err(stderr);
-    err << "torvik-batch analyze: " << what << "\n" << USAGE;
+    err << "torvik-batch " << usageCommand << ": " << what << "\n" << usageText;
     return 2;
 }
 

@@ -53,6 +53,9 @@ int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o);
 
 // Says what is wrong, and the usage, on standard error; returns the exit status 2.
 int analyzeUsageError(const QString& what);
+// The command and the usage analyzeUsageError names: "analyze" and its own
+// until a command that shares these options (compare) sets its own.
+void setUsage(const char* command, const char* usage);
 
 // The radio button of the File Structure dialog for a delimiter name.
 std::string structureRadio(const QString& name);

@@ -70,6 +70,35 @@ QJsonArray messagesJson(const ScriptedUser& user)
 
 }  // namespace
 
+QJsonValue jsonNumber(double x) { return number(x); }
+
+QString jsonValueText(int v, double value, const Name12& text) { return valueText(isCharacter(v), value, text); }
+
+QJsonArray messageTexts(const ScriptedUser& user)
+{
+    QJsonArray texts;
+    for (const QJsonValue m : messagesJson(user)) texts.append(m.toObject()["text"]);
+    return texts;
+}
+
+bool writeJson(const QJsonObject& j, const QString& path, const char* command)
+{
+    std::string why;
+    if (writeOutputFile(QJsonDocument(j).toJson(QJsonDocument::Compact), path, why)) return true;
+    std::fprintf(stderr, "torvik-batch %s: cannot write %s: %s\n", command,
+                 path == "-" ? "the JSON to standard output" : qPrintable(path), why.c_str());
+    return false;
+}
+
+bool writeReportText(const ReportWindow& window, const QString& path, const char* command)
+{
+    const std::string text = window.textBox ? window.textBox->text() : std::string();
+    std::string why;
+    if (writeOutputFile(QByteArray(text.data(), static_cast<qsizetype>(text.size())), path, why)) return true;
+    std::fprintf(stderr, "torvik-batch %s: cannot write %s: %s\n", command, qPrintable(path), why.c_str());
+    return false;
+}
+
 QJsonObject groupJson(const AnalysedGroup& g)
 {
     const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
@@ -142,15 +171,8 @@ bool writeOutputs(const QString& dir, const std::string& graphEnding)
         {&GLOBAL_VAR.STAT_WINDOW, "statistics.txt"},
         {&GLOBAL_VAR.THRESH_WINDOW, "thresholds.txt"},
     };
-    for (const auto& [window, name] : reports) {
-        const std::string text = window->textBox ? window->textBox->text() : std::string();
-        std::string why;
-        if (!writeOutputFile(QByteArray(text.data(), static_cast<qsizetype>(text.size())), dir + "/" + name, why)) {
-            std::fprintf(stderr, "torvik-batch analyze: cannot write %s: %s\n", qPrintable(dir + "/" + name),
-                         why.c_str());
-            return false;
-        }
-    }
+    for (const auto& [window, name] : reports)
+        if (!writeReportText(*window, dir + "/" + name, "analyze")) return false;
     GLOBAL_VAR.ERROR_NUMBER = 0;
     if (GLOBAL_VAR.ROC_WINDOW.hasReport == 1) MA_SAVOUT4(dir.toStdString() + "/ROC" + graphEnding);
     if (GLOBAL_VAR.ERROR_NUMBER == 0 && GLOBAL_VAR.CI_WINDOW.hasReport == 1)
@@ -185,13 +207,7 @@ bool writeRunJson(const AnalyzeOptions& o, const ScriptedUser& user, const QJson
             if (shown.kind == "printer" && !shown.text.empty()) paper = QString::fromStdString(shown.text);
         j["paper"] = paper;
     }
-    std::string why;
-    if (!writeOutputFile(QJsonDocument(j).toJson(QJsonDocument::Compact), o.jsonOut, why)) {
-        std::fprintf(stderr, "torvik-batch analyze: cannot write %s: %s\n",
-                     o.jsonOut == "-" ? "the JSON to standard output" : qPrintable(o.jsonOut), why.c_str());
-        return false;
-    }
-    return true;
+    return writeJson(j, o.jsonOut, "analyze");
 }
 
 // Qt's PDF writer does not tell of a write that failed, so the printout

@@ -8,9 +8,22 @@
 #include <string>
 
 #include "analysis/run.h"
+#include "state/global_state.h"
 #include "batch/analyze_options.h"
 
 class ScriptedUser;
+
+// The pieces the JSON of analyze and compare share: a figure (null when not
+// set: MISSING_VALUE, a magnitude of 1e35 or more), the text of a value of
+// variable v, the texts of the messages the user was shown, the writing of
+// the object (to standard output for "-"; false, said under the command's
+// name, when it cannot be written), and a report window's text into a file
+// (the same). Both replace a file only once the new one is whole.
+QJsonValue jsonNumber(double x);
+QString jsonValueText(int v, double value, const Name12& text);
+QJsonArray messageTexts(const ScriptedUser& user);
+bool writeJson(const QJsonObject& j, const QString& path, const char* command);
+bool writeReportText(const ReportWindow& window, const QString& path, const char* command);
 
 // One analysed group, as the JSON's list of groups holds it.
 QJsonObject groupJson(const AnalysedGroup& g);

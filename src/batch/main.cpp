@@ -10,6 +10,7 @@
 
 #include "platform/window.h"
 #include "batch/analyze.h"
+#include "batch/compare.h"
 #include "batch/convert.h"
 #include "batch/inspect.h"
 
@@ -19,6 +20,7 @@ const char* const USAGE =
     "usage: torvik-batch COMMAND ...\n"
     "  inspect FILE [--delimiter comma|blank|tab|none] [--names|--no-names] [--json OUT] [--values]\n"
     "  analyze FILE --gold NAME --surrogate NAME [options]   (analyze alone lists its options)\n"
+    "  compare FILE --gold NAME --surrogate A --surrogate B [...] | --surrogate A --group NAME [options]\n"
     "  convert IN OUT [--delimiter comma|blank|tab|none] [--names|--no-names]   (OUT.pdf: printed)\n";
 
 using Command = int (*)(const QStringList& arguments);
@@ -31,6 +33,7 @@ struct Entry {
 const Entry COMMANDS[] = {
     {"inspect", runInspect},
     {"analyze", runAnalyze},
+    {"compare", runCompare},
     {"convert", runConvert},
 };
 

@@ -2,6 +2,9 @@
 target_sources(torvik_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/inspect.cpp ${CMAKE_CURRENT_LIST_DIR}/batch_start.cpp)
 target_sources(torvik_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/analyze.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/batch_script.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/compare.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/compare_options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/analyze_options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/analyze_output.cpp)
 target_sources(torvik_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/convert.cpp)

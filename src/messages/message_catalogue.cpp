@@ -91,6 +91,18 @@ const Entry kErrors[] = {
     {143, "The frequencies of the cases to be analyzed add up to more\n"
           "than Torvik can count (2147483646). Please check the\n"
           "Frequency Variable; no analysis was done."},
+    {150, "At least two and at most eight Surrogates must be chosen\n"
+          "for a comparison of ROC areas."},
+    {151, "A Surrogate cannot be the Gold Standard or the grouping variable,\n"
+          "and each Surrogate can be chosen only once."},
+    {152, "There are no useable cases for this comparison.\n"
+          "Every case has a missing Gold Standard or Surrogate value,\n"
+          "or case selection criteria exclude every case."},
+    {153, "There are too few positive or negative cases to compare the areas.\n"
+          "Each Gold Standard state needs at least two cases."},
+    {154, "A comparison of independent groups needs a grouping variable\n"
+          "with two to eight groups. Choose it with Analyze by Groups."},
+    {155, "A comparison of independent groups takes exactly one Surrogate."},
     {201, "The Gold Standard and the Surrogate cannot be the same variable."},
     {202, "The Surrogate variable must be a numeric variable."},
     {203, "The Gold Standard variable contains fewer than\n"

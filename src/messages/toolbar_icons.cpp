@@ -94,6 +94,16 @@ void drawToolImage(Graphics& g, ToolImage which)
         g.line(2, 21, 22, 21, Ink);  // the axes
         g.line(2, 1, 2, 21, Ink);
         break;
+    case ToolImage::Compare:
+        // Two curves over one diagonal: the older test below the newer.
+        g.rectangle(3, 2, 21, 20, Paper, true);
+        g.line(3, 20, 21, 2, Colour::Silver);
+        g.line(3, 20, 9, 9, Colour::Red, 2);
+        g.line(9, 9, 21, 3, Colour::Red, 2);
+        rocCurve(g, 3, 20, 18, CurveBlue, 2);
+        g.line(2, 21, 22, 21, Ink);
+        g.line(2, 1, 2, 21, Ink);
+        break;
     case ToolImage::Save:
         g.rectangle(3, 3, 20, 20, Navy, true);
         g.rectangle(6, 3, 17, 10, Paper, true);     // the label

@@ -8,7 +8,7 @@
 #include "platform/window.h"
 
 enum class ToolImage {
-    New, Open, Analysis, Save, Print, Help,
+    New, Open, Analysis, Compare, Save, Print, Help,
     // the data editor's own
     Undo, Redo, Copy, Cut, Paste, DeleteCol, DeleteRow, InsertCol, InsertRow, Find, Format, Type
 };

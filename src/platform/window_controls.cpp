@@ -411,7 +411,8 @@ Window& Window::listBox(const std::vector<std::string>& items, int& selection, i
             p->setCurrentRow(-1);
     };
     bind(&selection, l, sync);
-    bind(&items, l, [fill, sync, p] {
+    // Qualified: for a std::vector argument an unqualified call finds std::bind.
+    layer::bind(&items, l, [fill, sync, p] {
         if (!p) return;
         fill();
         sync();

@@ -7,6 +7,7 @@
 #include "data/value_text.h"
 #include "messages/messages.h"
 #include "reports/output_commands.h"
+#include "reports/roc_graph.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ void MA_PRNOUT2(Printer& p) { printReport(p, GLOBAL_VAR.STAT_WINDOW, "ROC Statis
 void MA_PRNOUT5(Printer& p) { printReport(p, GLOBAL_VAR.THRESH_WINDOW, "ROC Threshold Data"); }
 void MA_PRNOUT4(Printer& p) { PRINTROC(p); }
 void MA_PRNOUT3(Printer& p) { PRINTCIPLOT(p); }
+void printComparison(Printer& p) { printReport(p, GLOBAL_VAR.COMPARE_WINDOW, "Comparison of ROC Areas"); }
 
 }  // namespace
 
@@ -108,7 +110,8 @@ PrintItems existingPrintItems()
 {
     const GlobalVar& g = GLOBAL_VAR;
     return PrintItems{g.FREQ_WINDOW.hasReport != 0,  g.PROB_WINDOW.hasReport != 0, g.STAT_WINDOW.hasReport != 0,
-                      g.THRESH_WINDOW.hasReport != 0, g.ROC_WINDOW.hasReport != 0, g.CI_WINDOW.hasReport != 0};
+                      g.THRESH_WINDOW.hasReport != 0, g.ROC_WINDOW.hasReport != 0, g.CI_WINDOW.hasReport != 0,
+                      g.COMPARE_WINDOW.hasReport != 0};
 }
 
 bool printItemsNamed(const std::string& list, PrintItems& items)
@@ -117,6 +120,7 @@ bool printItemsNamed(const std::string& list, PrintItems& items)
     const std::pair<const char*, bool PrintItems::*> names[] = {
         {"freq", &PrintItems::frequencies}, {"prob", &PrintItems::probabilities}, {"stat", &PrintItems::statistics},
         {"thresh", &PrintItems::thresholds}, {"roc", &PrintItems::rocGraph},     {"ci", &PrintItems::ciPlot},
+        {"compare", &PrintItems::comparison},
     };
     std::size_t start = 0;
     for (;;) {
@@ -139,7 +143,7 @@ bool printItemsNamed(const std::string& list, PrintItems& items)
 bool printOutputItems(const PrintItems& items)
 {
     const PrintItems& i = items;
-    if (!(i.frequencies || i.probabilities || i.statistics || i.thresholds || i.rocGraph || i.ciPlot)) return false;
+    if (!(i.frequencies || i.probabilities || i.statistics || i.thresholds || i.rocGraph || i.ciPlot || i.comparison)) return false;
     Printer printer;
     if (!printer.open()) return false;
     if (i.frequencies) MA_PRNOUT0(printer);
@@ -148,6 +152,7 @@ bool printOutputItems(const PrintItems& items)
     if (i.thresholds) MA_PRNOUT5(printer);
     if (i.rocGraph) MA_PRNOUT4(printer);
     if (i.ciPlot) MA_PRNOUT3(printer);
+    if (i.comparison) printComparison(printer);
     if (!printer.close()) SHOERR(1);
     return true;
 }
@@ -162,6 +167,7 @@ int MA_PRNOUT()
     g.PRINT_THRESH = exist.thresholds;
     g.PRINT_ROC = exist.rocGraph;
     g.PRINT_CIPLOT = exist.ciPlot;
+    g.PRINT_COMPARE = exist.comparison;
 
     Window w("Print Output");
     w.background(GLOBAL_CON.LIGHT_GREY).textColour(GLOBAL_CON.BLACK).font("Arial", 0.95);
@@ -177,6 +183,7 @@ int MA_PRNOUT()
         {"Decision Threshold Data by Surrogate Value", g.PRINT_THRESH, &g.THRESH_WINDOW.hasReport},
         {"ROC Graphics", g.PRINT_ROC, &g.ROC_WINDOW.hasReport},
         {"Plot of Confidence Interval(s) for ROC Area", g.PRINT_CIPLOT, &g.CI_WINDOW.hasReport},
+        {"Comparison of ROC Areas", g.PRINT_COMPARE, &g.COMPARE_WINDOW.hasReport},
     };
     for (const auto& b : boxes) w.indent(2).check(b.label, b.choice, {}, b.exists).newline();
     w.newline();
@@ -190,7 +197,7 @@ int MA_PRNOUT_CB()
 {
     const GlobalVar& g = GLOBAL_VAR;
     printOutputItems(PrintItems{g.PRINT_FREQ == 1, g.PRINT_PROB == 1, g.PRINT_STAT == 1, g.PRINT_THRESH == 1,
-                                g.PRINT_ROC == 1, g.PRINT_CIPLOT == 1});
+                                g.PRINT_ROC == 1, g.PRINT_CIPLOT == 1, g.PRINT_COMPARE == 1});
     return 0;
 }
 
@@ -216,7 +223,7 @@ void PRINTOUTPUT(Printer& printer, const char* text, long long length, const std
 void PRINTROC(Printer& printer)
 {
     if (GLOBAL_VAR.ROC_WINDOW.keepOpen >= 0) return;
-    const bool oneGraph = TORVIK_VAR.SETTINGS.GRAPH_MULTIPLE == 1;
+    const bool oneGraph = TORVIK_VAR.SETTINGS.GRAPH_MULTIPLE == 1 || rocGraphMultiple();
     const int pages = oneGraph ? 1 : TORVIK_VAR.RUN.GROUP_COUNT;
     for (int n = 1; n <= pages; ++n) {
         const std::string file = oneGraph ? "tmpROCall.bmp" : "tmpROCgrp" + std::to_string(n) + ".bmp";

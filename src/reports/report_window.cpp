@@ -17,7 +17,7 @@ struct ReportSpec {
 // torn down after the application object at exit.
 TextBox& textBox(int n)
 {
-    static TextBox* boxes[4] = {new TextBox, new TextBox, new TextBox, new TextBox};
+    static TextBox* boxes[5] = {new TextBox, new TextBox, new TextBox, new TextBox, new TextBox};
     return *boxes[n];
 }
 
@@ -30,6 +30,8 @@ ReportSpec specOf(Report report)
         return {GLOBAL_VAR.STAT_WINDOW, "ROC Statistics", EXITSTAT, false, textBox(2)};
     case Report::Thresholds:
         return {GLOBAL_VAR.THRESH_WINDOW, "Decision Threshold Data", EXITTHRESH, false, textBox(3)};
+    case Report::Comparison:
+        return {GLOBAL_VAR.COMPARE_WINDOW, "Comparison of ROC Areas", EXITCOMPARE, false, textBox(4)};
     case Report::Frequencies:
         break;
     }
@@ -92,6 +94,7 @@ int EXITFREQ() { return exitReportWindow(GLOBAL_VAR.FREQ_WINDOW); }
 int EXITCUMPROB() { return exitReportWindow(GLOBAL_VAR.PROB_WINDOW); }
 int EXITSTAT() { return exitReportWindow(GLOBAL_VAR.STAT_WINDOW); }
 int EXITTHRESH() { return exitReportWindow(GLOBAL_VAR.THRESH_WINDOW); }
+int EXITCOMPARE() { return exitReportWindow(GLOBAL_VAR.COMPARE_WINDOW); }
 
 void closeReportWindow(ReportWindow& window)
 {

@@ -1,6 +1,7 @@
 #pragma once
-// The four text report windows: "Data Frequencies", "ROC Probabilities",
-// "ROC Statistics" and "Decision Threshold Data". Each lives in the frame of
+// The text report windows: "Data Frequencies", "ROC Probabilities",
+// "ROC Statistics" and "Decision Threshold Data" of an analysis, and
+// "Comparison of ROC Areas" of a comparison. Each lives in the frame of
 // the window GLOBAL_VAR.MAIN_HANDLE, holds its report as the text of a
 // TextBox (ReportWindow.textBox: lines without trailing blanks, each ended by
 // CR LF, which saving and printing read as one buffer) and grows by one block
@@ -12,7 +13,7 @@
 #include "state/global_state.h"
 #include "platform/window.h"
 
-enum class Report { Frequencies, Probabilities, Statistics, Thresholds };
+enum class Report { Frequencies, Probabilities, Statistics, Thresholds, Comparison };
 
 // The record of a report's window (GLOBAL_VAR.FREQ_WINDOW and its twins).
 ReportWindow& reportWindow(Report report);
@@ -41,6 +42,7 @@ int EXITFREQ();
 int EXITCUMPROB();
 int EXITSTAT();
 int EXITTHRESH();
+int EXITCOMPARE();
 
 // The program closing a report or graph window for good: keepOpen to 0 and
 // refreshed, so that the window closes through its close handler. Nothing

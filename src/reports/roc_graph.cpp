@@ -37,6 +37,22 @@ std::vector<bool>& drawnGroups()
     return drawn;
 }
 
+// The names the legend gives the curves of a comparison of surrogates, in
+// the place of the groups' values; empty for an analysis.
+std::vector<std::string>& curveNames()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+// Whether the picture in the window is the multiple graph: a comparison
+// draws one whatever GRAPH_MULTIPLE says.
+bool& drawnMultiple()
+{
+    static bool multiple = false;
+    return multiple;
+}
+
 bool wasDrawn(int group) { return group >= 1 && group < int(drawnGroups().size()) && drawnGroups()[group]; }
 
 void markDrawn(int group)
@@ -96,7 +112,10 @@ void drawTitles(const FontSpec& font, bool multiple)
 {
     const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
     std::vector<std::string> lines;
-    lines.push_back("ROC for Surrogate = " + s.SURROGATE_NAME.trimmed() + ", Gold Standard = " + s.GOLD_NAME.trimmed());
+    if (!curveNames().empty())
+        lines.push_back("ROCs of the Surrogates, Gold Standard = " + s.GOLD_NAME.trimmed());
+    else
+        lines.push_back("ROC for Surrogate = " + s.SURROGATE_NAME.trimmed() + ", Gold Standard = " + s.GOLD_NAME.trimmed());
     if (!multiple && s.GROUP_VAR != 0) lines.push_back("for " + s.GROUP_NAME.trimmed() + " = " + graphGroupValue());
     const std::string selected = graphSelectionLine();
     if (!selected.empty()) lines.push_back(selected);
@@ -145,10 +164,14 @@ void drawLegendEntry(const Geometry& p, const FontSpec& font, int group)
 {
     Graphics& g = region();
     const int xl = p.x0 + p.W + 4 * p.cw + 3 * p.ch + 5;
-    if (group == 1) g.text(xl, p.y0, TORVIK_VAR.SETTINGS.GROUP_NAME.trimmed(), font, GLOBAL_CON.BLACK);
+    const std::vector<std::string>& names = curveNames();
+    if (group == 1)
+        g.text(xl, p.y0, names.empty() ? TORVIK_VAR.SETTINGS.GROUP_NAME.trimmed() : "Surrogates", font, GLOBAL_CON.BLACK);
     const int y = p.y0 + (2 * group - 1) * p.ch;
     drawMarker(xl, y, group, true);
-    const std::string value = TORVIK_VAR.SETTINGS.GROUP_VAR != 0 ? graphGroupValue() : "All Data";
+    const std::string value = group <= int(names.size())       ? names[group - 1]
+                              : TORVIK_VAR.SETTINGS.GROUP_VAR != 0 ? graphGroupValue()
+                                                                  : "All Data";
     g.text(xl + 2 * p.cw, y + 6, value, font, groupColour(group));
 }
 
@@ -204,6 +227,7 @@ void SHOROCPLOT(int group, int K, const double* X, const double* Y, double dPrim
     const bool multiple = s.GRAPH_MULTIPLE == 1;
     if (group < 1 || (multiple && group > MAX_MULTIPLE_GROUPS)) return;
     ReportWindow& r = GLOBAL_VAR.ROC_WINDOW;
+    drawnMultiple() = multiple;
     TORVIK_VAR.PLOT_SCROLL_POS = 0;
     // A run whose first groups had nothing to report still gets its window.
     if (group == 1 || r.keepOpen >= 0) openRocWindow();
@@ -256,6 +280,10 @@ void SHOROCPLOT(int group, int K, const double* X, const double* Y, double dPrim
     r.hasReport = 1;
     refresh(r.hasReport);
 }
+
+bool rocGraphMultiple() { return drawnMultiple(); }
+
+void setCurveNames(const std::vector<std::string>& names) { curveNames() = names; }
 
 int ROCSCROLL()
 {

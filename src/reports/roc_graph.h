@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "state/global_state.h"
 #include "platform/window.h"
@@ -24,6 +25,16 @@
 // that group was drawn in the current run; any other position changes
 // nothing. A picture that cannot be loaded is error 1 (fatal). Returns 2.
 int ROCSCROLL();
+
+// The comparison of surrogates draws each surrogate's curve as a group of
+// the multiple graph: with names given, the legend is headed "Surrogates"
+// and names curve n by names[n - 1], and the title reads "ROCs of the
+// Surrogates, Gold Standard = ...". An empty list gives the analysis's
+// graph back.
+void setCurveNames(const std::vector<std::string>& names);
+// Whether the ROC window's picture was drawn as the multiple graph (saving
+// and printing take tmpROCall.bmp then).
+bool rocGraphMultiple();
 
 // Close callback. With keepOpen 0 (the program closes the window) it sets
 // hasReport to 0, refreshes it and returns 0; otherwise (the close box) it

@@ -96,10 +96,12 @@ struct GlobalVar {
     // --- report and graph windows
     ReportWindow FREQ_WINDOW, PROB_WINDOW, STAT_WINDOW, THRESH_WINDOW;
     ReportWindow ROC_WINDOW, CI_WINDOW;
+    ReportWindow COMPARE_WINDOW;  // "Comparison of ROC Areas"
     int VIEWER_OPEN = 0;  // open flag of the viewer of saved output (negative while open)
 
     // --- saving and printing output: the choices of the two dialogs (1 = save or print)
     int SAVE_FREQ = 0, SAVE_PROB = 0, SAVE_STAT = 0, SAVE_THRESH = 0, SAVE_ROC = 0, SAVE_CI = 0;
+    int SAVE_COMPARE = 0, PRINT_COMPARE = 0;
     int PRINT_FREQ = 0, PRINT_PROB = 0, PRINT_STAT = 0, PRINT_THRESH = 0, PRINT_ROC = 0, PRINT_CIPLOT = 0;
 
     // --- the dataset store
@@ -160,6 +162,10 @@ struct AnalysisSettings {
     double COST_FALSE_NEGATIVE = 1.0;
     double BENEFIT_TRUE_POSITIVE = 1.0;
     double BENEFIT_TRUE_NEGATIVE = 1.0;
+    // --- the comparison of ROC areas (analysis/compare_dialog.h)
+    int COMPARE_PAIRED = 1, COMPARE_UNPAIRED = 0;  // the same cases, or the groups as independent samples
+    int COMPARE_COUNT = 0;                         // surrogates chosen for the paired form
+    int COMPARE_VAR[9] = {};                       // their variable numbers, 1..COMPARE_COUNT
 };
 
 // What a run leaves for the reports and graphs to read.

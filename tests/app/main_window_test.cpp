@@ -85,8 +85,8 @@ TEST_F(MainWindowTest, MenusInOrderWithTheirAccessKeys)
     QMenuBar* bar = mainWidget()->findChild<QMenuBar*>();
     std::vector<std::string> titles;
     for (QAction* a : bar->actions()) titles.push_back(a->text().toStdString());
-    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&DataOptions", "&Analysis", "&View", "&GlobalOptions",
-                                                "&Help"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&DataOptions", "&Analysis", "Co&mpare", "&View",
+                                                "&GlobalOptions", "&Help"}));
     EXPECT_EQ(menuLines(menuItem({"File"})->menu()),
               (std::vector<std::string>{"&New Data File", "&Open a File...", "  &Input Data", "  Saved &Output", "-",
                                         "&Save Output...", "&Print Output...", "&Recent Data...", "-",
@@ -95,10 +95,12 @@ TEST_F(MainWindowTest, MenusInOrderWithTheirAccessKeys)
               (std::vector<std::string>{"Analyze By &Group", "&Select Cases", "-", "&Frequency"}));
     EXPECT_EQ(menuLines(menuItem({"View"})->menu()),
               (std::vector<std::string>{"&Data Window", "Data &Frequencies", "ROC &Probabilities", "ROC &Statistics",
-                                        "&Threshold Data", "ROC &Graph(s)", "&Confidence Interval Plot"}));
+                                        "&Threshold Data", "ROC &Graph(s)", "&Confidence Interval Plot",
+                                        "Co&mparison of ROC Areas"}));
     EXPECT_EQ(menuLines(menuItem({"Help"})->menu()),
               (std::vector<std::string>{"&Help for Torvik", "&About Torvik..."}));
     EXPECT_FALSE(menuItem({"Analysis"})->menu());
+    EXPECT_FALSE(menuItem({"Compare"})->menu());
     EXPECT_FALSE(menuItem({"GlobalOptions"})->menu());
     // Start-up is over: the File menu is usable.
     EXPECT_TRUE(menuItem({"File"})->isEnabled());
@@ -113,7 +115,8 @@ TEST_F(MainWindowTest, ViewItemsAreGreyedUntilTheirWindowHoldsAResult)
     const std::pair<QString, ReportWindow*> items[] = {
         {"Data Frequencies", &GLOBAL_VAR.FREQ_WINDOW}, {"ROC Probabilities", &GLOBAL_VAR.PROB_WINDOW},
         {"ROC Statistics", &GLOBAL_VAR.STAT_WINDOW},   {"Threshold Data", &GLOBAL_VAR.THRESH_WINDOW},
-        {"ROC Graph(s)", &GLOBAL_VAR.ROC_WINDOW},      {"Confidence Interval Plot", &GLOBAL_VAR.CI_WINDOW}};
+        {"ROC Graph(s)", &GLOBAL_VAR.ROC_WINDOW},      {"Confidence Interval Plot", &GLOBAL_VAR.CI_WINDOW},
+        {"Comparison of ROC Areas", &GLOBAL_VAR.COMPARE_WINDOW}};
     for (const auto& [text, window] : items) {
         EXPECT_FALSE(menuItem({"View", text})->isEnabled()) << text.toStdString();
         window->hasReport = 1;
@@ -122,7 +125,7 @@ TEST_F(MainWindowTest, ViewItemsAreGreyedUntilTheirWindowHoldsAResult)
     }
 }
 
-TEST_F(MainWindowTest, ToolbarHasSixButtonsWithTooltipsUsableAfterStartUp)
+TEST_F(MainWindowTest, ToolbarHasSevenButtonsWithTooltipsUsableAfterStartUp)
 {
     MAINWIN();
     settle();
@@ -135,7 +138,8 @@ TEST_F(MainWindowTest, ToolbarHasSixButtonsWithTooltipsUsableAfterStartUp)
         EXPECT_FALSE(a->icon().isNull());
     }
     EXPECT_EQ(tips, (std::vector<std::string>{"Open a blank data sheet", "Open a data file ", "Analyze the data",
-                                              "Save the output", "Print the output", "Open the help file"}));
+                                              "Compare ROC areas", "Save the output", "Print the output",
+                                              "Open the help file"}));
     EXPECT_EQ(bar->iconSize(), QSize(24, 24));
     // State 3 is start-up: the buttons are greyed then.
     GLOBAL_VAR.TOOLBAR_STATE = 3;
@@ -526,7 +530,7 @@ TEST_F(MainWindowTest, HelpOpensTheContentsPageAndFollowsItsLinks)
     // The toolbar button opens the same page.
     emit browser->anchorClicked(QUrl("graphs.htm"));
     QToolBar* bar = mainWidget()->findChild<QToolBar*>();
-    bar->actions().at(5)->trigger();
+    bar->actions().at(6)->trigger();
     EXPECT_EQ(browser->documentTitle(), "Torvik Help: Contents");
 }
 

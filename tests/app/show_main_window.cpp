@@ -2,11 +2,15 @@
 // window is up, opens one of its windows as a person would: for looking at
 // them on a real display (tools/xvfb-screenshot.sh).
 //   show_main_window [options|about|help|recent|analysis FILE GOLD SURROGATE [binormal]
-//                     |editor FILE [typing|scrolled]]
+//                     |editor FILE [typing|scrolled]
+//                     |compare FILE GOLD SURROGATE SURROGATE... |compare-dialog FILE GOLD SURROGATE...]
 // "analysis" opens FILE and analyses it, the dialogs answered by a script as
 // a person would answer them, and leaves the reports in the main window.
 // "editor" opens FILE into the data editor and brings the editor up, with a
 // value being typed into a cell or with the grid scrolled far right and down.
+// "compare" opens FILE and compares the surrogates' areas, leaving the
+// report and the graph in the main window; "compare-dialog" leaves the
+// Compare ROC Areas dialog open with the choices made.
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -22,6 +26,7 @@
 #include "platform/window.h"
 #include "app/startup.h"
 #include "analysis/analysis_dialog.h"
+#include "analysis/compare_dialog.h"
 #include "editor/editor_grid.h"
 #include "state/global_state.h"
 #include "platform/scripted_user.h"
@@ -58,6 +63,44 @@ void analyse(const std::string& file, const std::string& gold, const std::string
     step.press("Go!");
     user.expect("Values for State of the Gold Standard").press("OK");
     TORVIKGO();
+}
+// args: FILE, GOLD, then the surrogates.
+int variable(const std::string& name)
+{
+    for (int v = 1; v <= GLOBAL_VAR.DATA.N_VARS; ++v)
+        if (GLOBAL_VAR.DATA.VAR_NAME[v].trimmed() == name) return v;
+    return 0;
+}
+void compare(const std::vector<std::string>& args, bool dialogOnly)
+{
+    if (dialogOnly) {
+        {
+            ScriptedUser opening;
+            opening.expect("File Structure").press("OK");
+            FILE_SPEC.OPEN_NAME = args[0];
+            MA_OPEN();
+        }
+        // The choices as the buttons make them; the dialog then waits for a person.
+        AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+        s.GOLD_VAR = variable(args[1]);
+        s.GOLD_NAME = args[1];
+        for (std::size_t i = 2; i < args.size(); ++i) s.COMPARE_VAR[++s.COMPARE_COUNT] = variable(args[i]);
+        TORVIKCOMPARE();
+        return;
+    }
+    static ScriptedUser user;
+    user.expect("File Structure").press("OK");
+    FILE_SPEC.OPEN_NAME = args[0];
+    MA_OPEN();
+    ScriptStep& step = user.expect("Compare ROC Areas");
+    step.select(1, args[1]).press("Choose->");
+    for (std::size_t i = 2; i < args.size(); ++i) step.select(1, args[i]).press("Add->");
+    step.press("Go!");
+    // The state a study of markers calls positive, when the gold standard has it.
+    user.expect("Values for State of the Gold Standard")
+        .check([](LiveWindow& w) { w.choose("1.0"); })
+        .press("OK");
+    TORVIKCOMPARE();
 }
 void showEditor(const std::string& file, const std::string& how)
 {
@@ -97,6 +140,8 @@ int main(int argc, char** argv)
         else if (what == "recent") QTimer::singleShot(4500, showRecentMenu);  // once the splash has gone
         else if (what == "analysis" && args.size() >= 3)
             QTimer::singleShot(4500, [args] { analyse(args[0], args[1], args[2], args.size() > 3); });
+        else if ((what == "compare" || what == "compare-dialog") && args.size() >= 4)
+            QTimer::singleShot(4500, [args, what] { compare(args, what == "compare-dialog"); });
         else if (what == "editor" && !args.empty())
             QTimer::singleShot(4500, [args] { showEditor(args[0], args.size() > 1 ? args[1] : ""); });
     });

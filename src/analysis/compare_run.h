@@ -1,0 +1,36 @@
+#pragma once
+// The comparison run: from the chosen surrogates (or one surrogate and the
+// groups of the grouping variable) to the "Comparison of ROC Areas" report
+// and the ROC graph of the compared curves.
+
+#include <functional>
+
+#include "reports/comparison_report.h"
+
+// "Go!" of the Compare ROC Areas dialog. Orders the cases (NDXSORT),
+// applies the case selection (SELCASES), finds the two gold-standard values
+// and asks which is positive (FINDSTDVALUES), and leaves out every case
+// that misses the grouping value, a selection value, the gold standard or
+// any compared surrogate, or whose count is below 1.
+// Paired (COMPARE_PAIRED 1): one comparison of the COMPARE_COUNT surrogates
+// per group of the grouping variable (one in all without it), on the cases
+// the group has left; the graph shows the curves of the first comparison.
+// Unpaired: one comparison of the groups of GROUP_VAR for SURROGATE_VAR,
+// each group's area and standard error from the model of the settings (the
+// binormal figures only where the fit succeeded); the graph shows every
+// group's curve.
+// Then the report (SHOCOMPARE) of every comparison in order, and the ROC
+// graph in the multiple form. ERROR_NUMBER 0 after a complete run; errors
+// shown, leaving the dataset and the settings as they were: 13 (no cases),
+// 217 (no gold standard, or no surrogate in the unpaired form), 150 (fewer
+// than two or more than eight surrogates), 151 (a surrogate that is the
+// gold standard or the grouping variable, or chosen twice), 154 (unpaired
+// without a grouping variable, or with fewer than two or more than eight
+// groups), 214 and 203 (the gold standard's values), 152 (no usable case),
+// 153 (no comparison has two cases of each state). 11 is fatal.
+void COMPARE();
+
+// Told of every comparison after its report, with its number from 1; the
+// group's value is in RunResults at the time of the call (paired form with
+// a grouping variable). An empty function, the default, tells nobody.
+void setComparisonListener(std::function<void(int, const ComparedAreas&)> listener);
