@@ -241,6 +241,24 @@ TEST(BatchCompare, OutWritesTheReportAndTheGraph)
     EXPECT_TRUE(QFile::exists(out.path() + "/ROC.bmp"));
 }
 
+TEST(BatchCompare, TheGraphIsWrittenInTheFormAsked)
+{
+    for (const char* form : {"png", "svg", "pdf"}) {
+        QTemporaryDir out;
+        const Outcome o = compare(
+            {"--gold", "Gold", "--surrogate", "A", "--surrogate", "B", "--out", out.path(), "--graph-format", form});
+        ASSERT_EQ(o.run.status, 0) << form << ": " << o.run.err.toStdString();
+        QFile graph(out.path() + "/ROC." + form);
+        ASSERT_TRUE(graph.open(QIODevice::ReadOnly)) << form;
+        const QByteArray head = graph.read(8);
+        // Each form by its own opening bytes.
+        if (QByteArray(form) == "png") EXPECT_TRUE(head.startsWith("\x89PNG"));
+        if (QByteArray(form) == "svg") EXPECT_TRUE(head.startsWith("<?xml") || head.startsWith("<svg"));
+        if (QByteArray(form) == "pdf") EXPECT_TRUE(head.startsWith("%PDF-"));
+        EXPECT_FALSE(QFile::exists(out.path() + "/ROC.bmp")) << form;
+    }
+}
+
 // Refusals: the usage (status 2) for what the command line gets wrong, the
 // program's error (status 1, its text among the messages) for what the
 // data do.
