@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "../support/batch_run.h"
 
@@ -239,6 +240,57 @@ TEST(BatchCompare, OutWritesTheReportAndTheGraph)
     EXPECT_TRUE(report.contains("COMPARISON OF ROC AREAS\r\n"));
     EXPECT_TRUE(report.contains("    Cases used = 8   Cases left out = 0\r\n"));
     EXPECT_TRUE(QFile::exists(out.path() + "/ROC.bmp"));
+}
+
+// Unpaired under the binormal model, on the troponin study's three clinics:
+// each clinic's area and standard error are those of the analysis of the
+// same groups, and the tests follow from them by hand (z from the sum of the
+// variances; the homogeneity chi-square inverse-variance weighted).
+TEST(BatchCompare, UnpairedBinormalUsesEachGroupsFit)
+{
+    const QString troponin = QStringLiteral(TORVIK_SAMPLE_DATA "/troponin_example.csv");
+    const QStringList common = {"--gold", "Infarct", "--surrogate", "Troponin", "--group", "Site",
+                                "--model", "binormal", "--positive", "1", "--json", "-"};
+    QTemporaryDir one, two;
+    const BatchOutcome a = runBatch(QStringLiteral(TORVIK_BATCH), QStringList{"analyze", troponin} + common, one.path());
+    const BatchOutcome c = runBatch(QStringLiteral(TORVIK_BATCH), QStringList{"compare", troponin} + common, two.path());
+    ASSERT_EQ(a.status, 0) << a.err.toStdString();
+    ASSERT_EQ(c.status, 0) << c.err.toStdString();
+    const QJsonArray groups = QJsonDocument::fromJson(a.out).object()["groups"].toArray();
+    const QJsonObject cmp = QJsonDocument::fromJson(c.out).object()["comparisons"].toArray()[0].toObject();
+    const QJsonArray curves = cmp["curves"].toArray();
+    ASSERT_EQ(curves.size(), 3);
+    ASSERT_EQ(groups.size(), 3);
+    std::vector<double> area, se;
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject fit = groups[i].toObject()["fit"].toObject();
+        ASSERT_EQ(fit["status"].toInt(), 0) << i;
+        const QJsonObject curve = curves[i].toObject();
+        EXPECT_EQ(curve["name"].toString(), groups[i].toObject()["value"].toString());
+        EXPECT_NEAR(curve["area"].toDouble(), fit["area"].toDouble(), 1e-12) << i;
+        EXPECT_NEAR(curve["seArea"].toDouble(), fit["seArea"].toDouble(), 1e-12) << i;
+        area.push_back(fit["area"].toDouble());
+        se.push_back(fit["seArea"].toDouble());
+    }
+    const QJsonArray pairs = cmp["pairs"].toArray();
+    const int order[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+    for (int k = 0; k < 3; ++k) {
+        const int i = order[k][0], j = order[k][1];
+        const double z = (area[i] - area[j]) / std::sqrt(se[i] * se[i] + se[j] * se[j]);
+        EXPECT_NEAR(pairs[k].toObject()["z"].toDouble(), z, 1e-9) << k;
+        EXPECT_NEAR(pairs[k].toObject()["p"].toDouble(), std::erfc(std::fabs(z) / std::sqrt(2.0)), 1e-9) << k;
+    }
+    double sw = 0, swa = 0;
+    for (int i = 0; i < 3; ++i) {
+        sw += 1 / (se[i] * se[i]);
+        swa += area[i] / (se[i] * se[i]);
+    }
+    double chi = 0;
+    for (int i = 0; i < 3; ++i) chi += (area[i] - swa / sw) * (area[i] - swa / sw) / (se[i] * se[i]);
+    const QJsonObject joint = cmp["joint"].toObject();
+    EXPECT_NEAR(joint["chiSquare"].toDouble(), chi, 1e-9);
+    EXPECT_EQ(joint["df"].toInt(), 2);
+    EXPECT_NEAR(joint["p"].toDouble(), std::exp(-chi / 2), 1e-9);  // chi-square with 2 df
 }
 
 TEST(BatchCompare, TheGraphIsWrittenInTheFormAsked)
