@@ -11,6 +11,7 @@
 #include "data/dataset_store.h"
 #include "data/file_replace.h"
 #include "messages/messages.h"
+#include "platform/window.h"
 
 bool attachDataset(const char* command)
 {
@@ -26,6 +27,8 @@ bool attachDataset(const char* command)
     // An unset cell is whatever a fresh block holds; the store compares with it.
     std::memcpy(GLOBAL_VAR.DATA.UNSET_CELL, block, CELL_BYTES);
     installMessageHandlers();
+    // Nobody sees the batch tool's windows: the reports stay texts.
+    setTextBoxesShown(false);
     return true;
 }
 

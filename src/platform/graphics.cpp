@@ -39,10 +39,15 @@ QImage imageOf(const Graphics& image)
     return picture;
 }
 
+// Whether text boxes show their text: the batch tool's windows are never
+// on a screen, and building their documents was a fifth of its run.
+bool textBoxesShown = true;
+
 void attachTextBox(TextBox& box, QPlainTextEdit* edit)
 {
     box.impl()->edit = edit;
     edit->document()->setUndoRedoEnabled(false);  // read-only: no undo history to keep
+    if (!textBoxesShown) return;
     QString t = qs(box.text());
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     edit->setPlainText(t);
@@ -323,9 +328,12 @@ int Picture::height() const { return impl_->image.height(); }
 TextBox::TextBox() : impl_(new Impl) {}
 TextBox::~TextBox() = default;
 
+void setTextBoxesShown(bool shown) { layer::textBoxesShown = shown; }
+
 void TextBox::append(const std::string& s)
 {
     buffer_ += s;
+    if (!layer::textBoxesShown) return;
     if (QPlainTextEdit* edit = impl_->edit) {
         QString t = qs(s);
         t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -194,6 +194,11 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// Whether text boxes show their text in their windows (the default). Off,
+// a box keeps its text as text only (what saving and printing read) and its
+// window stays empty: for a program whose windows nobody sees.
+void setTextBoxesShown(bool shown);
+
 // ---------------------------------------------------------------------------
 // Mouse and keys, for regions that report them (the data editor's grid)
 
