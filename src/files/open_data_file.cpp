@@ -18,6 +18,8 @@ namespace {
 constexpr int CANNOT_OPEN = 5;
 constexpr int CANNOT_READ = 19;
 
+void (*afterScan)() = nullptr;
+
 // The dataset in use, kept while a load replaces it, so that a load that
 // fails half-way gives the user back what they had rather than half a file.
 struct KeptData {
@@ -75,6 +77,8 @@ bool putBack(const KeptData& k)
 
 }  // namespace
 
+void setAfterScanHook(void (*hook)()) { afterScan = hook; }
+
 int READDATAFILE(const std::string& path)
 {
     setStructureHook(askStructureInDialog);
@@ -95,12 +99,13 @@ int READDATAFILE(const std::string& path)
         CLOSEWAIT();
         SHOERR(error, FILE_SPEC.LINE_NO, FILE_SPEC.LINE_POS);
     } else {
+        if (afterScan) afterScan();
         const KeptData before = keepData();
         FILE_SPEC.DATA_FILE_NAME = path;
         WIPEMEM();
         if (GLOBAL_VAR.ERROR_NUMBER == 0) GETFILEDATA();
         if (GLOBAL_VAR.ERROR_NUMBER != 0) {
-            error = CANNOT_READ;
+            error = GLOBAL_VAR.ERROR_NUMBER == FILE_CHANGED ? FILE_CHANGED : CANNOT_READ;
             // Without its copy the dataset is what the load left: counts,
             // types and cells that agree with each other.
             putBack(before);
@@ -110,6 +115,7 @@ int READDATAFILE(const std::string& path)
     FILE_SPEC.DATA_FILE = 0;
     CLOSEWAIT();
     // A close that fails after a whole load loses nothing: the data stay.
+    if (error == FILE_CHANGED) SHOERR(FILE_CHANGED);
     if (error == CANNOT_READ || (closed != 0 && error == 0)) SHOERR(CANNOT_READ);
     GLOBAL_VAR.ERROR_NUMBER = error;
     return error;

@@ -14,8 +14,12 @@
 // number, 0 when the file was loaded; ERROR_NUMBER holds the same.
 //
 // No failure of the file ends the program: a file that cannot be opened is
-// error 5; a load that fails after the scan (the file changed or its device
-// failed in between) is error 19, and the dataset and DATA_FILE_NAME are put
-// back as they were; a failed close after a whole load shows error 19 and
+// error 5; a load that fails after the scan is error FILE_CHANGED (144) when
+// the file no longer has the rows the scan counted, else error 19 (its device
+// failed), and the dataset and DATA_FILE_NAME are put back as they were; a failed close after a whole load shows error 19 and
 // returns 0, the new data kept, since nothing of them was lost.
 int READDATAFILE(const std::string& path);
+
+// Runs `hook` after every fault-free scan, before the load: the tests change
+// the file there as another program might. nullptr: nothing runs.
+void setAfterScanHook(void (*hook)());
