@@ -94,6 +94,10 @@ const Entry kErrors[] = {
     {144, "The file changed while it was being read: it no longer has\n"
           "the rows found in it a moment before. Nothing was read from it;\n"
           "the data in memory are as they were. Please open it again."},
+    {145, "The requested file exists but cannot be read:\n"
+          "you do not have permission to read it."},
+    {146, "The requested name is a folder (or a device),\n"
+          "not a file of data that can be read."},
     {150, "At least two and at most eight Surrogates must be chosen\n"
           "for a comparison of ROC areas."},
     {151, "A Surrogate cannot be the Gold Standard or the grouping variable,\n"

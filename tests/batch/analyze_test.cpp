@@ -19,6 +19,8 @@
 
 #include "support/pdf_page.h"
 
+#include "support/batch_run.h"
+
 namespace {
 
 const QString FILES = QStringLiteral(TORVIK_TEST_FILES "/analysis/");
@@ -440,6 +442,29 @@ TEST(BatchAnalyze, AnErrorOfTheRunExitsWithOneAndItsText)
     const Outcome prior = analyze(ratings({"--prior", "1.5"}));
     EXPECT_EQ(prior.status, 2);
     EXPECT_NE(prior.err.indexOf("--prior takes a probability from 0 to below 1"), -1) << prior.err.toStdString();
+}
+
+// A path that names no readable file says which of the reasons it is.
+TEST(BatchAnalyze, AFileThatCannotBeReadSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString locked = unreadableFile(dir.path());
+    const struct {
+        QString path;
+        const char* said;
+    } cases[] = {
+        {dir.path() + "/absent.csv", "error 5: The requested file cannot be found."},
+        {dir.path(), "error 146: The requested name is a folder (or a device),\nnot a file of data that can be read."},
+        {locked, "error 145: The requested file exists but cannot be read:\nyou do not have permission to read it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        if (c.path.isEmpty()) continue;  // no unreadable file can be made here
+        const Outcome o = analyze({c.path, "--gold", "a", "--surrogate", "b"});
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err.count(c.said), 1) << o.err.toStdString();
+        EXPECT_EQ(o.err.indexOf("cannot recover"), -1) << o.err.toStdString();
+    }
 }
 
 // A data file written for one test, in a folder that lives as long as it.

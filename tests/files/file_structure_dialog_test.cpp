@@ -230,4 +230,23 @@ TEST_F(OpenSequence, AFileThatChangesAfterItsScanIsRefusedAndTheDataStay)
     std::filesystem::remove_all(folder);
 }
 
+// A folder opens for reading on this system and fails only at its first
+// read, once the fatal error 1; it is error 146 before anything is read.
+TEST_F(OpenSequence, AFolderIsRefusedBeforeItIsReadAndTheDataStay)
+{
+    {
+        TestUser user;
+        user.expect("File Structure").press("OK");
+        ASSERT_EQ(READDATAFILE(FIXTURES + "comma_names.csv"), 0);
+    }
+    TestUser user;
+    user.expect("Torvik Error Message").press("OK");
+    EXPECT_EQ(READDATAFILE(FIXTURES), 146);
+    EXPECT_EQ(user.numbers("error"), std::vector<int>{146});
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 2);
+    EXPECT_EQ(REALVM(2, 2), 82.0);
+    EXPECT_EQ(FILE_SPEC.DATA_FILE_NAME.trimmed(), FIXTURES + "comma_names.csv");
+    EXPECT_EQ(FILE_SPEC.DATA_FILE, 0);
+}
+
 }  // namespace
