@@ -98,6 +98,8 @@ const Entry kErrors[] = {
           "you do not have permission to read it."},
     {146, "The requested name is a folder (or a device),\n"
           "not a file of data that can be read."},
+    {147, "The help file, Torvik.chm, cannot be read. It may have been\n"
+          "moved, deleted or damaged since Torvik started."},
     {150, "At least two and at most eight Surrogates must be chosen\n"
           "for a comparison of ROC areas."},
     {151, "A Surrogate cannot be the Gold Standard or the grouping variable,\n"
