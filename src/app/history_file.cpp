@@ -25,10 +25,52 @@ void putText(std::vector<unsigned char>& out, const Text129& text)
     out.insert(out.end(), text.data(), text.data() + Text129::size());
 }
 
+// The length of the UTF-8 character at p (of at most `left` bytes), or 0
+// when the bytes are not one: overlong forms, surrogates and code points
+// beyond U+10FFFF are not.
+std::size_t characterBytes(const unsigned char* p, std::size_t left)
+{
+    const unsigned char c = p[0];
+    if (c < 0x80) return 1;
+    std::size_t n = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) low = 0xA0;
+        if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (n > left || p[1] < low || p[1] > high) return 0;
+    for (std::size_t i = 2; i < n; ++i)
+        if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+    return n;
+}
+
+// Whether a field can be a file name: valid UTF-8 (the file-name encoding)
+// without a control character (C0, DEL or C1).
+bool isNameText(const unsigned char* p, std::size_t size)
+{
+    for (std::size_t i = 0; i < size;) {
+        const std::size_t n = characterBytes(p + i, size - i);
+        if (n == 0 || p[i] < 0x20 || p[i] == 0x7F || (p[i] == 0xC2 && p[i + 1] < 0xA0)) return false;
+        i += n;
+    }
+    return true;
+}
+
+// A field that is no file name (a damaged file, random bytes) is taken as
+// blank, which means no folder or no recent file, rather than shown as one.
 Text129 getText(const unsigned char* p)
 {
     Text129 t;
-    std::memcpy(t.data(), p, Text129::size());
+    if (isNameText(p, Text129::size())) std::memcpy(t.data(), p, Text129::size());
     return t;
 }
 }  // namespace

@@ -17,7 +17,9 @@ constexpr const char* HISTORY_FILE = "Torvik.hst";
 // The record of the current values, byte for byte as the file holds it.
 std::vector<unsigned char> historyRecord();
 // Takes the record's fields into the global records. `size` must be at least
-// HISTORY_RECORD_BYTES; returns false (and changes nothing) otherwise.
+// HISTORY_RECORD_BYTES; returns false (and changes nothing) otherwise. A text
+// field that holds a control character or is not valid UTF-8 is taken as
+// blank; the other fields are taken as they stand.
 bool takeHistoryRecord(const unsigned char* bytes, std::size_t size);
 
 // Opens the existing file, reads its record, closes it. Returns 0, or 1 when

@@ -5,6 +5,7 @@
 #include "analysis/compare_dialog.h"
 #include "analysis/data_options.h"
 #include "messages/about.h"
+#include "messages/help_contents.h"
 #include "app/global_options.h"
 #include "state/global_state.h"
 #include "app/splash.h"
@@ -125,6 +126,7 @@ void MAINWIN()
         menus(w);
         toolbar(w);
         w.frame(frameWidth, frameHeight, Colour::DarkGrey);
+        w.accelerator("F1", MA_HELP);
         w.onClose(MA_EXIT);
         g.MAIN_HANDLE = w.show();
     }
@@ -167,8 +169,4 @@ int MA_FOCUS()
     return 2;
 }
 
-int MA_HELP()
-{
-    openHelp(HELP_FILE, "Help_Contents");
-    return 2;
-}
+int MA_HELP() { return showHelpContents(); }

@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <cmath>
+
+#include "state/global_state.h"
 #include "reports/save_output.h"
 
 namespace {
@@ -18,6 +21,7 @@ const char* const USAGE =
     "         [--names|--no-names] [--out DIR [--graph-format bmp|png|svg|pdf]] [--json OUT]\n"
     "         [--print FILE.pdf [--print-items freq,prob,stat,thresh,roc,ci]]\n"
     "  OP is one of =, >, <, >=, <=, <>\n";
+const QString OPERATORS = QStringLiteral("=, >, <, >=, <=, <>");
 
 // "NAME OP VALUE", with or without blanks around OP; the value may be empty
 // (a blank value selects the missing values of a numeric variable).
@@ -25,7 +29,9 @@ std::optional<Comparison> parseComparison(const QString& text)
 {
     static const QRegularExpression form(QStringLiteral("^\\s*([^\\s=<>]+)\\s*(>=|<=|<>|=|>|<)\\s*(.*?)\\s*$"));
     const QRegularExpressionMatch m = form.match(text);
-    if (!m.hasMatch()) return std::nullopt;
+    // "=>", "==" or "><" would leave an operator at the head of the value,
+    // which the dialog then refuses as no number or matches as no value.
+    if (!m.hasMatch() || QStringLiteral("=<>").contains(m.captured(3).left(1))) return std::nullopt;
     const QString op = m.captured(2);
     Comparison c;
     c.name = m.captured(1);
@@ -34,14 +40,13 @@ std::optional<Comparison> parseComparison(const QString& text)
     return c;
 }
 
-bool isNumber(const QString& s, bool integer)
+// The number a value reads as, when it is a finite one (and whole, for an integer).
+std::optional<double> numberIn(const QString& s, bool integer)
 {
     bool ok = false;
-    if (integer)
-        s.trimmed().toInt(&ok);
-    else
-        s.trimmed().toDouble(&ok);
-    return ok;
+    const double x = integer ? s.trimmed().toInt(&ok) : s.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(x)) return std::nullopt;
+    return x;
 }
 
 }  // namespace
@@ -90,11 +95,13 @@ int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    // A number option with the limits the Settings sheet holds its field to.
     struct Valued {
         const char* name;
         std::optional<QString>* target;
-        bool integer;  // checked as a number: 0 no, 1 integer, 2 real
-        int number;
+        bool integer;
+        double low, high;
+        const char* range;
     };
     const QCommandLineOption gold("gold", "gold standard", "NAME"), surrogate("surrogate", "surrogate", "NAME"),
         positive("positive", "positive gold-standard value", "VALUE"), lowPositive("low-positive", "low values positive"),
@@ -138,30 +145,53 @@ int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o)
     o.freq = parser.value(freq);
     if (parser.isSet(select)) {
         o.upper = parseComparison(parser.value(select));
-        if (!o.upper) return analyzeUsageError("--select takes \"NAME OP VALUE\", not \"" + parser.value(select) + "\"");
+        if (!o.upper) return analyzeUsageError("--select takes \"NAME OP VALUE\", OP one of " + OPERATORS + ", not \"" +
+                                     parser.value(select) + "\"");
     }
     if (parser.isSet(andOpt) && parser.isSet(orOpt)) return analyzeUsageError("--and and --or together");
     for (const QCommandLineOption* second : {&andOpt, &orOpt}) {
         if (!parser.isSet(*second)) continue;
         if (!o.upper) return analyzeUsageError("--" + second->names().first() + " needs --select");
         o.lower = parseComparison(parser.value(*second));
-        if (!o.lower) return analyzeUsageError("--" + second->names().first() + " takes \"NAME OP VALUE\"");
+        if (!o.lower) return analyzeUsageError("--" + second->names().first() + " takes \"NAME OP VALUE\", OP one of " +
+                                     OPERATORS + ", not \"" + parser.value(*second) + "\"");
         o.orJoin = second == &orOpt;
     }
 
+    const double unlimited = HUGE_VAL;
     const Valued valued[] = {
-        {"max-iterations", &o.maxIterations, true, 1}, {"tolerance", &o.tolerance, false, 2},
-        {"max-categories", &o.maxCategories, true, 1}, {"confidence", &o.confidence, false, 0},
-        {"prior", &o.prior, false, 2}, {"cost-fp", &o.costFp, false, 2}, {"cost-fn", &o.costFn, false, 2},
-        {"benefit-tp", &o.benefitTp, false, 2}, {"benefit-tn", &o.benefitTn, false, 2},
+        {"max-iterations", &o.maxIterations, true, 0, 1000, "an integer from 0 to 1000"},
+        {"tolerance", &o.tolerance, false, 0, 1, "a number from 0 to 1"},
+        {"max-categories", &o.maxCategories, true, 2, MAX_CASES_LIMIT, "an integer from 2 to 10000"},
+        {"prior", &o.prior, false, -1.0e-15, 0.999999999999999,
+         "a probability from 0 to below 1 (0: estimated from the data)"},
+        {"cost-fp", &o.costFp, false, 0, unlimited, "a number of 0 or more"},
+        {"cost-fn", &o.costFn, false, 0, unlimited, "a number of 0 or more"},
+        {"benefit-tp", &o.benefitTp, false, 0, unlimited, "a number of 0 or more"},
+        {"benefit-tn", &o.benefitTn, false, 0, unlimited, "a number of 0 or more"},
     };
+    // The sheet would show its error and stay open, which no script answers.
     for (const Valued& v : valued) {
         if (!parser.isSet(v.name)) continue;
         const QString value = parser.value(v.name);
-        if (v.number && !isNumber(value, v.integer))
-            return analyzeUsageError(QString("--%1 takes a number, not \"%2\"").arg(v.name, value));
+        const std::optional<double> x = numberIn(value, v.integer);
+        if (!x || *x < v.low || *x > v.high)
+            return analyzeUsageError(QString("--%1 takes %2, not \"%3\"").arg(v.name, v.range, value));
         *v.target = value;
     }
+    if (parser.isSet(confidence)) o.confidence = parser.value(confidence);
+    if (o.prior && numberIn(*o.prior, false) > 0.999999)
+        QTextStream(stderr) << "torvik-batch analyze: --prior " << *o.prior
+                            << " is taken as 0.999999, as the Settings sheet takes it\n";
+    // A cost and a benefit given by neither option keep the sheet's defaults.
+    const AnalysisSettings defaults{};
+    const auto zero = [](const std::optional<QString>& given, double byDefault) {
+        return (given ? given->toDouble() : byDefault) == 0;
+    };
+    if (zero(o.costFp, defaults.COST_FALSE_POSITIVE) && zero(o.benefitTn, defaults.BENEFIT_TRUE_NEGATIVE))
+        return analyzeUsageError("--cost-fp and --benefit-tn cannot both be 0");
+    if (zero(o.costFn, defaults.COST_FALSE_NEGATIVE) && zero(o.benefitTp, defaults.BENEFIT_TRUE_POSITIVE))
+        return analyzeUsageError("--cost-fn and --benefit-tp cannot both be 0");
     if (o.confidence && *o.confidence != "90" && *o.confidence != "95" && *o.confidence != "99")
         return analyzeUsageError("--confidence takes 90, 95 or 99");
     if (!o.binormal && (o.maxIterations || o.tolerance || o.maxCategories))

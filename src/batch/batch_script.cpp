@@ -1,7 +1,6 @@
 #include "batch/batch_script.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -143,9 +142,9 @@ void answerAlways(ScriptedUser& user, const AnalyzeOptions& o, const char* comma
 
 bool fileReadable(const AnalyzeOptions& o, const char* command)
 {
-    const QFileInfo info(o.file);
-    if (info.isFile() && info.isReadable()) return true;
-    std::fprintf(stderr, "torvik-batch %s: error 5: %s\n", command, errorText(5).c_str());
+    const int refusal = dataFileRefusal(o.file.toStdString());
+    if (refusal == 0) return true;
+    std::fprintf(stderr, "torvik-batch %s: error %d: %s\n", command, refusal, errorText(refusal).c_str());
     return false;
 }
 

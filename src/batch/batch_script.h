@@ -57,7 +57,8 @@ void answerAlways(ScriptedUser& user, const AnalyzeOptions& o, const char* comma
 bool wantsSettings(const AnalyzeOptions& o);
 void fillSettings(ScriptStep& step, const AnalyzeOptions& o);
 
-// Whether o.file is a file that can be read; error 5 on standard error if not.
+// Whether o.file is a file that can be read; if not, on standard error the
+// error that says why (5, 145 or 146).
 bool fileReadable(const AnalyzeOptions& o, const char* command);
 
 // Opens o.file as File > Open does and sets the data options (grouping,

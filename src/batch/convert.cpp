@@ -66,6 +66,9 @@ int runConvert(const QStringList& arguments)
     const int scanError = readLikeInspect("convert", parser, structure, in, user, unexpected);
     if (unexpected) return 1;
     if (scanError == 1 && user.numbers("error").empty()) return failure("cannot read " + in.toStdString());
+    if (scanError == 5 || scanError == 145 || scanError == 146)
+        return failure("cannot read " + in.toStdString() + ": error " + std::to_string(scanError) + ": " +
+                       errorText(scanError));
     if (scanError != 0)
         return failure("error " + std::to_string(scanError) + ": " +
                        errorText(scanError, FILE_SPEC.LINE_NO, FILE_SPEC.LINE_POS));

@@ -2,7 +2,6 @@
 
 #include <QCommandLineParser>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -129,8 +128,6 @@ int readLikeInspect(const char* command, const QCommandLineParser& parser, const
     user.always("Warning Message").press("OK");
     user.always("Torvik Error Message").press("OK");
 
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable()) return 1;
     return READDATAFILE(path.toStdString());
 }
 

@@ -10,6 +10,7 @@
 #include "editor/editor_grid.h"
 #include "editor/editor_select.h"
 #include "editor/journal.h"
+#include "messages/help_contents.h"
 #include "messages/messages.h"
 #include "platform/window.h"
 #include "state/global_state.h"
@@ -223,7 +224,7 @@ void bindEditorKeys(Window& w)
         {"PgUp", ED_PGUP},         {"Shift+Right", ED_SHIFTRIGHT}, {"Shift+Left", ED_SHIFTLEFT},
         {"Shift+Down", ED_SHIFTDOWN}, {"Shift+Up", ED_SHIFTUP},   {"Ctrl+F", ED_FINDREPLACE},
         {"Ctrl+C", ED_COPY},       {"Ctrl+X", ED_CUT},            {"Ctrl+V", ED_PASTE},
-        {"Ctrl+Z", ED_UNDO},       {"Ctrl+Y", ED_REDO},
+        {"Ctrl+Z", ED_UNDO},       {"Ctrl+Y", ED_REDO},           {"F1", showHelpContents},
     };
     for (const Key& k : keys) w.accelerator(k.keys, k.command);
 }

@@ -5,6 +5,7 @@
 #include "editor/editor_grid.h"
 #include "files/recent_menu.h"
 #include "messages/about.h"
+#include "messages/help_contents.h"
 #include "messages/messages.h"
 #include "messages/toolbar_icons.h"
 #include "platform/window.h"
@@ -13,12 +14,6 @@
 namespace {
 
 std::string caption() { return "Data: " + FILE_SPEC.DATA_FILE_NAME.trimmed(); }
-
-int openHelpContents()
-{
-    openHelp(HELP_FILE, "Help_Contents");
-    return 2;
-}
 
 void menus(Window& w)
 {
@@ -62,7 +57,7 @@ void menus(Window& w)
     view.item("&Main Window", ED_VIEWMAIN, nullptr, "  View the main window");
 
     Menu& help = w.menu("&Help");
-    help.item("&Help for Torvik", openHelpContents);
+    help.item("&Help for Torvik", showHelpContents);
     help.item("&About Torvik...", ABOUTTORVIK);
 }
 
@@ -85,7 +80,7 @@ void toolbar(Window& w)
                           {ToolImage::Find, "Find/Replace data", ED_FINDREPLACE},
                           {ToolImage::Format, "Decimal places shown", DECIMALS},
                           {ToolImage::Type, "Type of variable", ED_TYPE},
-                          {ToolImage::Help, "Open the help file", openHelpContents},
+                          {ToolImage::Help, "Open the help file", showHelpContents},
                       });
 }
 

@@ -111,8 +111,11 @@ void padCase(int c, int fromVar, int toVar)
     for (int v = fromVar; v <= toVar; ++v) PUTVIRTUAL(std::string_view(), c, v);
 }
 
-// The data rows, case 1 first, into nVars x nCases cells.
-bool readCases(FieldReader& r, int nVars, int nCases, LoadReport* report, int& lastWarning)
+// The data rows, case 1 first, into nVars x nCases cells. `changed` tells
+// of a file that no longer has the rows the scan counted: a row of other than
+// fileVars fields, fewer rows, or (when the block holds them all) more.
+bool readCases(FieldReader& r, int nVars, int nCases, int fileVars, LoadReport* report, int& lastWarning,
+               bool& changed)
 {
     int c = 1;
     int count = 0;
@@ -129,14 +132,18 @@ bool readCases(FieldReader& r, int nVars, int nCases, LoadReport* report, int& l
         } else if (count > nVars && report) {
             ++report->longRows;
         }
+        if (count != fileVars) changed = true;
         if (report) ++report->rows;
         ++c;
         count = 0;
     }
     if (r.error != 0) return false;
-    // A file that lost rows since the scan: the cases it no longer has are missing.
+    if (c <= nCases) changed = true;
+    // The cases the file no longer has are missing, so that the counts, the
+    // types and the cells agree whatever the caller does next.
     for (; c <= nCases; ++c) padCase(c, 1, nVars);
-    return true;
+    if (!changed && nCases == FILE_SPEC.FILE_CASES && nextField(r)) changed = true;
+    return r.error == 0;
 }
 
 }  // namespace
@@ -181,9 +188,15 @@ void GETFILEDATA(LoadReport* report)
     d.N_VARS = std::min(fileVars, d.MAX_VARS);
     d.N_CASES = std::min(FILE_SPEC.FILE_CASES, d.MAX_CASES);
     int lastWarning = 0;
-    if (!readCases(r, d.N_VARS, d.N_CASES, report, lastWarning)) {
+    bool changed = false;
+    if (!readCases(r, d.N_VARS, d.N_CASES, fileVars, report, lastWarning, changed)) {
         FILE_SPEC.FILE_IO_STATUS = 1;
         GLOBAL_VAR.ERROR_NUMBER = 1;
+        return;
+    }
+    // The warnings of a load that does not stand would speak of data the user never gets.
+    if (changed) {
+        GLOBAL_VAR.ERROR_NUMBER = FILE_CHANGED;
         return;
     }
     if (lastWarning != 0) warn(report, lastWarning);

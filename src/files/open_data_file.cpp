@@ -1,8 +1,12 @@
 #include "files/open_data_file.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "state/global_state.h"
 #include "data/dataset_store.h"
@@ -17,6 +21,10 @@ namespace {
 
 constexpr int CANNOT_OPEN = 5;
 constexpr int CANNOT_READ = 19;
+constexpr int NOT_PERMITTED = 145;
+constexpr int NOT_A_FILE = 146;
+
+void (*afterScan)() = nullptr;
 
 // The dataset in use, kept while a load replaces it, so that a load that
 // fails half-way gives the user back what they had rather than half a file.
@@ -73,7 +81,29 @@ bool putBack(const KeptData& k)
     return true;
 }
 
+// Why the path cannot be opened as a data file, before it is opened: a
+// folder opens for reading on some systems and fails only at the first read,
+// and a pipe or device would wait for a writer or never end.
+int openRefusal(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == EACCES ? NOT_PERMITTED : CANNOT_OPEN;
+    if (!S_ISREG(st.st_mode)) return NOT_A_FILE;
+    return 0;
+}
+
 }  // namespace
+
+int dataFileRefusal(const std::string& path)
+{
+    if (const int refusal = openRefusal(path)) return refusal;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return errno == ENOENT ? CANNOT_OPEN : NOT_PERMITTED;
+    std::fclose(f);
+    return 0;
+}
+
+void setAfterScanHook(void (*hook)()) { afterScan = hook; }
 
 int READDATAFILE(const std::string& path)
 {
@@ -81,12 +111,17 @@ int READDATAFILE(const std::string& path)
     setWarningHook(SHOWRN);
     GLOBAL_VAR.ERROR_NUMBER = 0;
 
-    FILE_SPEC.DATA_FILE = OPENINFILE(path);
-    if (FILE_SPEC.DATA_FILE <= 0) {
+    int refusal = openRefusal(path);
+    if (refusal == 0) {
+        errno = 0;
+        FILE_SPEC.DATA_FILE = OPENINFILE(path);
+        if (FILE_SPEC.DATA_FILE <= 0) refusal = errno == ENOENT ? CANNOT_OPEN : NOT_PERMITTED;
+    }
+    if (refusal != 0) {
         FILE_SPEC.DATA_FILE = 0;
-        GLOBAL_VAR.ERROR_NUMBER = CANNOT_OPEN;
-        SHOERR(CANNOT_OPEN);
-        return CANNOT_OPEN;
+        GLOBAL_VAR.ERROR_NUMBER = refusal;
+        SHOERR(refusal);
+        return refusal;
     }
     SHOMSG(5, 0, 0);
     GETFILEINFO();
@@ -95,12 +130,13 @@ int READDATAFILE(const std::string& path)
         CLOSEWAIT();
         SHOERR(error, FILE_SPEC.LINE_NO, FILE_SPEC.LINE_POS);
     } else {
+        if (afterScan) afterScan();
         const KeptData before = keepData();
         FILE_SPEC.DATA_FILE_NAME = path;
         WIPEMEM();
         if (GLOBAL_VAR.ERROR_NUMBER == 0) GETFILEDATA();
         if (GLOBAL_VAR.ERROR_NUMBER != 0) {
-            error = CANNOT_READ;
+            error = GLOBAL_VAR.ERROR_NUMBER == FILE_CHANGED ? FILE_CHANGED : CANNOT_READ;
             // Without its copy the dataset is what the load left: counts,
             // types and cells that agree with each other.
             putBack(before);
@@ -110,6 +146,7 @@ int READDATAFILE(const std::string& path)
     FILE_SPEC.DATA_FILE = 0;
     CLOSEWAIT();
     // A close that fails after a whole load loses nothing: the data stay.
+    if (error == FILE_CHANGED) SHOERR(FILE_CHANGED);
     if (error == CANNOT_READ || (closed != 0 && error == 0)) SHOERR(CANNOT_READ);
     GLOBAL_VAR.ERROR_NUMBER = error;
     return error;

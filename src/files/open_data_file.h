@@ -13,9 +13,18 @@
 // closed and set to 0, and the progress notice closed. Returns the error
 // number, 0 when the file was loaded; ERROR_NUMBER holds the same.
 //
-// No failure of the file ends the program: a file that cannot be opened is
-// error 5; a load that fails after the scan (the file changed or its device
-// failed in between) is error 19, and the dataset and DATA_FILE_NAME are put
-// back as they were; a failed close after a whole load shows error 19 and
+// No failure of the file ends the program: a file that does not exist is
+// error 5, one that exists but may not be read error 145, a folder, pipe or
+// device error 146; a load that fails after the scan is error FILE_CHANGED (144) when
+// the file no longer has the rows the scan counted, else error 19 (its device
+// failed), and the dataset and DATA_FILE_NAME are put back as they were; a failed close after a whole load shows error 19 and
 // returns 0, the new data kept, since nothing of them was lost.
 int READDATAFILE(const std::string& path);
+
+// The error READDATAFILE would refuse the path with before reading it (5,
+// 145 or 146), without showing it; 0 when it can be opened.
+int dataFileRefusal(const std::string& path);
+
+// Runs `hook` after every fault-free scan, before the load: the tests change
+// the file there as another program might. nullptr: nothing runs.
+void setAfterScanHook(void (*hook)());

@@ -91,6 +91,15 @@ const Entry kErrors[] = {
     {143, "The frequencies of the cases to be analyzed add up to more\n"
           "than Torvik can count (2147483646). Please check the\n"
           "Frequency Variable; no analysis was done."},
+    {144, "The file changed while it was being read: it no longer has\n"
+          "the rows found in it a moment before. Nothing was read from it;\n"
+          "the data in memory are as they were. Please open it again."},
+    {145, "The requested file exists but cannot be read:\n"
+          "you do not have permission to read it."},
+    {146, "The requested name is a folder (or a device),\n"
+          "not a file of data that can be read."},
+    {147, "The help file, Torvik.chm, cannot be read. It may have been\n"
+          "moved, deleted or damaged since Torvik started."},
     {150, "At least two and at most eight Surrogates must be chosen\n"
           "for a comparison of ROC areas."},
     {151, "A Surrogate cannot be the Gold Standard or the grouping variable,\n"

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,66 @@ TEST_F(HistoryFile, RecordIsReadIntoTheFieldsAndWrittenBackByteForByte)
     writeBytes(path, std::vector<unsigned char>(HISTORY_RECORD_BYTES, 0));
     ASSERT_EQ(WRITEHISTORY(path), 0);
     EXPECT_EQ(readBytes(path), original);
+}
+
+// Each text field is either a file name in UTF-8 without control characters
+// or taken as blank; the bad field spoils nothing else in the record.
+TEST_F(HistoryFile, ATextFieldThatIsNoFileNameIsTakenAsBlank)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        bool kept;
+    } fields[] = {
+        {"plain", "/data/in/plain.csv", true},
+        {"two-, three- and four-byte characters", "/data/M\xC3\xBCller/\xE2\x82\xAC\xF0\x9F\x93\x88.csv", true},
+        {"the largest code point", "/x\xF4\x8F\xBF\xBF", true},
+        {"a tab", "/data/a\tb.csv", false},
+        {"a NUL", std::string("/data/a\0b.csv", 13), false},
+        {"an escape", "/data/\x1B[31m.csv", false},
+        {"DEL", "/data/a\x7F.csv", false},
+        {"a C1 control (NEL, U+0085)", "/data/a\xC2\x85.csv", false},
+        {"a lone continuation byte", "/data/a\x80.csv", false},
+        {"a byte that is never UTF-8", "/data/\xFF.csv", false},
+        {"an overlong slash", "/data/\xC0\xAF.csv", false},
+        {"a surrogate", "/data/\xED\xA0\x80.csv", false},
+        {"beyond U+10FFFF", "/data/\xF4\x90\x80\x80.csv", false},
+        {"Latin-1, not UTF-8", "/data/M\xFCller.csv", false},
+    };
+    std::vector<unsigned char> record = handMadeRecord();
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.what);
+        // The field as the tenth recent file; the rest of the record as made by hand.
+        std::string padded = f.text;
+        padded.resize(129, ' ');
+        std::copy(padded.begin(), padded.end(), record.begin() + 16 + 11 * 129);
+        resetGlobalState();
+        writeBytes(path, record);
+        ASSERT_EQ(READHISTORY(path), 0);
+        EXPECT_EQ(FILE_SPEC.RECENT_FILES[10].str(), f.kept ? padded : std::string(129, ' '));
+        EXPECT_EQ(EDITOR_VAR.EDITOR_WIDTH, 808);
+        EXPECT_EQ(FILE_SPEC.DATA_FOLDER.trimmed(), "/data/in");
+        EXPECT_EQ(FILE_SPEC.RECENT_FILES[2].trimmed(), "/data/in/Second File.txt");
+    }
+
+    // A character cut by the end of its field is no character.
+    std::string cut = std::string(128, 'a') + "\xC3";
+    std::copy(cut.begin(), cut.end(), record.begin() + 16 + 11 * 129);
+    writeBytes(path, record);
+    ASSERT_EQ(READHISTORY(path), 0);
+    EXPECT_TRUE(FILE_SPEC.RECENT_FILES[10].isBlank());
+
+    // A file of random bytes gives no folders and no recent files (in 129
+    // random bytes a control character or a broken sequence is all but certain;
+    // the seed makes it so).
+    std::mt19937 random(20240611);
+    std::vector<unsigned char> noise(HISTORY_RECORD_BYTES);
+    for (unsigned char& b : noise) b = static_cast<unsigned char>(random());
+    writeBytes(path, noise);
+    ASSERT_EQ(READHISTORY(path), 0);
+    EXPECT_TRUE(FILE_SPEC.DATA_FOLDER.isBlank());
+    EXPECT_TRUE(FILE_SPEC.OUTPUT_FOLDER.isBlank());
+    for (int k = 1; k <= 10; ++k) EXPECT_TRUE(FILE_SPEC.RECENT_FILES[k].isBlank()) << k;
 }
 
 TEST_F(HistoryFile, TheCurrentValuesAreWhatIsWritten)

@@ -16,6 +16,7 @@
 #include "main_window_fixture.h"
 #include "app/program_exit.h"
 #include "editor/editor_commands.h"
+#include "reports/report_window.h"
 
 namespace {
 
@@ -499,6 +500,57 @@ TEST_F(MainWindowTest, AboutBoxShowsTheVersionAndOpensTheWebPage)
     for (const ShownRecord& r : user.shown())
         if (r.kind == "web") web = r.caption == TORVIK_WEBSITE;
     EXPECT_TRUE(web);
+}
+
+// F1 is the help contents in the main window, a report window (one of the
+// main window's own, whose F1 is the main window's) and the data editor; a help file gone or damaged since start-up is said (error 147)
+// by the Help items, the toolbar and F1 alike, instead of nothing happening.
+TEST_F(MainWindowTest, F1ShowsTheHelpContentsAndAHelpFileThatCannotBeReadIsSaid)
+{
+    MAINWIN();
+    settle();
+    writeReport(Report::Frequencies, 1, "a report\r\n");
+    settle();
+    const std::pair<const char*, WindowHandle> windows[] = {
+        {"main window", GLOBAL_VAR.MAIN_HANDLE},
+        {"report window", GLOBAL_VAR.FREQ_WINDOW.windowHandle},
+        {"data editor", EDITOR_VAR.EDITOR_HANDLE},
+    };
+    {
+        TestUser user;
+        for (const auto& [what, window] : windows) {
+            SCOPED_TRACE(what);
+            ASSERT_NE(window, 0);
+            const std::size_t before = user.shown().size();
+            userKeys("F1", window);
+            settle();
+            ASSERT_EQ(user.shown().size(), before + 1);
+            EXPECT_EQ(user.shown().back().kind, "help");
+            EXPECT_EQ(user.shown().back().caption, "Help_Contents");
+            EXPECT_NE(helpWindow(), 0);
+        }
+    }
+
+    const char* const said = "The help file, Torvik.chm, cannot be read. It may have been\n"
+                             "moved, deleted or damaged since Torvik started.";
+    for (const char* damage : {"deleted", "damaged"}) {
+        SCOPED_TRACE(damage);
+        QFile::remove(HELP_FILE);
+        if (std::string(damage) == "damaged") std::ofstream(HELP_FILE, std::ios::binary) << "ITSF not really";
+        TestUser user;
+        for (int i = 0; i < 5; ++i)
+            user.expect("Torvik Error Message")
+                .check([said](LiveWindow& w) {
+                    ASSERT_EQ(w.texts().size(), 1u);
+                    EXPECT_EQ(w.texts()[0], said);
+                })
+                .press("OK");
+        menuItem({"Help", "Help for Torvik"})->trigger();
+        for (const auto& [what, window] : windows) userKeys("F1", window);
+        MA_HELP();
+        settle();
+        EXPECT_EQ(user.numbers("error"), std::vector<int>(5, 147));
+    }
 }
 
 TEST_F(MainWindowTest, HelpOpensTheContentsPageAndFollowsItsLinks)

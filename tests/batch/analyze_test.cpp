@@ -19,6 +19,8 @@
 
 #include "support/pdf_page.h"
 
+#include "support/batch_run.h"
+
 namespace {
 
 const QString FILES = QStringLiteral(TORVIK_TEST_FILES "/analysis/");
@@ -436,9 +438,33 @@ TEST(BatchAnalyze, AnErrorOfTheRunExitsWithOneAndItsText)
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.indexOf("The requested file cannot be found."), -1);
 
+    // A prior the Settings sheet refuses is refused with the option before any dialog.
     const Outcome prior = analyze(ratings({"--prior", "1.5"}));
-    EXPECT_EQ(prior.status, 1);
-    EXPECT_NE(prior.err.indexOf("This probability must be > 0 and < 1.00."), -1) << prior.err.toStdString();
+    EXPECT_EQ(prior.status, 2);
+    EXPECT_NE(prior.err.indexOf("--prior takes a probability from 0 to below 1"), -1) << prior.err.toStdString();
+}
+
+// A path that names no readable file says which of the reasons it is.
+TEST(BatchAnalyze, AFileThatCannotBeReadSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString locked = unreadableFile(dir.path());
+    const struct {
+        QString path;
+        const char* said;
+    } cases[] = {
+        {dir.path() + "/absent.csv", "error 5: The requested file cannot be found."},
+        {dir.path(), "error 146: The requested name is a folder (or a device),\nnot a file of data that can be read."},
+        {locked, "error 145: The requested file exists but cannot be read:\nyou do not have permission to read it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        if (c.path.isEmpty()) continue;  // no unreadable file can be made here
+        const Outcome o = analyze({c.path, "--gold", "a", "--surrogate", "b"});
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err.count(c.said), 1) << o.err.toStdString();
+        EXPECT_EQ(o.err.indexOf("cannot recover"), -1) << o.err.toStdString();
+    }
 }
 
 // A data file written for one test, in a folder that lives as long as it.
@@ -490,6 +516,58 @@ TEST(BatchAnalyze, FrequencyWeightsBeyondTheCountsAreRefusedNotWrapped)
     // (1073741822 + 1) x 1073741823 the positive is higher in 1 x 1073741823.
     const double area = g["fit"].toObject()["area"].toDouble();
     EXPECT_NEAR(area, 1.0 / 1073741823.0, 1e-12);
+}
+
+// A value the Settings sheet or Select Cases would refuse or clamp is a usage
+// error that names the option and what it takes, said once; the sheet's own
+// rounding of a prior just below 1 is said once and the run goes on.
+TEST(BatchAnalyze, AnOptionValueOutsideItsRangeIsAUsageError)
+{
+    const struct {
+        QStringList options;
+        const char* said;
+    } refused[] = {
+        {{"--select", "Rating => 3"}, "--select takes \"NAME OP VALUE\", OP one of =, >, <, >=, <=, <>"},
+        {{"--select", "Rating == 3"}, "--select takes \"NAME OP VALUE\""},
+        {{"--select", "Rating >< 3"}, "--select takes \"NAME OP VALUE\""},
+        {{"--select", "Rating > 1", "--or", "Rating =< 3"}, "--or takes \"NAME OP VALUE\""},
+        {{"--prior", "1"}, "--prior takes a probability from 0 to below 1 (0: estimated from the data), not \"1\""},
+        {{"--prior", "inf"}, "--prior takes a probability from 0 to below 1"},
+        {{"--prior", "-0.5"}, "--prior takes a probability from 0 to below 1"},
+        {{"--prior", "nan"}, "--prior takes a probability from 0 to below 1"},
+        {{"--cost-fp", "nan"}, "--cost-fp takes a number of 0 or more, not \"nan\""},
+        {{"--cost-fn", "inf"}, "--cost-fn takes a number of 0 or more"},
+        {{"--benefit-tp", "-inf"}, "--benefit-tp takes a number of 0 or more"},
+        {{"--benefit-tn", "-1"}, "--benefit-tn takes a number of 0 or more"},
+        {{"--cost-fp", "0", "--benefit-tn", "0"}, "--cost-fp and --benefit-tn cannot both be 0"},
+        {{"--cost-fn", "0", "--benefit-tp", "0"}, "--cost-fn and --benefit-tp cannot both be 0"},
+        {{"--model", "binormal", "--tolerance", "nan"}, "--tolerance takes a number from 0 to 1, not \"nan\""},
+        {{"--model", "binormal", "--tolerance", "1.5"}, "--tolerance takes a number from 0 to 1"},
+        {{"--model", "binormal", "--tolerance", "-0.001"}, "--tolerance takes a number from 0 to 1"},
+        {{"--model", "binormal", "--max-iterations", "1001"}, "--max-iterations takes an integer from 0 to 1000"},
+        {{"--model", "binormal", "--max-iterations", "-1"}, "--max-iterations takes an integer from 0 to 1000"},
+        {{"--model", "binormal", "--max-categories", "1"}, "--max-categories takes an integer from 2 to 10000"},
+        {{"--model", "binormal", "--max-categories", "10001"}, "--max-categories takes an integer from 2 to 10000"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const QStringList file{FILES + "ratings.txt", "--gold", "Disease", "--surrogate", "Rating"};
+        const Outcome o = analyze(file + c.options);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err.count(c.said), 1) << o.err.toStdString();
+        EXPECT_EQ(o.err.indexOf("error "), -1) << o.err.toStdString();
+        EXPECT_EQ(o.err.indexOf("left the window open"), -1) << o.err.toStdString();
+    }
+
+    // The limits themselves are taken.
+    const Outcome edges = analyze(ratings({"--model", "binormal", "--max-iterations", "1000", "--tolerance", "1",
+                                           "--max-categories", "2", "--prior", "0", "--cost-fp", "0"}));
+    EXPECT_EQ(edges.status, 0) << edges.err.toStdString();
+    EXPECT_TRUE(edges.err.isEmpty()) << edges.err.toStdString();
+
+    const Outcome rounded = analyze(ratings({"--prior", "0.9999995"}));
+    EXPECT_EQ(rounded.status, 0) << rounded.err.toStdString();
+    EXPECT_EQ(rounded.err.count("--prior 0.9999995 is taken as 0.999999"), 1) << rounded.err.toStdString();
 }
 
 TEST(BatchAnalyze, WrongUsageExitsWithTwo)

@@ -104,6 +104,7 @@ TEST_F(BatchConvert, AnInputThatCannotBeReadIsStatus1)
     } cases[] = {
         {at("rows.csv"), "error 4: Row 2 contains a different number of variables"},
         {at("absent.csv"), "cannot read"},
+        {dir.path(), "error 146: The requested name is a folder"},
     };
     for (const auto& c : cases) {
         const BatchOutcome r = convert({c.in, at("out.csv")});

@@ -146,11 +146,29 @@ TEST(BatchInspect, WrongUsageIsStatusTwo)
     EXPECT_EQ(batch({"inspect", FIXTURES + "comma_names.csv", "--colour"}).status, 2);
 }
 
-TEST(BatchInspect, AFileThatCannotBeReadIsErrorOne)
+// A file that cannot be read is status 1 with an error that says why, not
+// the fatal system error 1.
+TEST(BatchInspect, AFileThatCannotBeReadSaysWhy)
 {
-    const Outcome r = batch({"inspect", FIXTURES + "no-such-file.csv"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.json()["error"].toObject()["number"].toInt(), 1);
+    QTemporaryDir dir;
+    const QString locked = unreadableFile(dir.path());
+    const struct {
+        QString path;
+        int error;
+        const char* text;
+    } cases[] = {
+        {FIXTURES + "no-such-file.csv", 5, "The requested file cannot be found."},
+        {dir.path(), 146, "The requested name is a folder (or a device),\nnot a file of data that can be read."},
+        {locked, 145, "The requested file exists but cannot be read:\nyou do not have permission to read it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        if (c.path.isEmpty()) continue;  // no unreadable file can be made here
+        const Outcome r = batch({"inspect", c.path});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.json()["error"].toObject()["number"].toInt(), c.error);
+        EXPECT_EQ(r.json()["error"].toObject()["text"].toString().toStdString(), c.text);
+    }
 }
 
 }  // namespace

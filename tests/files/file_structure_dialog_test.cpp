@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "state/global_state.h"
 #include "platform/window.h"
@@ -169,6 +171,82 @@ TEST_F(OpenSequence, WarningsAreShownInOrderAfterTheDialog)
     EXPECT_EQ(READDATAFILE(FIXTURES + "names_fixed.csv"), 0);
     EXPECT_EQ(user.numbers("warning"), (std::vector<int>{1, 2}));
     EXPECT_EQ(GLOBAL_VAR.WAIT_NOTICE, 0);
+}
+
+// What a file becomes between its scan and its load.
+std::string g_changedPath, g_afterScan;
+void changeTheFile() { std::ofstream(g_changedPath, std::ios::binary | std::ios::trunc) << g_afterScan; }
+
+// A file cut short or grown between its scan and its load no longer has the
+// rows the scan counted: error 144, none of the load's warnings, and
+// the data, their names and DATA_FILE_NAME as they were.
+TEST_F(OpenSequence, AFileThatChangesAfterItsScanIsRefusedAndTheDataStay)
+{
+    {
+        TestUser user;
+        user.expect("File Structure").press("OK");
+        ASSERT_EQ(READDATAFILE(FIXTURES + "comma_names.csv"), 0);
+    }
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "torvik-changed-file";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "data.csv").string();
+    const struct {
+        const char* what;
+        const char* afterScan;
+    } cases[] = {
+        {"cut inside a row", "Size,Name\n1,\"a long name to be cut\"\n2,b\n3"},
+        {"cut at a row's end", "Size,Name\n1,\"a long name to be cut\"\n2,b\n"},
+        {"grown by a row", "Size,Name\n1,\"a long name to be cut\"\n2,b\n3,c\n4,d\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path, std::ios::binary) << "Size,Name\n1,\"a long name to be cut\"\n2,b\n3,c\n";
+        g_changedPath = path;
+        g_afterScan = c.afterScan;
+        setAfterScanHook(changeTheFile);
+        TestUser user;
+        user.expect("File Structure").press("OK");
+        user.expect("Torvik Error Message")
+            .check([](LiveWindow& w) {
+                ASSERT_EQ(w.texts().size(), 1u);
+                EXPECT_EQ(w.texts()[0], "The file changed while it was being read: it no longer has\n"
+                                        "the rows found in it a moment before. Nothing was read from it;\n"
+                                        "the data in memory are as they were. Please open it again.");
+            })
+            .press("OK");
+        EXPECT_EQ(READDATAFILE(path), 144);
+        setAfterScanHook(nullptr);
+        EXPECT_EQ(user.numbers("error"), std::vector<int>{144});
+        EXPECT_TRUE(user.numbers("warning").empty());  // not warning 3 for the long name
+        EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 2);
+        EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 2);
+        EXPECT_EQ(GLOBAL_VAR.DATA.VAR_NAME[1].trimmed(), "Age");
+        EXPECT_EQ(REALVM(1, 2), 70.5);
+        EXPECT_EQ(REALVM(2, 1), 41.0);
+        EXPECT_EQ(FILE_SPEC.DATA_FILE_NAME.trimmed(), FIXTURES + "comma_names.csv");
+        EXPECT_EQ(FILE_SPEC.DATA_FILE, 0);
+        EXPECT_EQ(GLOBAL_VAR.WAIT_NOTICE, 0);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A folder opens for reading on this system and fails only at its first
+// read, once the fatal error 1; it is error 146 before anything is read.
+TEST_F(OpenSequence, AFolderIsRefusedBeforeItIsReadAndTheDataStay)
+{
+    {
+        TestUser user;
+        user.expect("File Structure").press("OK");
+        ASSERT_EQ(READDATAFILE(FIXTURES + "comma_names.csv"), 0);
+    }
+    TestUser user;
+    user.expect("Torvik Error Message").press("OK");
+    EXPECT_EQ(READDATAFILE(FIXTURES), 146);
+    EXPECT_EQ(user.numbers("error"), std::vector<int>{146});
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 2);
+    EXPECT_EQ(REALVM(2, 2), 82.0);
+    EXPECT_EQ(FILE_SPEC.DATA_FILE_NAME.trimmed(), FIXTURES + "comma_names.csv");
+    EXPECT_EQ(FILE_SPEC.DATA_FILE, 0);
 }
 
 }  // namespace

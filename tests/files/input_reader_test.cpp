@@ -324,9 +324,10 @@ TEST_F(ReaderTest, ReadFailureIsErrorOne)
     EXPECT_TRUE(sawScanFailure && sawLoadFailure && sawSuccess);
 }
 
-// A file that changed between the scan and the load still leaves every cell
-// of N_CASES x N_VARS written: short rows and lost rows are padded with
-// missing values, surplus fields are dropped, an open quote is warning 6.
+// A file that changed between the scan and the load is error 144 without the
+// load's warnings, and still leaves every cell of N_CASES x N_VARS written:
+// short rows and lost rows are padded with missing values, surplus fields
+// are dropped.
 TEST_F(ReaderTest, FileChangedBetweenPasses)
 {
     const std::string scanned = "a,b,c\n1,2,3\n4,5,6\n7,8,9\n";
@@ -345,15 +346,54 @@ TEST_F(ReaderTest, FileChangedBetweenPasses)
     LoadReport report;
     GETFILEDATA(&report);
     CLOSEINFILE(FILE_SPEC.DATA_FILE);
-    ASSERT_EQ(GLOBAL_VAR.ERROR_NUMBER, 0);
+    EXPECT_EQ(GLOBAL_VAR.ERROR_NUMBER, FILE_CHANGED);
     EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 3);
     EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 3);
     EXPECT_EQ(report.shortRows, 1);
     EXPECT_EQ(report.longRows, 1);
-    EXPECT_EQ(seen().warnings, std::vector<int>{6});
+    EXPECT_TRUE(seen().warnings.empty());
     const char* expected[3][3] = {{"1", "2", "."}, {"4", "5", "6"}, {".", ".", "."}};
     for (int c = 1; c <= 3; ++c)
         for (int v = 1; v <= 3; ++v) EXPECT_EQ(cellText(c, v), expected[c - 1][v - 1]) << c << "," << v;
+}
+
+// Whether the load finds that the file is no longer the one scanned: rows
+// lost, cut inside a row or added are; what the scan does not count as a row
+// is not.
+TEST_F(ReaderTest, TheLoadTellsAFileThatNoLongerMatchesItsScan)
+{
+    const std::string scanned = "a,b,c\n1,2,3\n4,5,6\n7,8,9\n";
+    const struct {
+        const char* what;
+        std::string loaded;
+        int error;
+    } cases[] = {
+        {"the same file", scanned, 0},
+        {"empty lines added at the end", scanned + "\n\r\n\n", 0},
+        {"the last line end lost", "a,b,c\n1,2,3\n4,5,6\n7,8,9", 0},
+        {"the last row lost", "a,b,c\n1,2,3\n4,5,6\n", FILE_CHANGED},
+        {"cut inside the last row", "a,b,c\n1,2,3\n4,5,6\n7,8", FILE_CHANGED},
+        {"cut inside the names row", "a,b", FILE_CHANGED},
+        {"emptied", "", FILE_CHANGED},
+        {"a row added", scanned + "10,11,12\n", FILE_CHANGED},
+        {"a field added to a row", "a,b,c\n1,2,3\n4,5,6,7\n7,8,9\n", FILE_CHANGED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        installHooks(Answer{});
+        FILE_SPEC.DATA_FILE = OPENINBYTES(scanned.data(), scanned.size());
+        GLOBAL_VAR.ERROR_NUMBER = 0;
+        GETFILEINFO();
+        ASSERT_EQ(GLOBAL_VAR.ERROR_NUMBER, 0);
+        CLOSEINFILE(FILE_SPEC.DATA_FILE);
+        WIPEMEM();
+        FILE_SPEC.DATA_FILE = OPENINBYTES(c.loaded.data(), c.loaded.size());
+        GETFILEDATA();
+        CLOSEINFILE(FILE_SPEC.DATA_FILE);
+        FILE_SPEC.DATA_FILE = 0;
+        EXPECT_EQ(GLOBAL_VAR.ERROR_NUMBER, c.error);
+        EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 3);
+    }
 }
 
 // The loader keeps a whole field: a long number with its exponent at the end

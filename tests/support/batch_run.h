@@ -3,10 +3,13 @@
 // exit status and what it printed.
 
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include <unistd.h>
 
 struct BatchOutcome {
     int status = -1;  // -1: it did not end normally within a minute
@@ -30,4 +33,16 @@ inline BatchOutcome runBatch(const QString& program, const QStringList& argument
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+// A data file in `folder` that its owner may not read; empty where the
+// refusal cannot be made (root reads a file whatever its permissions say).
+inline QString unreadableFile(const QString& folder)
+{
+    if (::geteuid() == 0) return {};
+    const QString path = folder + "/unreadable.csv";
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write("a,b\n1,2\n") < 0) return {};
+    f.close();
+    return f.setPermissions(QFileDevice::WriteOwner) ? path : QString();
 }

@@ -1,0 +1,15 @@
+#include "messages/help_contents.h"
+
+#include "state/global_state.h"
+#include "platform/window.h"
+#include "messages/messages.h"
+
+namespace {
+constexpr int HELP_UNREADABLE = 147;
+}  // namespace
+
+int showHelpContents()
+{
+    if (!openHelp(HELP_FILE, "Help_Contents")) SHOERR(HELP_UNREADABLE);
+    return 2;
+}
