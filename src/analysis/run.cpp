@@ -59,6 +59,10 @@ bool isNegative(int c) { return NEGATIVECASE(c); }
 void takeGroupValue(int c) { TAKEGROUPVALUE(c); }
 bool sameGroup(int c) { return SAMEGROUP(c); }
 
+// Whether a group of this run gave an estimated area below one half, which
+// is said once at the end of the run.
+bool areaBelowHalf = false;
+
 // The estimates and reports of one group whose m cases are in the arrays.
 void analyseGroup(int group, int K, double* values, int* nNeg, int* nPos, bool last)
 {
@@ -98,6 +102,7 @@ void analyseGroup(int group, int K, double* values, int* nNeg, int* nPos, bool l
         status = npar.status;
     }
     if (last) TORVIK_VAR.RUN.GROUP_COUNT = group;
+    if (status == FIT_ESTIMATED && area < 0.5) areaBelowHalf = true;
 
     SHOAREACONF(group, area, seArea);
     if (!(s.GRAPH_MULTIPLE == 1 && group > 8)) SHOROCPLOT(group, K, X.get(), Y.get(), dPrime, b, status);
@@ -191,6 +196,7 @@ void EXECUTE()
     auto nPos = obtain<int>(n + 1);
     SHOMSG(5, 0, 0);
     r.GROUP_COUNT = 0;
+    areaBelowHalf = false;
     const bool grouped = s.GROUP_VAR > 0;
     int group = 1, start = 1, used = n;
     bool last = false;
@@ -232,5 +238,6 @@ void EXECUTE()
     }
     CLOSEWAIT();
     if (r.GROUP_COUNT > 8) SHOWRN(s.GRAPH_MULTIPLE == 0 ? 202 : 203);
+    if (areaBelowHalf) SHOWRN(204);
     if (GLOBAL_VAR.MAIN_HANDLE) bringToTop(GLOBAL_VAR.MAIN_HANDLE);
 }

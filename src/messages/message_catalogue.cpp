@@ -161,6 +161,9 @@ const Entry kWarnings[] = {
     {203, "The Confidence Interval graph and the Multiple ROC graph show\n"
           "only the first 8 groups in your data. However, all other output\n"
           "is shown for EVERY group. See Help/DataOptions for more info."},
+    {204, "The estimated area under the ROC is below 0.5 for one or more\n"
+          "groups. The positive value of the Gold Standard, or whether high\n"
+          "or low values indicate it, may be the wrong way round."},
 };
 
 const Entry kMessages[] = {

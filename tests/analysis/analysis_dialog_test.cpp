@@ -138,6 +138,8 @@ TEST_F(AnalysisDialog, AFailedRunBringsTheDialogBackWithTheChoicesMade)
         .press("Choose->", 2)
         .press("Go!");
     user.expect("Values for State of the Gold Standard").press("OK");
+    // The first value, 0, taken as positive: its markers are the lower ones.
+    user.expect("Warning Message").press("OK");
     EXPECT_EQ(TORVIKGO(), 2);
     EXPECT_EQ(user.numbers("error"), std::vector<int>{217});
     EXPECT_EQ(GLOBAL_VAR.ERROR_NUMBER, 0);

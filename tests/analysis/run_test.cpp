@@ -180,7 +180,9 @@ TEST_F(Run, TheChosenValueIsPositiveAndTheDirectionOrdersTheCategories)
     {
         TestUser user;
         answer(user, "1.0", "Low Values");  // the choices of the last run are shown again
+        user.expect("Warning Message").press("OK");  // the area is 0: the wrong way round?
         EXECUTE();
+        EXPECT_EQ(user.numbers("warning"), std::vector<int>{204});
     }
     EXPECT_EQ(TORVIK_VAR.RUN.LOW_VALUES_POSITIVE, 1);
     ASSERT_EQ(seen.size(), 1u);
@@ -234,6 +236,8 @@ TEST_F(Run, TheChosenValueIsPreselectedWhereverASelectionPutsItAndTheFirstWhenIt
     {
         TestUser user;
         user.expect(GOLD_DIALOG).check(preselected("2.0", {"2.0", "3.0"})).press("OK");
+        // The positives (Other 2) score 1 and 3, the negatives 5 and 4: area 0.
+        user.expect("Warning Message").press("OK");
         EXECUTE();
     }
     EXPECT_EQ(TORVIK_VAR.RUN.POSITIVE_VALUE, 2.0);
@@ -316,7 +320,10 @@ TEST_F(Run, NumericGroupsWhoseLastHoldsOneCase)
     TORVIK_VAR.SETTINGS.GROUP_VAR = 3;
     TestUser user;
     answer(user, "1.0");
+    // Dose 1's positive scores 2, its negative 3: area 0, said once for the run.
+    user.expect("Warning Message").press("OK");
     EXECUTE();
+    EXPECT_EQ(user.numbers("warning"), std::vector<int>{204});
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].groupValue, 1.0);
     EXPECT_EQ(seen[1].groupValue, 2.5);

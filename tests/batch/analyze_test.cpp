@@ -594,3 +594,33 @@ TEST(BatchAnalyze, WrongUsageExitsWithTwo)
 }
 
 }  // namespace
+
+namespace {
+
+// An area below one half says that the positive value or the direction may
+// be the wrong way round: once for the run, however many groups show it.
+TEST(BatchAnalyze, AnAreaBelowOneHalfIsWarnedOncePerRun)
+{
+    const QString troponin = QStringLiteral(TORVIK_SAMPLE_DATA "/troponin_example.csv");
+    auto warnings204 = [](const Outcome& o) {
+        int n = 0;
+        for (const QJsonValue m : o.json["messages"].toArray())
+            if (m.toObject()["family"].toString() == "warning" && m.toObject()["number"].toInt() == 204) ++n;
+        return n;
+    };
+    struct Case {
+        const char* positive;
+        int warned;
+    } cases[] = {{"1", 0}, {"0", 1}};
+    for (const Case& c : cases) {
+        const Outcome o = analyze({troponin, "--gold", "Infarct", "--surrogate", "Troponin", "--group", "Site",
+                                   "--positive", c.positive, "--json", "-"});
+        ASSERT_EQ(o.status, 0) << o.err.toStdString();
+        EXPECT_EQ(warnings204(o), c.warned) << "positive " << c.positive;
+        // Every clinic's area is below one half when 0 is taken as positive.
+        for (const QJsonValue g : o.json["groups"].toArray())
+            EXPECT_EQ(g.toObject()["fit"].toObject()["area"].toDouble() < 0.5, c.warned == 1) << c.positive;
+    }
+}
+
+}  // namespace

@@ -104,6 +104,7 @@ const Listed kListed[] = {
     {F::Warning, 103, R"(The item just entered was truncated because it was too long.)"},
     {F::Warning, 202, R"(The Confidence Interval graph shows only the first 8 groups in\nyour data. However, all other output is shown for EVERY group.\nSee Help/DataOptions for more information.)"},
     {F::Warning, 203, R"(The Confidence Interval graph and the Multiple ROC graph show\nonly the first 8 groups in your data. However, all other output\nis shown for EVERY group. See Help/DataOptions for more info.)"},
+    {F::Warning, 204, R"(The estimated area under the ROC is below 0.5 for one or more\ngroups. The positive value of the Gold Standard, or whether high\nor low values indicate it, may be the wrong way round.)"},
     {F::Message, 1, R"(The requested file already exists.Do you wish to write over it?)"},
     {F::Message, 2, R"(Nothing has been saved yet.)"},
     {F::Message, 3, R"(There are no data to save.)"},
