@@ -9,5 +9,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     initPlatform();
     installMessageHandlers();
-    return TORVIK();
+    const int status = TORVIK();
+    releaseWindows();
+    return status;
 }

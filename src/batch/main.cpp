@@ -94,5 +94,7 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     initPlatform();
-    return command->run(arguments);
+    const int status = command->run(arguments);
+    releaseWindows();
+    return status;
 }

@@ -190,7 +190,9 @@ void PUTVIRTUAL(std::string_view text, int c, int v)
     if (!isNumericVar(v)) {
         // Longer texts are cut without notice: the callers warn beforehand.
         std::memset(target, ' ', CELL_BYTES);
-        std::memcpy(target, squeezed.data(), squeezed.size() < CELL_BYTES ? squeezed.size() : CELL_BYTES);
+        // An empty view may have no data at all, which memcpy must not be given.
+        if (!squeezed.empty())
+            std::memcpy(target, squeezed.data(), squeezed.size() < CELL_BYTES ? squeezed.size() : CELL_BYTES);
         return;
     }
     const double x = storedNumber(squeezed);

@@ -125,6 +125,19 @@ void initPlatform()
     });
 }
 
+void releaseWindows()
+{
+    // A window closed inside a callback is deleted by the event loop it was
+    // closed in, or an outer one; after the last loop, only this does it.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Nothing but the windows shown with show() delete themselves on close
+    // (the rest belong to a Window object or to a parent).
+    std::vector<QPointer<QWidget>> open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!w->parentWidget() && w->testAttribute(Qt::WA_DeleteOnClose)) open.emplace_back(w);
+    for (const QPointer<QWidget>& w : open) delete w.data();
+}
+
 bool windowExists(WindowHandle w) { return widgetOf(w) != nullptr; }
 
 std::string windowCaption(WindowHandle w)

@@ -423,6 +423,9 @@ public:
 private:
     Window& addScrollBar(QScrollBar* bar, int& range, int& position, Callback cb);
     Impl* impl_;  // owned by the widget; lives as long as it does
+    // A shown window may be closed and deleted while this object lives; the
+    // handle says whether it still exists.
+    WindowHandle dialog_;
 };
 
 // Updates every control bound to the variable (and the open-flag binding).
@@ -547,6 +550,9 @@ void runUntilClosed(WindowHandle w);
 // Sets up the application-wide look (default font, tooltip delay); called
 // once after the QApplication exists.
 void initPlatform();
+// Deletes the windows that show() left open and the closed ones still
+// waiting for an event loop to delete them; called before the QApplication goes.
+void releaseWindows();
 
 // The icon every window of the program shows unless it is given its own.
 void setProgramIcon(const Graphics& image);

@@ -35,13 +35,15 @@ Window::Window(const std::string& caption, WindowHandle frameOwner) : impl_(new 
     impl_->outer->setSizeConstraint(QLayout::SetFixedSize);
     impl_->font = QApplication::font();
     impl_->newRow();
-    handleOf(impl_->dialog);
+    dialog_ = handleOf(impl_->dialog);
     background(Colour::LightGrey);
 }
 
 Window::~Window()
 {
-    if (!impl_->shown) delete impl_->dialog;
+    // Not impl_: a shown window deleted itself, and its Impl with it, when it closed.
+    auto* dialog = dynamic_cast<TorvikDialog*>(objectOf(dialog_));
+    if (dialog && !dialog->impl()->shown) delete dialog;
 }
 
 Window& Window::background(Rgb colour)

@@ -173,6 +173,10 @@ TEST_F(StoreTest, CharacterTextsAreSqueezedAndCut)
         PUTVIRTUAL(c.text, 1, 1);
         EXPECT_EQ(CHARVM(1, 1), Name12(c.stored)) << c.text;
     }
+    // A view of nothing, as a short row pads its missing fields with.
+    PUTVIRTUAL("X", 1, 1);
+    PUTVIRTUAL(std::string_view(), 1, 1);
+    EXPECT_EQ(CHARVM(1, 1), Name12(""));
 }
 
 TEST_F(StoreTest, TextsBeyond250CharactersAndCellsBeyondTheDataAreIgnored)

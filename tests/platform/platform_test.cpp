@@ -175,6 +175,43 @@ TEST(Windows, ChildWindowsLiveInTheFrameAndMove)
     EXPECT_FALSE(windowExists(main));
 }
 
+// A shown window that closes and is deleted while its Window object still
+// lives (an event loop ran in between) leaves that object nothing to free.
+TEST(Windows, AShownWindowDeletedBeforeItsDescriptionGoesIsNotFreedTwice)
+{
+    int open = 0;
+    WindowHandle handle;
+    {
+        Window w("Gone early");
+        w.text("soon closed").openFlag(open);
+        handle = w.show();
+        open = 0;
+        refresh(open);
+        processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(windowExists(handle));
+    }
+    EXPECT_FALSE(windowExists(handle));
+}
+
+// The windows left open at the end go with releaseWindows(); a window that
+// a Window object still owns stays.
+TEST(Windows, ReleaseWindowsDeletesTheShownWindowsStillOpen)
+{
+    int open = 0;
+    WindowHandle left;
+    {
+        Window w("Left open");
+        w.openFlag(open);
+        left = w.show();
+    }
+    processEvents();
+    Window kept("Not shown");
+    releaseWindows();
+    EXPECT_FALSE(windowExists(left));
+    EXPECT_TRUE(windowExists(kept.handle()));
+}
+
 TEST(Windows, ScrollBarWritesItsPositionOnTheUsersMoveAndFollowsTheProgramsRefresh)
 {
     int open = 0, range = 3, position = 0, calls = 0, seen = -1;

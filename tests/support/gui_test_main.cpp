@@ -20,5 +20,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     initPlatform();
     installMessageHandlers();
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    releaseWindows();
+    return status;
 }
