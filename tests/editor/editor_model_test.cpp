@@ -359,7 +359,9 @@ protected:
         ASSERT_TRUE(userTypeField(w, 2, std::to_string(replacement)));
         ASSERT_TRUE(userPress(w, "All data"));
         ASSERT_TRUE(userPress(w, "Forward"));
-        if (EDITOR_VAR.WRAP_SEARCH == 0) ASSERT_TRUE(userPress(w, "Wrap Search"));
+        if (EDITOR_VAR.WRAP_SEARCH == 0) {
+            ASSERT_TRUE(userPress(w, "Wrap Search"));
+        }
         user->expect("Message").press("Yes");
         user->expect("Message").press("OK");
         ASSERT_TRUE(userPress(w, "Replace all"));

@@ -153,7 +153,9 @@ TEST_F(EditorTest, TheNavigationKeysMoveTheFocusAsTheTableSays)
         keys(s.keys);
         EXPECT_EQ(e.FOCUS_VAR, s.focusVar) << s.keys;
         EXPECT_EQ(e.EDIT_ON_NAMES, s.onNames) << s.keys;
-        if (s.onNames == 0) EXPECT_EQ(e.FOCUS_CASE, s.focusCase) << s.keys;
+        if (s.onNames == 0) {
+            EXPECT_EQ(e.FOCUS_CASE, s.focusCase) << s.keys;
+        }
     }
     // The page keys move by a page of rows and keep the screen row.
     const int page = e.PAGE_ROWS;

@@ -447,7 +447,8 @@ TEST(EditorSupport, RegionReportsMouseEventsAndAcceleratorsRunTheirCallbacks)
     ASSERT_NE(win, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
     win->activateWindow();
-    QTest::qWaitForWindowActive(win);
+    // Offscreen, activation may not be reported; the test does not depend on it.
+    (void)QTest::qWaitForWindowActive(win);
     QWidget* view = nullptr;
     for (QWidget* c : win->findChildren<QWidget*>())
         if (c->size() == QSize(300, 200)) view = c;
@@ -485,7 +486,8 @@ TEST(EditorSupport, EditBoxOverTheRegionKeepsTextCaretLastKeyAndItsOwnUndo)
     ASSERT_NE(win, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
     win->activateWindow();
-    QTest::qWaitForWindowActive(win);
+    // Offscreen, activation may not be reported; the test does not depend on it.
+    (void)QTest::qWaitForWindowActive(win);
     box.onChange([&] { ++changes; });
     box.setText("12");
     box.showBox();

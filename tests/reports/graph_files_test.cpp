@@ -69,9 +69,9 @@ TEST_F(GraphFiles, TheRocGraphAsSvgHoldsItsCurveFrameAndAxisTextsWhereTheRulesPu
     }
     const std::string title = "ROC for Surrogate = Test, Gold Standard = Disease";
     EXPECT_TRUE(hasTextAt(svg, QString::fromStdString(title), {double((640 - textWidth(title)) / 2), (l.ch + 3) * 2.0}));
-    EXPECT_TRUE(hasTextAt(svg, "Specificity", {left + (340 - textWidth("Specificity")) / 2, top - l.ch - 5.0}));
+    EXPECT_TRUE(hasTextAt(svg, "Specificity", {double(left + (340 - textWidth("Specificity")) / 2), top - l.ch - 5.0}));
     EXPECT_TRUE(hasTextAt(svg, "False Positive Rate",
-                          {left + (340 - textWidth("False Positive Rate")) / 2, bottom + 2.0 * l.ch + 5}));
+                          {double(left + (340 - textWidth("False Positive Rate")) / 2), bottom + 2.0 * l.ch + 5}));
     // Rotated by 90 degrees it reads upwards, by 270 downwards.
     EXPECT_TRUE(hasTextAt(svg, "True Positive Rate",
                           {left - 4.0 * l.cw - 5, double(bottom - (340 - textWidth("True Positive Rate")) / 2)}, {0, -1}));

@@ -228,8 +228,7 @@ TEST_F(ReportWindows, TheFirstGroupOfANewRunStartsAFreshWindow)
 
 // The pictures in docs/screenshots were taken by this test on a virtual display:
 //   Xvfb :57 -screen 0 1280x1024x24 &  DISPLAY=:57 openbox &
-//   DISPLAY=:57 QT_QPA_PLATFORM=xcb TORVIK_SCREENSHOTS=docs/screenshots \
-//     reports_window_test --gtest_filter='*FiveCategoryExample'
+//   DISPLAY=:57 QT_QPA_PLATFORM=xcb TORVIK_SCREENSHOTS=docs/screenshots reports_window_test --gtest_filter='*FiveCategoryExample'
 TEST_F(ReportWindows, TheFourReportsOfTheFiveCategoryExample)
 {
     // The binormal run of one group calls the reports in this order.

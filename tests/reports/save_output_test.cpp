@@ -181,7 +181,9 @@ TEST_F(SaveOutput, ThreeIndividualGraphsGoToNumberedFilesAfterMessage201)
     MA_SAVOUT();
     ASSERT_EQ(user.numbers("message"), std::vector<int>{201});
     for (const ShownRecord& r : user.shown())
-        if (r.kind == "message") EXPECT_NE(r.text.find("There are 3 ROC graphs to be saved."), std::string::npos);
+        if (r.kind == "message") {
+            EXPECT_NE(r.text.find("There are 3 ROC graphs to be saved."), std::string::npos);
+        }
     EXPECT_EQ(middleColour("myROC(1).bmp"), Colour::Red);
     EXPECT_EQ(middleColour("myROC(2).bmp"), Colour::Green);
     EXPECT_EQ(middleColour("myROC(3).bmp"), Colour::Blue);
