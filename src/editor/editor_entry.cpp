@@ -1,7 +1,6 @@
 #include "editor/editor_entry.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "data/dataset_store.h"
@@ -10,6 +9,7 @@
 #include "editor/editor_grid.h"
 #include "editor/editor_select.h"
 #include "editor/journal.h"
+#include "files/input_load.h"
 #include "messages/help_contents.h"
 #include "messages/messages.h"
 #include "platform/window.h"
@@ -110,13 +110,6 @@ void storeBlank(int c, int v)
     PUTVIRTUAL(" ", c, v);
     SAVECHANGE(c, v);
     paintDataCell(c, v, 0);
-}
-
-std::string genericName(int v)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "Var%05d", v);
-    return buffer;
 }
 
 // One step of a drag over cells, columns (wholeColumns) or rows (wholeRows):

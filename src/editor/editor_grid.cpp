@@ -238,11 +238,6 @@ void FILLCELLS()
         int x = 0, y = 0;
         GETCELLXY(0, c, 1, x, y);
         DRAWNEWCOLLAB(columnLabel(c), x, 0);
-        DRAWNEWDATA(std::string(12, ' '), x, y, 0);
-        for (int r = 1; r <= e.DRAWN_ROWS; ++r) {
-            GETCELLXY(r, c, 0, x, y);
-            DRAWNEWDATA(std::string(12, ' '), x, y, 0);
-        }
     }
     for (int r = 1; r <= e.DRAWN_ROWS; ++r) {
         int x = 0, y = 0;
@@ -250,10 +245,8 @@ void FILLCELLS()
         DRAWNEWCASE(rowLabel(r), 0, y);
     }
     if (d.VAR_NAME[1].isBlank()) d.N_VARS = 0;
-    for (int c = 1; c <= std::min(d.N_VARS, e.DRAWN_COLUMNS); ++c) {
-        paintNameCell(c);
-        for (int r = 1; r <= std::min(d.N_CASES, e.DRAWN_ROWS); ++r) paintDataCell(r, c, 0);
-    }
+    // Every name and data cell once: the data's texts, blanks beyond them.
+    repaintAllCells();
     setScrollRanges();
     refreshScrollBars();
 
