@@ -16,6 +16,9 @@
 #include <memory>
 #include <string>
 
+#include <QApplication>
+
+#include "platform/window.h"
 #include "state/global_state.h"
 
 namespace bench {
@@ -81,6 +84,21 @@ inline void reportJournal(benchmark::State& state, std::int64_t bytes, double ba
     state.counters["peak_rss_MB"] = peakRssMb();
     state.counters["rss_over_dataset_MB"] = peakRssMb() - baseRssMb;
     state.counters["same_disk"] = sameDisk() ? 1 : 0;
+}
+
+// The benchmarks' main: Undo and Redo show the progress notice, so a real
+// application runs, offscreen unless told otherwise; setUp lays out the
+// dataset before the benchmarks run.
+inline int runOffscreen(int argc, char** argv, void (*setUp)())
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    initPlatform();
+    setUp();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace bench
