@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/file_replace.h"
 #include "state/global_state.h"
 
 namespace {
@@ -116,14 +117,13 @@ int READHISTORY(const std::string& path)
 
 int WRITEHISTORY(const std::string& path)
 {
-    // "r+b" opens only an existing file: the history file is installed with
-    // the program and never created here. The record has a fixed size, so
-    // writing it over the start leaves a whole record even if the file held
-    // more before.
+    // The history file is installed with the program and never created
+    // here: only an existing file that may be written is replaced. It is
+    // replaced whole, through a new file renamed over it, so a full disk or
+    // a crash leaves the last record readable.
     std::FILE* f = std::fopen(path.c_str(), "r+b");
     if (!f) return 1;
+    if (std::fclose(f) != 0) return 1;
     const std::vector<unsigned char> bytes = historyRecord();
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
-    if (std::fclose(f) != 0 || !written) return 1;
-    return 0;
+    return replaceFileWith(path, reinterpret_cast<const char*>(bytes.data()), bytes.size()) == 0 ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 
 #include "state/global_state.h"
 #include "app/history_file.h"
+#include "data/file_replace.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -192,6 +193,21 @@ TEST_F(HistoryFile, AnUnreadableFileIsAFailureAndChangesNothing)
         EXPECT_EQ(EDITOR_VAR.EDITOR_X, 55) << p;
         EXPECT_EQ(FILE_SPEC.DATA_FOLDER.trimmed(), "C:\\Program Files\\Torvik\\Torvik_Data") << p;
     }
+}
+
+TEST_F(HistoryFile, AWriteThatFailsLeavesTheOldRecordWhole)
+{
+    const std::vector<unsigned char> old = handMadeRecord();
+    writeBytes(path, old);
+    FILE_SPEC.DATA_FOLDER = "/elsewhere";
+    SaveFault full;
+    full.writeFailsAfter = 10;  // the disk fills ten bytes into the record
+    setSaveFault(full);
+    EXPECT_EQ(WRITEHISTORY(path), 1);
+    setSaveFault(SaveFault{});
+    EXPECT_EQ(readBytes(path), old);
+    for (const auto& entry : fs::directory_iterator(dir))  // no new file left beside it
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST_F(HistoryFile, WritingNeverCreatesTheFile)
