@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "data/dataset_store.h"
 #include "data/file_replace.h"
+#include "files/open_data_file.h"
 #include "messages/messages.h"
 #include "platform/window.h"
 
@@ -29,6 +30,9 @@ bool attachDataset(const char* command)
     installMessageHandlers();
     // Nobody sees the batch tool's windows: the reports stay texts.
     setTextBoxesShown(false);
+    setWindowsOnScreen(false);
+    // Nor does it add cases or variables: the file's own shape is enough.
+    setCellBlockFitted(true);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "data/dataset_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -159,6 +160,22 @@ void RELEASEMEM()
 {
     std::free(data().CELL_STORE);
     data().CELL_STORE = nullptr;
+}
+
+bool fitCellBlock(int cases, int vars)
+{
+    Dataset& d = data();
+    if (!d.CELL_STORE || d.N_VARS != 0 || d.N_CASES != 0) return false;
+    cases = std::clamp(cases, 1, d.MAX_CASES);
+    vars = std::clamp(vars, 1, d.MAX_VARS);
+    if (cases == d.MAX_CASES && vars == d.MAX_VARS) return true;
+    void* block = g_allocator(static_cast<std::size_t>(cases) * static_cast<std::size_t>(vars) * CELL_BYTES);
+    if (!block) return false;
+    std::free(d.CELL_STORE);
+    d.CELL_STORE = static_cast<unsigned char*>(block);
+    d.MAX_CASES = cases;
+    d.MAX_VARS = vars;
+    return true;
 }
 
 void WIPEMEM()

@@ -43,6 +43,13 @@ void setCellAllocator(CellAllocator allocator);  // nullptr restores the default
 void ALLOCMEM(unsigned char*& handle);
 // Releases CELL_STORE (if any) and sets it to nullptr.
 void RELEASEMEM();
+// For a program that never grows its dataset (the batch tool): while the
+// dataset is empty, replaces the block by one of just cases x vars cells
+// (each at least 1, and at most the held block's MAX_CASES and MAX_VARS), so
+// that the cells of a case lie together instead of one page apart. Returns
+// false, the held block kept, when the dataset is not empty or the new block
+// cannot be had.
+bool fitCellBlock(int cases, int vars);
 // Sets ERROR_NUMBER to 0. Then, when N_VARS > 0, clears the dataset: a fresh
 // zero-filled block (ALLOCMEM), N_VARS = N_CASES = 0, all 1000 VAR_NAME
 // blank; VAR_TYPE and VAR_DECIMALS stay. With N_VARS 0 nothing else changes.

@@ -25,6 +25,7 @@ constexpr int NOT_PERMITTED = 145;
 constexpr int NOT_A_FILE = 146;
 
 void (*afterScan)() = nullptr;
+bool fittedBlock = false;
 
 // The dataset in use, kept while a load replaces it, so that a load that
 // fails half-way gives the user back what they had rather than half a file.
@@ -105,6 +106,8 @@ int dataFileRefusal(const std::string& path)
 
 void setAfterScanHook(void (*hook)()) { afterScan = hook; }
 
+void setCellBlockFitted(bool fitted) { fittedBlock = fitted; }
+
 int READDATAFILE(const std::string& path)
 {
     setStructureHook(askStructureInDialog);
@@ -134,6 +137,9 @@ int READDATAFILE(const std::string& path)
         const KeptData before = keepData();
         FILE_SPEC.DATA_FILE_NAME = path;
         WIPEMEM();
+        // Only over an empty dataset: a failed load must find room for the old one.
+        if (fittedBlock && GLOBAL_VAR.ERROR_NUMBER == 0 && before.nVars == 0 && before.nCases == 0)
+            fitCellBlock(FILE_SPEC.FILE_CASES, FILE_SPEC.FILE_VARS);
         if (GLOBAL_VAR.ERROR_NUMBER == 0) GETFILEDATA();
         if (GLOBAL_VAR.ERROR_NUMBER != 0) {
             error = GLOBAL_VAR.ERROR_NUMBER == FILE_CHANGED ? FILE_CHANGED : CANNOT_READ;

@@ -28,3 +28,9 @@ int dataFileRefusal(const std::string& path);
 // Runs `hook` after every fault-free scan, before the load: the tests change
 // the file there as another program might. nullptr: nothing runs.
 void setAfterScanHook(void (*hook)());
+
+// true: a load into an empty dataset takes a cell block of just the file's
+// cases and variables (fitCellBlock), for a program that never adds to its
+// dataset, whose cases then lie on a few pages instead of one page each.
+// Off by default.
+void setCellBlockFitted(bool fitted);

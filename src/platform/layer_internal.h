@@ -43,6 +43,10 @@ std::string plainLabel(const QString& text);
 // too, so that the notice does not cover it and its buttons.
 void keepAboveStayingWindows(QWidget* w);
 
+// Called before a window is shown: when windows are not to reach the screen
+// (setWindowsOnScreen), the window is kept off it, so that nothing paints it.
+void keepOffScreenIfUnseen(QWidget* w);
+
 }  // namespace layer
 
 class QPlainTextEdit;

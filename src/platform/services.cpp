@@ -82,7 +82,16 @@ void keepAboveStayingWindows(QWidget* w)
         }
 }
 
+bool windowsOnScreen = true;
+
+void keepOffScreenIfUnseen(QWidget* w)
+{
+    if (!windowsOnScreen) w->setAttribute(Qt::WA_DontShowOnScreen, true);
+}
+
 }  // namespace layer
+
+void setWindowsOnScreen(bool onScreen) { layer::windowsOnScreen = onScreen; }
 
 using namespace layer;
 

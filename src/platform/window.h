@@ -199,6 +199,12 @@ private:
 // window stays empty: for a program whose windows nobody sees.
 void setTextBoxesShown(bool shown);
 
+// Whether windows reach the screen (the default). Off, a window is shown,
+// run and closed as ever, and the scripted user plays it, but it is never
+// put on a screen and so never painted: for a program whose windows nobody
+// sees. Set before the first window is shown.
+void setWindowsOnScreen(bool onScreen);
+
 // ---------------------------------------------------------------------------
 // Mouse and keys, for regions that report them (the data editor's grid)
 

@@ -99,7 +99,8 @@ void whenActive(QPointer<QDialog> dialog, std::function<void()> act, int triesLe
 {
     QTimer::singleShot(triesLeft == 500 ? 0 : 1, [dialog, act, triesLeft] {
         if (!dialog) return;
-        if (dialog->isActiveWindow() || triesLeft <= 0) {
+        // A window kept off the screen never becomes active: nothing to wait for.
+        if (dialog->isActiveWindow() || dialog->testAttribute(Qt::WA_DontShowOnScreen) || triesLeft <= 0) {
             act();
             return;
         }
@@ -116,6 +117,7 @@ int Window::showModal()
     impl->result = 0;
     TorvikDialog* d = impl->dialog;
     d->setModal(true);
+    keepOffScreenIfUnseen(d);
     keepAboveStayingWindows(d);
     if (impl->positioned) d->move(impl->x, impl->y);
     if (impl->initialFocus) QTimer::singleShot(0, impl->initialFocus, [w = impl->initialFocus] {
@@ -174,6 +176,7 @@ WindowHandle Window::show()
         }
     }
     if (impl->positioned) placed->move(impl->x, impl->y);
+    keepOffScreenIfUnseen(placed);
     placed->show();
     if (impl->initialFocus) impl->initialFocus->setFocus(Qt::OtherFocusReason);
     return handleOf(d);

@@ -137,6 +137,62 @@ TEST_F(StoreTest, CellsLieCaseAfterCaseWithTheCapacityAsRowLength)
     EXPECT_EQ(x, 42.5);
 }
 
+TEST_F(StoreTest, AFittedBlockHasTheGivenShapeWithinTheCapacity)
+{
+    struct Case {
+        int cases, vars, maxCases, maxVars;
+    } cases[] = {
+        {3, 2, 3, 2},          // the file's own shape
+        {0, 0, 1, 1},          // nothing to hold still leaves a cell
+        {20000, 5, 10000, 5},  // never beyond what the held block could take
+        {7, 4000, 7, 1000},
+    };
+    for (const Case& c : cases) {
+        unsigned char* handle = nullptr;
+        ALLOCMEM(handle);
+        ASSERT_TRUE(fitCellBlock(c.cases, c.vars)) << c.cases << " x " << c.vars;
+        EXPECT_EQ(D().MAX_CASES, c.maxCases);
+        EXPECT_EQ(D().MAX_VARS, c.maxVars);
+    }
+
+    // The rows are as long as the new capacity: case 2, variable 1 follows
+    // the two cells of case 1.
+    unsigned char* handle = nullptr;
+    ALLOCMEM(handle);
+    ASSERT_TRUE(fitCellBlock(3, 2));
+    shape(3, "NN");
+    PUTVIRTUAL("42.5", 2, 1);
+    PUTVIRTUAL("7", 3, 2);
+    double x = 0;
+    std::memcpy(&x, D().CELL_STORE + 2 * 12, sizeof x);
+    EXPECT_EQ(x, 42.5);
+    EXPECT_EQ(REALVM(3, 2), 7.0);
+    EXPECT_EQ(REALVM(2, 2), 0.0);
+    // Beyond the fitted block nothing is reached.
+    D().N_CASES = 4;
+    PUTVIRTUAL("1", 4, 1);
+    EXPECT_EQ(REALVM(4, 1), MISSING_VALUE);
+}
+
+TEST_F(StoreTest, FittingRefusesADatasetInUseAndKeepsTheBlockItCannotReplace)
+{
+    shape(2, "NN");
+    PUTVIRTUAL("5", 2, 2);
+    const unsigned char* before = D().CELL_STORE;
+    EXPECT_FALSE(fitCellBlock(2, 2));
+    EXPECT_EQ(D().CELL_STORE, before);
+    EXPECT_EQ(D().MAX_VARS, 1000);
+    EXPECT_EQ(REALVM(2, 2), 5.0);
+
+    shape(0, "");
+    g_largestGranted = 0;
+    setCellAllocator(grantUpTo);
+    EXPECT_FALSE(fitCellBlock(2, 2));
+    EXPECT_EQ(D().CELL_STORE, before);
+    EXPECT_EQ(D().MAX_CASES, 10000);
+    EXPECT_EQ(D().MAX_VARS, 1000);
+}
+
 TEST_F(StoreTest, NumericTextsAreStoredByTheRule)
 {
     shape(1, "N");

@@ -3,7 +3,9 @@
 // windows stand above a window that stays on top, the printer keeps the
 // paper chosen in its dialog.
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -24,6 +26,47 @@ TEST(Escape, ClosesAModalWindowAsItsCloseBoxDoes)
     w.text("a question").button("OK", {}, Colour::Green, Default).onClose([&] { return ++asked, 0; });
     EXPECT_EQ(w.showModal(), 0);
     EXPECT_EQ(asked, 1);
+}
+
+// A program whose windows nobody sees (the batch tool) keeps them off the
+// screen: they are never exposed, so never painted, yet they run and are
+// played as ever, modal and modeless alike.
+TEST(WindowsOffScreen, AreNeverExposedYetRunAndArePlayed)
+{
+    setWindowsOnScreen(false);
+    bool modalExposed = true, played = false;
+    TestUser user;
+    user.expect("Unseen").check([&](LiveWindow& w) {
+        played = true;
+        modalExposed = w.widget()->windowHandle() && w.widget()->windowHandle()->isExposed();
+    }).tick("Remember").type(1, "12").press("OK");
+    int remember = 0, pressed = 0;
+    std::string typed;
+    Window w("Unseen");
+    w.text("a question").check("Remember", remember).textField(typed, 8)
+        .button("OK", [&] { return ++pressed, 0; }, Colour::Green, Default);
+    w.showModal();
+    EXPECT_TRUE(played);
+    EXPECT_FALSE(modalExposed);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(remember, 1);
+    EXPECT_EQ(typed, "12");
+
+    int open = 0;
+    Window m("Unseen report");
+    m.text("a report").openFlag(open);
+    const WindowHandle shown = m.show();
+    processEvents();
+    QWidget* widget = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->windowTitle() == "Unseen report") widget = t;
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->isVisible());
+    EXPECT_FALSE(widget->windowHandle() && widget->windowHandle()->isExposed());
+    EXPECT_EQ(open, -1);
+    closeWindow(shown);
+    processEvents();
+    setWindowsOnScreen(true);
 }
 
 TEST(Escape, LeavesModelessTopLevelAndChildWindowsOpenAndReachesTheirOwnAccelerator)
