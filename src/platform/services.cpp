@@ -86,7 +86,11 @@ bool windowsOnScreen = true;
 
 void keepOffScreenIfUnseen(QWidget* w)
 {
-    if (!windowsOnScreen) w->setAttribute(Qt::WA_DontShowOnScreen, true);
+    if (windowsOnScreen) return;
+    w->setAttribute(Qt::WA_DontShowOnScreen, true);
+    // Off the screen a widget is still painted into its backing store on
+    // each update; with updates off, it and its children never are.
+    w->setUpdatesEnabled(false);
 }
 
 }  // namespace layer

@@ -31,8 +31,19 @@ TEST(Escape, ClosesAModalWindowAsItsCloseBoxDoes)
 // A program whose windows nobody sees (the batch tool) keeps them off the
 // screen: they are never exposed, so never painted, yet they run and are
 // played as ever, modal and modeless alike.
-TEST(WindowsOffScreen, AreNeverExposedYetRunAndArePlayed)
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST(WindowsOffScreen, AreNeverPaintedYetRunAndArePlayed)
 {
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
     setWindowsOnScreen(false);
     bool modalExposed = true, played = false;
     TestUser user;
@@ -67,6 +78,17 @@ TEST(WindowsOffScreen, AreNeverExposedYetRunAndArePlayed)
     closeWindow(shown);
     processEvents();
     setWindowsOnScreen(true);
+    EXPECT_EQ(counter.paints, 0);
+
+    // The same window on the screen is painted: the count would see it.
+    Window again("Seen report");
+    again.text("a report");
+    const WindowHandle seen = again.show();
+    for (int i = 0; i < 50 && counter.paints == 0; ++i) processEvents();
+    EXPECT_GT(counter.paints, 0);
+    closeWindow(seen);
+    processEvents();
+    qApp->removeEventFilter(&counter);
 }
 
 TEST(Escape, LeavesModelessTopLevelAndChildWindowsOpenAndReachesTheirOwnAccelerator)
