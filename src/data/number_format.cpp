@@ -96,11 +96,76 @@ std::string placeWithOptionalZero(bool negative, const std::string& body, int wi
 
 }  // namespace
 
+namespace {
+
+// ax x 10^decimals rounded half away from zero, decided on the exact binary
+// value, when that is cheap to know: 10^decimals is exact, the product lies
+// below 2^50 and fma gives its rounding error exactly. The exact product is
+// then p + err with |err| <= ulp(p) / 2 <= 1/8, so its fraction is
+// (p - floor p) + err, and the sign of one rounded sum decides a half.
+// False where another way must decide.
+bool roundedScaled(double ax, int decimals, std::uint64_t& m)
+{
+    static constexpr double tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (decimals > 22) return false;
+    const double scale = tens[decimals];
+    const double p = ax * scale;
+    if (!(p < 0x1p50)) return false;
+    if (p < 0.25) {  // whatever err is, the value is below a half
+        m = 0;
+        return true;
+    }
+    // Below 2^-968 the error of the product might not be a double.
+    if (ax < 0x1p-900) return false;
+    const double err = std::fma(ax, scale, -p);
+    const double n = std::floor(p);
+    const double f = p - n;  // exact: p < 2^50 keeps its fraction's bits
+    m = static_cast<std::uint64_t>(n);
+    if (f >= 0.25 && (f - 0.5) + err >= 0.0) ++m;  // f - 0.5 is exact there
+    return true;
+}
+
+// The text of formatFixed from the rounded value m = |x| x 10^decimals.
+std::string fixedFromScaled(bool negative, std::uint64_t m, int width, int decimals)
+{
+    char digits[24];  // last digit first
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + m % 10);
+        m /= 10;
+    } while (m != 0);
+    const bool noInteger = n <= decimals;
+    const int length = (negative ? 1 : 0) + (noInteger ? 1 : n - decimals) + 1 + decimals;
+    // The "0" before the point goes only when that makes the text fit.
+    const bool dropZero = length > width && noInteger && decimals > 0;
+    const int shown = length - (dropZero ? 1 : 0);
+    if (shown > width) return stars(width);
+    std::string out(static_cast<std::size_t>(width), ' ');
+    char* t = out.data() + (width - shown);
+    if (negative) *t++ = '-';
+    if (noInteger) {
+        if (!dropZero) *t++ = '0';
+    } else {
+        for (int i = n - 1; i >= decimals; --i) *t++ = digits[i];
+    }
+    *t++ = '.';
+    for (int i = decimals - 1; i >= 0; --i) *t++ = i < n ? digits[i] : '0';
+    return out;
+}
+
+}  // namespace
+
 std::string formatFixed(double x, int width, int decimals)
 {
     if (width <= 0) return {};
     if (decimals < 0) decimals = 0;
     if (!std::isfinite(x)) return stars(width);
+
+    std::uint64_t m = 0;
+    if (roundedScaled(std::fabs(x), decimals, m))
+        return fixedFromScaled(std::signbit(x) && m != 0, m, width, decimals);
 
     const std::string s = fixedChars(std::fabs(x), decimals + kGuardDigits);
     const std::size_t point = s.find('.');

@@ -4,7 +4,11 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -60,6 +64,72 @@ INSTANTIATE_TEST_SUITE_P(Cases, FixedField, ::testing::Values(
     FieldCase{kInf, 5, 1, "*****"},
     FieldCase{kNaN, 5, 1, "*****"},
     FieldCase{1.0, 0, 0, ""}));
+
+// Fw.d worked out from printf's exact expansion of the binary value (glibc
+// prints every digit), rounded half away from zero by hand.
+std::string fixedByHand(double x, int width, int decimals)
+{
+    std::vector<char> buf(1500);
+    std::snprintf(buf.data(), buf.size(), "%.1100f", std::fabs(x));
+    std::string s(buf.data());
+    const std::size_t point = s.find('.');
+    std::string digits = s.substr(0, point) + s.substr(point + 1);
+    std::size_t keep = point + static_cast<std::size_t>(decimals);
+    const bool up = digits[keep] >= '5';
+    digits.resize(keep);
+    std::size_t intLen = point;
+    if (up) {
+        std::size_t i = keep;
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0) {
+            digits.insert(digits.begin(), '1');
+            ++intLen;
+        } else {
+            ++digits[i - 1];
+        }
+    }
+    std::string intPart = digits.substr(0, intLen);
+    while (intPart.size() > 1 && intPart[0] == '0') intPart.erase(0, 1);
+    const bool negative = std::signbit(x) && digits.find_first_not_of('0') != std::string::npos;
+    std::string text = (negative ? "-" : "") + intPart + "." + digits.substr(intLen);
+    if (static_cast<int>(text.size()) > width && decimals > 0 && intPart == "0")
+        text.erase(text.find('0'), 1);
+    if (static_cast<int>(text.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
+    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
+// Random values of every size, and the doubles nearest to the halves between
+// two shown values (where a rounding decided on a rounded product would go
+// wrong), against the figures worked out by hand.
+TEST(FixedField, AgreesWithTheExactExpansionOnRandomValuesAndNearHalves)
+{
+    std::mt19937_64 rng(20261221);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-12, 17), decimalsOf(0, 14), sign(0, 1);
+    std::vector<std::pair<double, int>> cases;
+    for (int i = 0; i < 20000; ++i) {
+        const int d = decimalsOf(rng);
+        double x = mantissa(rng) * std::pow(10.0, exponent(rng));
+        if (sign(rng)) x = -x;
+        cases.emplace_back(x, d);
+        // k + 1/2 units of the last shown place, and its two neighbours.
+        const double unit = std::pow(10.0, -d);
+        const double half = (std::floor(std::fabs(x) / unit) + 0.5) * unit;
+        for (double h : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300)}) cases.emplace_back(h, d);
+    }
+    for (double t : {0.5, 1.5, 2.5, 0.125, 0.375, 1e15 + 0.5, 1125899906842623.5, 1125899906842624.5})
+        for (int d = 0; d < 4; ++d) cases.emplace_back(t, d);
+    int wrong = 0;
+    for (const auto& [x, d] : cases) {
+        for (int width : {12, 30}) {
+            const std::string expected = fixedByHand(x, width, d);
+            if (formatFixed(x, width, d) != expected && ++wrong <= 10)
+                ADD_FAILURE() << std::hexfloat << x << std::defaultfloat << " (" << x << ") w=" << width
+                              << " d=" << d << ": " << formatFixed(x, width, d) << " != " << expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
 
 class ExponentField : public ::testing::TestWithParam<FieldCase> {};
 TEST_P(ExponentField, IsWrittenAsFortranEwd)
