@@ -216,6 +216,11 @@ void PUTVIRTUAL(std::string_view text, int c, int v)
     std::memcpy(target, &x, sizeof x);
 }
 
+void PUTNUMBER(double x, int c, int v)
+{
+    if (inData(c, v) && isNumericVar(v)) std::memcpy(cell(c, v), &x, sizeof x);
+}
+
 std::string GETVIRTUAL(int c, int v, int length)
 {
     std::string text(static_cast<std::size_t>(length > CELL_BYTES ? length : CELL_BYTES), ' ');

@@ -23,6 +23,7 @@
 //     100 <= |e| <= 999, the way Fortran writes three-digit exponents.
 //   * No locale is consulted: the point is always '.'.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -65,3 +66,10 @@ std::string fitText(std::string_view s, std::size_t n);
 // On success stores the value into *value when value is not null; a text
 // beyond the range of a double reads as +-HUGE_VAL, below it as 0.
 bool isNumericText(std::string_view text, double* value = nullptr);
+
+// The value of a plain number of n characters (1 to 8), digits and at most
+// one point and at least one digit, held in a word whose byte k is character
+// k (the bytes above n may hold anything); isPoint has the high bit of the
+// point's byte, or is 0. The nearest double, as isNumericText reads the text:
+// at most 8 digits over an exact power of ten.
+double plainWordValue(std::uint64_t x, int n, std::uint64_t isPoint);

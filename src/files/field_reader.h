@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "state/global_state.h"
+#include "data/number_format.h"
 #include "files/data_file.h"
 
 constexpr int MAX_FIELD = 250;
@@ -114,6 +115,49 @@ inline bool quickField(FieldReader& r)
     FILE_SPEC.LINE_POS += static_cast<int>(q + 1 - start);
     r.in.skip(static_cast<std::size_t>(q + 1 - start));
     return true;
+}
+
+// The common numeric field: an optional sign, then 1 to 7 digits and points
+// (at least one digit, at most one point), ended by the delimiter, all of it
+// in the 9 buffered bytes from p (e being the end of the buffer). A field the
+// careful reading would give the same text, and one that isNumericText takes.
+// Returns the bytes it takes, its delimiter included, or 0 when the field is
+// not of this kind; then sets *value (when not null) to the number that
+// isNumericText reads. The delimiter must not be code 0.
+inline int numberField(const unsigned char* p, const unsigned char* e, std::uint64_t delimiterBytes,
+                       double* value)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    if (e - p < 9) return 0;
+    const int sign = (*p == '-') | (*p == '+');
+    std::uint64_t x;
+    std::memcpy(&x, p + sign, 8);
+    // For bytes below 0x80 none of the sums carries into the next byte; the
+    // bytes from 0x80 up are neither digits, points nor the delimiter.
+    const std::uint64_t low = x & ~highs;
+    const std::uint64_t ascii = ~x & highs;
+    const std::uint64_t digit = ascii & (low + ones * (0x80 - '0')) & ~(low + ones * (0x80 - '9' - 1));
+    const std::uint64_t point = ascii & ~((low ^ ones * '.') + ones * 0x7F);
+    const std::uint64_t stop = highs & ~(digit | point);
+    if (stop == 0) return 0;
+    const int k = __builtin_ctzll(stop) / 8;  // the characters after the sign
+    const std::uint64_t delimiter = ascii & ~((low ^ delimiterBytes) + ones * 0x7F);
+    const std::uint64_t points = point & ((std::uint64_t{1} << (8 * k)) - 1);  // k <= 7
+    if (!((delimiter >> (8 * k)) & 0x80) || (points & (points - 1)) || k == (points != 0 ? 1 : 0)) return 0;
+    if (value) {
+        const double v = plainWordValue(x, k, points);
+        *value = *p == '-' ? -v : v;
+    }
+    return sign + k + 1;
+}
+
+// Marks the buffered bytes up to p read, on the same line.
+inline void consumeTo(FieldReader& r, const unsigned char* p)
+{
+    const std::size_t n = static_cast<std::size_t>(p - r.in.cursor());
+    FILE_SPEC.LINE_POS += static_cast<int>(n);
+    r.in.skip(n);
 }
 
 // Reads the next field. Returns false when the data end at the start of a

@@ -119,7 +119,24 @@ bool readCases(FieldReader& r, int nVars, int nCases, int fileVars, LoadReport* 
 {
     int c = 1;
     int count = 0;
-    while (c <= nCases && nextField(r)) {
+    // A text of codes 33 to 126 cannot be the unset cell when its first byte is none of them.
+    const unsigned char unsetFirst = static_cast<unsigned char>(unsetCellText()[0]);
+    const bool quickNumbers = r.delimiter != '\0' && (unsetFirst < 33 || unsetFirst > 126);
+    const char* const types = GLOBAL_VAR.DATA.VAR_TYPE;
+    while (c <= nCases) {
+        if (quickNumbers && !r.atLineStart) {
+            const unsigned char* p = r.in.cursor();
+            const unsigned char* const e = r.in.bufferEnd();
+            double x;
+            while (count < nVars && types[count + 1] == 'N') {
+                const int n = numberField(p, e, r.delimiterBytes, &x);
+                if (n == 0) break;
+                p += n;
+                PUTNUMBER(x, c, ++count);
+            }
+            consumeTo(r, p);
+        }
+        if (!nextField(r)) break;
         if (countsAsField(r.content, count, r.rowEnd, r.delimiter)) {
             ++count;
             if (count <= nVars && storeValue(r.field(), c, count)) lastWarning = 3;

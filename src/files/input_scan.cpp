@@ -230,8 +230,22 @@ void scanRows(DataStream& in)
     startLines(r);
     int count = 0;
     bool firstRow = true;
-    while (nextField(r)) {
+    const bool quickNumbers = delimiter != '\0';
+    for (;;) {
         const bool namesRow = firstRow && FILE_SPEC.NAMES_IN_FILE == 1;
+        if (quickNumbers && !r.atLineStart && !namesRow) {
+            // A number inside a data row changes nothing but the count.
+            const unsigned char* p = r.in.cursor();
+            const unsigned char* const e = r.in.bufferEnd();
+            while (count < maxVars) {
+                const int n = numberField(p, e, r.delimiterBytes, nullptr);
+                if (n == 0) break;
+                p += n;
+                ++count;
+            }
+            consumeTo(r, p);
+        }
+        if (!nextField(r)) break;
         int namesFlag = namesRow ? 1 : 0;
         char type = 'N';
         const bool textAlready = count < MAX_VARS_LIMIT && FILE_SPEC.FILE_VAR_TYPE[count + 1] == 'C';

@@ -257,10 +257,11 @@ protected:
         resetGlobalState();
     }
 
-    // The outcome of reading bytes, in one comparable text.
-    static std::string outcome(const std::string& bytes, std::size_t piece, long failAt = -1)
+    // The outcome of reading bytes, in one comparable text; every cell as
+    // its bytes, so that values compare bit for bit.
+    static std::string outcome(const std::string& bytes, std::size_t piece, long failAt = -1, bool small = false)
     {
-        attachStore(false);
+        attachStore(small);
         installHooks(Answer{});
         int error = scanAndLoad(OPENINBYTES(bytes.data(), bytes.size(), piece, failAt));
         std::ostringstream os;
@@ -270,11 +271,68 @@ protected:
         const Dataset& d = GLOBAL_VAR.DATA;
         for (int v = 1; v <= d.N_VARS; ++v) os << d.VAR_TYPE[v] << d.VAR_NAME[v].trimmed() << ' ';
         for (int c = 1; c <= d.N_CASES; ++c)
-            for (int v = 1; v <= d.N_VARS; ++v) os << cellText(c, v) << '|';
+            for (int v = 1; v <= d.N_VARS; ++v) {
+                const unsigned char* cell =
+                    d.CELL_STORE + (static_cast<std::size_t>(c - 1) * d.MAX_VARS + (v - 1)) * CELL_BYTES;
+                for (int b = 0; b < CELL_BYTES; ++b) os << int(cell[b]) << ',';
+                os << '|';
+            }
         for (int w : seen().warnings) os << " w" << w;
         return os.str();
     }
 };
+
+// The quick readings of fields and numbers give what the careful reading of
+// a byte at a time gives (a stream handed out a byte at a time never lets
+// them start): on random files of numbers near the edges of the quick forms,
+// with quotes, blanks, tabs, texts in numeric columns, short and long rows,
+// illegal bytes, every kind of line end, blank lines, and a block too small
+// for the file. (A read failure is left out: where it strikes depends on how
+// the bytes are handed out, and the quick readings never read.) Every cell is compared bit for bit, with the
+// error and where it was found, the counts, the types and the warnings.
+TEST_F(ReaderTest, QuickReadingsAgreeWithTheCarefulOne)
+{
+    std::mt19937 random(23);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const char* const odd[] = {".", "", "1.2.3", "1e5", "-", "+.", "abc", "'1,2'", "\"x y\"", " 12", "12 ",
+                               "1\t2", "12345678", "-1234567", "'ab'c", "\"open", "1\xe9", "x\x7f",
+                               "123456789012345678901234567890", "0000001", "-.", "9.9e34"};
+    auto number = [&] {
+        std::string t;
+        if (pick(5) == 0) t += pick(2) ? '-' : '+';
+        const int length = 1 + pick(9);
+        const int point = pick(length + 2) - 1;
+        for (int k = 0; k < length; ++k) t += k == point ? '.' : static_cast<char>('0' + pick(10));
+        return t;
+    };
+    for (int file = 0; file < 400; ++file) {
+        const char delimiter = ",,,\t "[pick(5)];
+        const int fields = 1 + pick(24);
+        const char* const ends[] = {"\n", "\r\n", "\r", "\n\n", "\r\n\r\n"};
+        const char* const end = ends[pick(3)];
+        std::string bytes;
+        if (pick(2)) {
+            for (int v = 1; v <= fields; ++v) bytes += "v" + std::to_string(v) + (v < fields ? delimiter : ' ');
+            bytes += end;
+        }
+        const int rows = 1 + pick(12);
+        for (int row = 0; row < rows; ++row) {
+            int n = fields;
+            if (pick(15) == 0) n += pick(2) ? 1 : -1;
+            for (int v = 1; v <= n; ++v) {
+                bytes += pick(12) == 0 ? std::string(odd[pick(static_cast<int>(std::size(odd)))]) : number();
+                if (v < n) bytes += delimiter;
+            }
+            bytes += pick(10) == 0 ? ends[pick(static_cast<int>(std::size(ends)))] : end;
+        }
+        if (pick(4) == 0) bytes.pop_back();  // the last line end lost, or a CR LF cut in two
+        const bool small = pick(4) == 0;
+        const std::string careful = outcome(bytes, 1, -1, small);
+        for (std::size_t piece : {std::size_t{0}, std::size_t{11}, std::size_t{64}})
+            ASSERT_EQ(outcome(bytes, piece, -1, small), careful)
+                << "file " << file << " piece " << piece << ":\n" << bytes;
+    }
+}
 
 // The buffer may end anywhere, also between the CR and the LF of a line
 // end: every fixture reads the same when handed out a byte or a few at a time.
@@ -451,6 +509,55 @@ TEST_F(ReaderTest, NumbersReadAsTheNearestDouble)
         } else {
             EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << texts[i] << ": " << got << " vs " << want;
         }
+    }
+}
+
+// The common numeric field is taken from the buffer in one step: whatever it
+// takes is a field the rule calls a number, of the value the rule reads, and
+// it takes the plain forms a file mostly holds.
+TEST(NumberField, TakesOnlyWhatTheRuleReadsTheSame)
+{
+    const struct {
+        const char* text;
+        bool taken;
+    } table[] = {
+        {"123.456", true}, {"-1.5", true}, {"+7", true}, {".5", true}, {"5.", true}, {"0", true},
+        {"-0", true},      {"1234567", true}, {"-.25", true},
+        {"12345678", false},  // longer than the word holds
+        {".", false}, {"-", false}, {"+.", false}, {"1.2.3", false}, {"1e5", false}, {"", false},
+        {" 1", false}, {"1 ", false}, {"--1", false}, {"1-", false}, {"'1'", false}, {"1\xe9", false},
+    };
+    for (const auto& row : table) {
+        for (char delimiter : {',', '\t', ' '}) {
+            const std::string text = row.text;
+            if (delimiter == ' ' && text.find(' ') != std::string::npos) continue;  // there the blank ends the field
+            const std::string bytes = text + delimiter + "99999999";
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+            double x = 0.0;
+            const int n = numberField(p, p + bytes.size(), 0x0101010101010101ull * static_cast<unsigned char>(delimiter), &x);
+            EXPECT_EQ(n != 0, row.taken) << '"' << text << "\" delimiter " << int(delimiter);
+            if (n == 0) continue;
+            EXPECT_EQ(n, static_cast<int>(text.size()) + 1) << text;
+            // Nor may it be taken with too few bytes after it for the word.
+            EXPECT_EQ(numberField(p, p + 8, 0x0101010101010101ull * static_cast<unsigned char>(delimiter), &x), 0);
+        }
+    }
+    // Random short texts of the characters that matter, and what follows them.
+    std::mt19937 random(5);
+    const char alphabet[] = "0123456789.+-e ,x";
+    for (int i = 0; i < 200000; ++i) {
+        std::string bytes(9 + random() % 4, ' ');
+        for (char& c : bytes) c = alphabet[random() % (sizeof alphabet - 1)];
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        double x = 0.0;
+        const int n = numberField(p, p + bytes.size(), 0x0101010101010101ull * ',', &x);
+        if (n == 0) continue;
+        const std::string text = bytes.substr(0, static_cast<std::size_t>(n - 1));
+        ASSERT_EQ(bytes[static_cast<std::size_t>(n - 1)], ',') << bytes;
+        ASSERT_EQ(text.find_first_of(" ,x"), std::string::npos) << bytes;
+        double want = 0.0;
+        ASSERT_TRUE(isNumericText(text, &want)) << bytes;
+        ASSERT_EQ(std::memcmp(&x, &want, sizeof x), 0) << bytes;
     }
 }
 
