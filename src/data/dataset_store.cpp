@@ -6,12 +6,36 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #include "state/global_state.h"
 #include "state/error_hook.h"
 
 namespace {
 
-void* zeroFilled(std::size_t bytes) { return std::calloc(bytes, 1); }
+// A large block's pages come one fault at a time as a load first writes
+// them; asked for huge pages, the kernel gives 2 MiB at a fault. A hint
+// only: where it is refused the block is the same.
+void adviseHugePages(void* block, std::size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (start + huge - 1) & ~(huge - 1);
+    const std::uintptr_t last = (start + bytes) & ~(huge - 1);
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
+void* zeroFilled(std::size_t bytes)
+{
+    void* block = std::calloc(bytes, 1);
+    if (block) adviseHugePages(block, bytes);
+    return block;
+}
 
 CellAllocator g_allocator = zeroFilled;
 
