@@ -160,6 +160,52 @@ inline void consumeTo(FieldReader& r, const unsigned char* p)
     r.in.skip(n);
 }
 
+// The delimiters among the 64 bytes from p, as bit i for byte i.
+inline std::uint64_t delimiterBits(const unsigned char* p, std::uint64_t delimiterBytes)
+{
+    constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7Full;
+    std::uint64_t bits = 0;
+    for (int w = 0; w < 8; ++w) {
+        std::uint64_t x;
+        std::memcpy(&x, p + 8 * w, 8);
+        const std::uint64_t y = x ^ delimiterBytes;                  // a zero byte where the delimiter is
+        const std::uint64_t zero = ~(((y & lows) + lows) | y | lows);  // the high bit of each zero byte
+        // The eight high bits gathered into one byte, byte k to bit k.
+        bits |= (((zero >> 7) * 0x0102040810204080ull) >> 56) << (8 * w);
+    }
+    return bits;
+}
+
+// Offers take(start, length) each field ahead that the next delimiter ends
+// within the buffer, in order, for as long as take accepts them (returns
+// true); then leaves the stream and LINE_POS at the first field not taken.
+// The fields' ends are found 64 bytes at a time, so that finding where the
+// next field starts never waits for the reading of this one. take may look
+// at 16 bytes from a field's start. Only inside a row (not at a line start),
+// and with a delimiter that is not code 0.
+template <class Take>
+inline void takeFields(FieldReader& r, Take take)
+{
+    const unsigned char* p = r.in.cursor();
+    const unsigned char* const e = r.in.bufferEnd();
+    while (e - p >= 64 + 16) {
+        std::uint64_t ends = delimiterBits(p, r.delimiterBytes);
+        unsigned start = 0;
+        while (ends != 0) {
+            const unsigned end = static_cast<unsigned>(__builtin_ctzll(ends));
+            if (!take(p + start, end - start)) {
+                consumeTo(r, p + start);
+                return;
+            }
+            start = end + 1;
+            ends &= ends - 1;
+        }
+        if (start == 0) break;  // a field longer than the block
+        p += start;
+    }
+    consumeTo(r, p);
+}
+
 // Reads the next field. Returns false when the data end at the start of a
 // line (no further row; error 0) or when reading stopped (error set).
 inline bool nextField(FieldReader& r)

@@ -125,16 +125,15 @@ bool readCases(FieldReader& r, int nVars, int nCases, int fileVars, LoadReport* 
     const char* const types = GLOBAL_VAR.DATA.VAR_TYPE;
     while (c <= nCases) {
         if (quickNumbers && !r.atLineStart) {
-            const unsigned char* p = r.in.cursor();
             const unsigned char* const e = r.in.bufferEnd();
-            double x;
-            while (count < nVars && types[count + 1] == 'N') {
-                const int n = numberField(p, e, r.delimiterBytes, &x);
-                if (n == 0) break;
-                p += n;
+            takeFields(r, [&](const unsigned char* field, unsigned length) {
+                double x = 0.0;
+                if (count >= nVars || types[count + 1] != 'N' ||
+                    numberField(field, e, r.delimiterBytes, &x) != static_cast<int>(length + 1))
+                    return false;
                 PUTNUMBER(x, c, ++count);
-            }
-            consumeTo(r, p);
+                return true;
+            });
         }
         if (!nextField(r)) break;
         if (countsAsField(r.content, count, r.rowEnd, r.delimiter)) {

@@ -235,15 +235,13 @@ void scanRows(DataStream& in)
         const bool namesRow = firstRow && FILE_SPEC.NAMES_IN_FILE == 1;
         if (quickNumbers && !r.atLineStart && !namesRow) {
             // A number inside a data row changes nothing but the count.
-            const unsigned char* p = r.in.cursor();
             const unsigned char* const e = r.in.bufferEnd();
-            while (count < maxVars) {
-                const int n = numberField(p, e, r.delimiterBytes, nullptr);
-                if (n == 0) break;
-                p += n;
+            takeFields(r, [&](const unsigned char* field, unsigned length) {
+                if (count >= maxVars || numberField(field, e, r.delimiterBytes, nullptr) != static_cast<int>(length + 1))
+                    return false;
                 ++count;
-            }
-            consumeTo(r, p);
+                return true;
+            });
         }
         if (!nextField(r)) break;
         int namesFlag = namesRow ? 1 : 0;
