@@ -240,9 +240,13 @@ void PUTVIRTUAL(std::string_view text, int c, int v)
     std::memcpy(target, &x, sizeof x);
 }
 
-void PUTNUMBER(double x, int c, int v)
+void PUTNUMBERS(const double* xs, int n, int c, int v)
 {
-    if (inData(c, v) && isNumericVar(v)) std::memcpy(cell(c, v), &x, sizeof x);
+    const Dataset& d = data();
+    if (n <= 0 || !inData(c, 1)) return;
+    const int last = std::min(v + n - 1, std::min(d.N_VARS, d.MAX_VARS));
+    for (int u = std::max(v, 1); u <= last; ++u)
+        if (isNumericVar(u)) std::memcpy(cell(c, u), &xs[u - v], sizeof(double));
 }
 
 std::string GETVIRTUAL(int c, int v, int length)

@@ -66,11 +66,12 @@ void WIPEMEM();
 // numeric one gets the number they read as, or MISSING_VALUE when they are
 // empty, ".", not a number, or 1e35 or more in magnitude.
 void PUTVIRTUAL(std::string_view text, int c, int v);
-// What PUTVIRTUAL does with a text that is not UNSET_CELL and reads as the
-// number x (below MISSING_LIMIT in magnitude), for a numeric variable; for a
-// character one it does nothing. For the reader, which has read the number
-// already.
-void PUTNUMBER(double x, int c, int v);
+// What PUTVIRTUAL does, for each k from 0 to n - 1, with a text for cell
+// (c, v + k) that is not UNSET_CELL and reads as the number xs[k] (below
+// MISSING_LIMIT in magnitude): in a numeric variable's cell the number; a
+// character variable's cell is left alone. For the reader, which has read
+// the numbers of a row already.
+void PUTNUMBERS(const double* xs, int n, int c, int v);
 // The display text of cell (c, v) in `length` characters (a length below 12
 // counts as 12): the value in the first 12, blanks after. Character cells
 // show their text (an unset or blank cell shows blanks); numeric cells are

@@ -324,33 +324,10 @@ bool readShortPlain(std::string_view text, double* value)
     const std::uint64_t isPoint = ~((x ^ (ones * '.')) + ones * 0x7F) & inText;
     if ((isDigit | isPoint) != inText) return false;
     if (isPoint & (isPoint - 1)) return false;  // two points: the general reading says no
-    if (value) *value = plainWordValue(x, static_cast<int>(n), isPoint);
+    if (value) *value = plainWordValue(x, static_cast<int>(n), isPoint ? __builtin_ctzll(isPoint) / 8 : static_cast<int>(n));
     return true;
 }
 
-}  // namespace
-
-double plainWordValue(std::uint64_t x, int n, std::uint64_t isPoint)
-{
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    const int point = isPoint ? __builtin_ctzll(isPoint) / 8 : n;
-    const int digits = n - (isPoint ? 1 : 0);
-    const int decimals = isPoint ? n - 1 - point : 0;
-    // The digits without the point, right-aligned in 8 places behind '0's,
-    // then combined pairwise (the SWAR method of simdjson and fast_float).
-    std::uint64_t packed = x;
-    if (isPoint) {
-        const std::uint64_t below = (std::uint64_t{1} << (8 * point)) - 1;  // point <= 7
-        packed = (x & below) | ((x >> 8) & ~below);
-    }
-    if (digits < 8) packed = (packed << (8 * (8 - digits))) | (ones * '0' >> (8 * digits));
-    packed = ((packed & 0x0F0F0F0F0F0F0F0Full) * 2561) >> 8;
-    packed = ((packed & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
-    const std::uint64_t w = ((packed & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
-    return static_cast<double>(w) / kExactPowersOfTen[decimals];
-}
-
-namespace {
 
 }  // namespace
 

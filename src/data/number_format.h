@@ -69,7 +69,25 @@ bool isNumericText(std::string_view text, double* value = nullptr);
 
 // The value of a plain number of n characters (1 to 8), digits and at most
 // one point and at least one digit, held in a word whose byte k is character
-// k (the bytes above n may hold anything); isPoint has the high bit of the
-// point's byte, or is 0. The nearest double, as isNumericText reads the text:
-// at most 8 digits over an exact power of ten.
-double plainWordValue(std::uint64_t x, int n, std::uint64_t isPoint);
+// k (the bytes above n may hold anything); point is the point's place, or n
+// when there is none. The nearest double, as isNumericText reads the text: at
+// most 8 digits over an exact power of ten.
+inline double plainWordValue(std::uint64_t x, int n, int point)
+{
+    constexpr double powersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    const int digits = point < n ? n - 1 : n;
+    const int decimals = point < n ? n - 1 - point : 0;
+    // The digits without the point, right-aligned in 8 places, then combined
+    // pairwise (the SWAR method of simdjson and fast_float); the places
+    // before them are 0 or '0', which the first mask makes 0 alike.
+    std::uint64_t packed = x;
+    if (point < n) {
+        const std::uint64_t below = (std::uint64_t{1} << (8 * point)) - 1;  // point <= 7
+        packed = (x & below) | ((x >> 8) & ~below);
+    }
+    packed <<= 8 * (8 - digits);
+    packed = ((packed & 0x0F0F0F0F0F0F0F0Full) * 2561) >> 8;
+    packed = ((packed & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
+    const std::uint64_t w = ((packed & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
+    return static_cast<double>(w) / powersOfTen[decimals];
+}

@@ -20,6 +20,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "state/global_state.h"
 #include "data/number_format.h"
 #include "files/data_file.h"
@@ -117,41 +121,6 @@ inline bool quickField(FieldReader& r)
     return true;
 }
 
-// The common numeric field: an optional sign, then 1 to 7 digits and points
-// (at least one digit, at most one point), ended by the delimiter, all of it
-// in the 9 buffered bytes from p (e being the end of the buffer). A field the
-// careful reading would give the same text, and one that isNumericText takes.
-// Returns the bytes it takes, its delimiter included, or 0 when the field is
-// not of this kind; then sets *value (when not null) to the number that
-// isNumericText reads. The delimiter must not be code 0.
-inline int numberField(const unsigned char* p, const unsigned char* e, std::uint64_t delimiterBytes,
-                       double* value)
-{
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    constexpr std::uint64_t highs = 0x8080808080808080ull;
-    if (e - p < 9) return 0;
-    const int sign = (*p == '-') | (*p == '+');
-    std::uint64_t x;
-    std::memcpy(&x, p + sign, 8);
-    // For bytes below 0x80 none of the sums carries into the next byte; the
-    // bytes from 0x80 up are neither digits, points nor the delimiter.
-    const std::uint64_t low = x & ~highs;
-    const std::uint64_t ascii = ~x & highs;
-    const std::uint64_t digit = ascii & (low + ones * (0x80 - '0')) & ~(low + ones * (0x80 - '9' - 1));
-    const std::uint64_t point = ascii & ~((low ^ ones * '.') + ones * 0x7F);
-    const std::uint64_t stop = highs & ~(digit | point);
-    if (stop == 0) return 0;
-    const int k = __builtin_ctzll(stop) / 8;  // the characters after the sign
-    const std::uint64_t delimiter = ascii & ~((low ^ delimiterBytes) + ones * 0x7F);
-    const std::uint64_t points = point & ((std::uint64_t{1} << (8 * k)) - 1);  // k <= 7
-    if (!((delimiter >> (8 * k)) & 0x80) || (points & (points - 1)) || k == (points != 0 ? 1 : 0)) return 0;
-    if (value) {
-        const double v = plainWordValue(x, k, points);
-        *value = *p == '-' ? -v : v;
-    }
-    return sign + k + 1;
-}
-
 // Marks the buffered bytes up to p read, on the same line.
 inline void consumeTo(FieldReader& r, const unsigned char* p)
 {
@@ -160,40 +129,97 @@ inline void consumeTo(FieldReader& r, const unsigned char* p)
     r.in.skip(n);
 }
 
-// The delimiters among the 64 bytes from p, as bit i for byte i.
-inline std::uint64_t delimiterBits(const unsigned char* p, std::uint64_t delimiterBytes)
+// The bytes of a block of 64 that the common numeric field is judged by,
+// bit i for byte i.
+struct ByteClasses {
+    std::uint64_t delimiter = 0, digit = 0, point = 0, sign = 0;
+};
+
+// The classes a byte at a time: the reference for classify.
+inline ByteClasses classifyBytes(const unsigned char* p, unsigned char delimiter)
 {
-    constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7Full;
-    std::uint64_t bits = 0;
-    for (int w = 0; w < 8; ++w) {
-        std::uint64_t x;
-        std::memcpy(&x, p + 8 * w, 8);
-        const std::uint64_t y = x ^ delimiterBytes;                  // a zero byte where the delimiter is
-        const std::uint64_t zero = ~(((y & lows) + lows) | y | lows);  // the high bit of each zero byte
-        // The eight high bits gathered into one byte, byte k to bit k.
-        bits |= (((zero >> 7) * 0x0102040810204080ull) >> 56) << (8 * w);
+    ByteClasses c;
+    for (int i = 0; i < 64; ++i) {
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        const unsigned char b = p[i];
+        if (b == delimiter) c.delimiter |= bit;
+        if (b >= '0' && b <= '9') c.digit |= bit;
+        if (b == '.') c.point |= bit;
+        if (b == '+' || b == '-') c.sign |= bit;
     }
-    return bits;
+    return c;
 }
 
-// Offers take(start, length) each field ahead that the next delimiter ends
-// within the buffer, in order, for as long as take accepts them (returns
-// true); then leaves the stream and LINE_POS at the first field not taken.
-// The fields' ends are found 64 bytes at a time, so that finding where the
-// next field starts never waits for the reading of this one. take may look
-// at 16 bytes from a field's start. Only inside a row (not at a line start),
+// The classes of the 64 bytes from p, 16 at a time where the processor can.
+inline ByteClasses classify(const unsigned char* p, unsigned char delimiter)
+{
+#if defined(__SSE2__)
+    const __m128i delimiters = _mm_set1_epi8(static_cast<char>(delimiter));
+    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+    const __m128i points = _mm_set1_epi8('.'), plus = _mm_set1_epi8('+'), minus = _mm_set1_epi8('-');
+    ByteClasses c;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const __m128i fromZero = _mm_sub_epi8(x, zero);
+        // A digit is at most 9 above '0', counted without sign.
+        const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(fromZero, nine), fromZero);
+        const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(x, plus), _mm_cmpeq_epi8(x, minus));
+        const int shift = 16 * i;
+        c.delimiter |= static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, delimiters)) & 0xFFFF) << shift;
+        c.digit |= static_cast<std::uint64_t>(_mm_movemask_epi8(digit) & 0xFFFF) << shift;
+        c.point |= static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, points)) & 0xFFFF) << shift;
+        c.sign |= static_cast<std::uint64_t>(_mm_movemask_epi8(sign) & 0xFFFF) << shift;
+    }
+    return c;
+#else
+    return classifyBytes(p, delimiter);
+#endif
+}
+
+// Whether the field of bytes s to t - 1 of a classified block (t being its
+// delimiter) is the common number: an optional sign, then digits and at most
+// one point, at least one digit. A field the careful reading gives as the
+// same text, and one that isNumericText takes. With value, only up to 8
+// characters after the sign, and *value becomes the number isNumericText
+// reads. The block must have 8 bytes after byte t to read.
+inline bool plainNumber(const unsigned char* block, const ByteClasses& c, unsigned s, unsigned t, double* value)
+{
+    const unsigned a = s + static_cast<unsigned>((c.sign >> s) & 1);
+    if (a >= t) return false;
+    const std::uint64_t range = (std::uint64_t{1} << t) - (std::uint64_t{1} << a);  // t <= 63
+    const std::uint64_t points = c.point & range;
+    if ((range & ~(c.digit | c.point)) != 0 || (points & (points - 1)) != 0 || (c.digit & range) == 0) return false;
+    if (!value) return true;
+    const int n = static_cast<int>(t - a);
+    if (n > 8) return false;
+    std::uint64_t x;
+    std::memcpy(&x, block + a, 8);
+    const int point = points != 0 ? __builtin_ctzll(points) - static_cast<int>(a) : n;
+    const double v = plainWordValue(x, n, point);
+    *value = block[s] == '-' ? -v : v;
+    return true;
+}
+
+// Offers take(block, classes, s, t) each field ahead that a delimiter ends
+// within the buffer, in order (bytes s to t - 1 of the classified 64-byte
+// block, t being the delimiter), for as long as take accepts them; then
+// leaves the stream and LINE_POS at the first field not taken. Whole blocks
+// are classified at once, so that finding where the next field starts never
+// waits for the judging of this one. Only inside a row (not at a line start),
 // and with a delimiter that is not code 0.
 template <class Take>
 inline void takeFields(FieldReader& r, Take take)
 {
     const unsigned char* p = r.in.cursor();
     const unsigned char* const e = r.in.bufferEnd();
+    const unsigned char delimiter = static_cast<unsigned char>(r.delimiter);
     while (e - p >= 64 + 16) {
-        std::uint64_t ends = delimiterBits(p, r.delimiterBytes);
+        const ByteClasses classes = classify(p, delimiter);
+        std::uint64_t ends = classes.delimiter;
         unsigned start = 0;
         while (ends != 0) {
             const unsigned end = static_cast<unsigned>(__builtin_ctzll(ends));
-            if (!take(p + start, end - start)) {
+            if (!take(p, classes, start, end)) {
                 consumeTo(r, p + start);
                 return;
             }

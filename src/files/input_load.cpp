@@ -123,17 +123,18 @@ bool readCases(FieldReader& r, int nVars, int nCases, int fileVars, LoadReport* 
     const unsigned char unsetFirst = static_cast<unsigned char>(unsetCellText()[0]);
     const bool quickNumbers = r.delimiter != '\0' && (unsetFirst < 33 || unsetFirst > 126);
     const char* const types = GLOBAL_VAR.DATA.VAR_TYPE;
+    double numbers[MAX_VARS_LIMIT];  // a run of a row's numbers, stored at once
     while (c <= nCases) {
         if (quickNumbers && !r.atLineStart) {
-            const unsigned char* const e = r.in.bufferEnd();
-            takeFields(r, [&](const unsigned char* field, unsigned length) {
-                double x = 0.0;
+            const int first = count + 1;
+            takeFields(r, [&](const unsigned char* block, const ByteClasses& classes, unsigned s, unsigned t) {
                 if (count >= nVars || types[count + 1] != 'N' ||
-                    numberField(field, e, r.delimiterBytes, &x) != static_cast<int>(length + 1))
+                    !plainNumber(block, classes, s, t, &numbers[count + 1 - first]))
                     return false;
-                PUTNUMBER(x, c, ++count);
+                ++count;
                 return true;
             });
+            PUTNUMBERS(numbers, count + 1 - first, c, first);
         }
         if (!nextField(r)) break;
         if (countsAsField(r.content, count, r.rowEnd, r.delimiter)) {

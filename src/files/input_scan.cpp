@@ -235,10 +235,8 @@ void scanRows(DataStream& in)
         const bool namesRow = firstRow && FILE_SPEC.NAMES_IN_FILE == 1;
         if (quickNumbers && !r.atLineStart && !namesRow) {
             // A number inside a data row changes nothing but the count.
-            const unsigned char* const e = r.in.bufferEnd();
-            takeFields(r, [&](const unsigned char* field, unsigned length) {
-                if (count >= maxVars || numberField(field, e, r.delimiterBytes, nullptr) != static_cast<int>(length + 1))
-                    return false;
+            takeFields(r, [&](const unsigned char* block, const ByteClasses& classes, unsigned s, unsigned t) {
+                if (count >= maxVars || !plainNumber(block, classes, s, t, nullptr)) return false;
                 ++count;
                 return true;
             });

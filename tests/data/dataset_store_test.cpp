@@ -253,6 +253,33 @@ TEST_F(StoreTest, TextsBeyond250CharactersAndCellsBeyondTheDataAreIgnored)
     EXPECT_EQ(REALVM(3, 1), 8.0);
 }
 
+// A run of a row's numbers at once: each cell as PUTVIRTUAL leaves it for
+// the number's text, character cells and cells outside the data untouched.
+TEST_F(StoreTest, NumbersOfARowAreStoredAsTheirTextsWouldBe)
+{
+    shape(2, "NCNN");
+    const double xs[] = {1.5, 2.0, -0.0, 7.25, 9.0};
+    PUTVIRTUAL("abc", 1, 2);
+    PUTNUMBERS(xs, 5, 1, 1);       // the fifth lies beyond N_VARS
+    PUTNUMBERS(xs + 3, 1, 3, 1);   // a case beyond N_CASES
+    PUTNUMBERS(xs, 2, 2, 0);       // variable 0 does not exist: only xs[1] lands, in variable 1
+    const std::string texts[] = {"1.5", "2", "-0", "7.25"};
+    D().N_VARS = 5;
+    for (int v = 1; v <= 4; ++v) {
+        if (v == 2) continue;
+        const double got = REALVM(1, v);
+        PUTVIRTUAL(texts[v - 1], 1, v);
+        const double want = REALVM(1, v);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << v;
+    }
+    EXPECT_EQ(CHARVM(1, 2).trimmed(), "abc");
+    EXPECT_EQ(REALVM(1, 5), 0.0);
+    EXPECT_EQ(REALVM(2, 1), 2.0);
+    EXPECT_EQ(REALVM(2, 3), 0.0);
+    D().N_CASES = 3;
+    EXPECT_EQ(REALVM(3, 1), 0.0);
+}
+
 TEST_F(StoreTest, CountsRaisedBeyondTheCapacityStillStayInTheBlock)
 {
     RELEASEMEM();

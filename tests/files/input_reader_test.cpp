@@ -512,52 +512,82 @@ TEST_F(ReaderTest, NumbersReadAsTheNearestDouble)
     }
 }
 
-// The common numeric field is taken from the buffer in one step: whatever it
-// takes is a field the rule calls a number, of the value the rule reads, and
-// it takes the plain forms a file mostly holds.
-TEST(NumberField, TakesOnlyWhatTheRuleReadsTheSame)
+// The block's classes, 16 bytes at a time, are those of the bytes one by one.
+TEST(NumberField, BlocksAreClassifiedAsByteByByte)
 {
-    const struct {
-        const char* text;
-        bool taken;
-    } table[] = {
-        {"123.456", true}, {"-1.5", true}, {"+7", true}, {".5", true}, {"5.", true}, {"0", true},
-        {"-0", true},      {"1234567", true}, {"-.25", true},
-        {"12345678", false},  // longer than the word holds
-        {".", false}, {"-", false}, {"+.", false}, {"1.2.3", false}, {"1e5", false}, {"", false},
-        {" 1", false}, {"1 ", false}, {"--1", false}, {"1-", false}, {"'1'", false}, {"1\xe9", false},
-    };
-    for (const auto& row : table) {
-        for (char delimiter : {',', '\t', ' '}) {
-            const std::string text = row.text;
-            if (delimiter == ' ' && text.find(' ') != std::string::npos) continue;  // there the blank ends the field
-            const std::string bytes = text + delimiter + "99999999";
-            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-            double x = 0.0;
-            const int n = numberField(p, p + bytes.size(), 0x0101010101010101ull * static_cast<unsigned char>(delimiter), &x);
-            EXPECT_EQ(n != 0, row.taken) << '"' << text << "\" delimiter " << int(delimiter);
-            if (n == 0) continue;
-            EXPECT_EQ(n, static_cast<int>(text.size()) + 1) << text;
-            // Nor may it be taken with too few bytes after it for the word.
-            EXPECT_EQ(numberField(p, p + 8, 0x0101010101010101ull * static_cast<unsigned char>(delimiter), &x), 0);
+    std::mt19937 random(3);
+    const char common[] = "0123456789.+-,\t ";
+    for (int i = 0; i < 20000; ++i) {
+        unsigned char block[64];
+        for (unsigned char& b : block)
+            b = random() % 2 ? static_cast<unsigned char>(random()) : common[random() % (sizeof common - 1)];
+        for (unsigned char delimiter : {',', '\t', ' '}) {
+            const ByteClasses fast = classify(block, delimiter), slow = classifyBytes(block, delimiter);
+            ASSERT_EQ(fast.delimiter, slow.delimiter);
+            ASSERT_EQ(fast.digit, slow.digit);
+            ASSERT_EQ(fast.point, slow.point);
+            ASSERT_EQ(fast.sign, slow.sign);
         }
     }
-    // Random short texts of the characters that matter, and what follows them.
+}
+
+// The common numeric field is judged from the block's classes: what it takes
+// is a field the rule calls a number, of the value the rule reads, and it
+// takes every field of the form, with a value up to 8 characters after the sign.
+TEST(NumberField, TakesWhatTheRuleReadsTheSame)
+{
+    const std::regex form(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+))");
+    auto judge = [](const std::string& text, unsigned offset, double* value) {
+        unsigned char block[80];
+        std::memset(block, 'x', sizeof block);
+        std::memcpy(block + offset, text.data(), text.size());
+        block[offset + text.size()] = ',';
+        const ByteClasses classes = classify(block, ',');
+        return plainNumber(block, classes, offset, offset + static_cast<unsigned>(text.size()), value);
+    };
+    const struct {
+        const char* text;
+        bool judged, read;
+    } table[] = {
+        {"123.456", true, true}, {"-1.5", true, true},       {"+7", true, true},   {".5", true, true},
+        {"5.", true, true},      {"0", true, true},          {"-0", true, true},   {"-.25", true, true},
+        {"12345678", true, true}, {"-1234.567", true, true}, {"123456789", true, false},
+        {"1234567890123456789012345", true, false},
+        {".", false, false},  {"-", false, false},   {"+.", false, false},  {"1.2.3", false, false},
+        {"1e5", false, false}, {"", false, false},   {" 1", false, false},  {"1 ", false, false},
+        {"--1", false, false}, {"1-", false, false}, {"'1'", false, false}, {"1\xe9", false, false},
+    };
+    for (const auto& row : table) {
+        for (unsigned offset : {0u, 1u, 9u, 30u}) {
+            if (offset + std::strlen(row.text) > 62) continue;
+            double x = 0.0;
+            EXPECT_EQ(judge(row.text, offset, nullptr), row.judged) << '"' << row.text << '"';
+            EXPECT_EQ(judge(row.text, offset, &x), row.read) << '"' << row.text << '"';
+            double want = 0.0;
+            if (row.read) {
+                EXPECT_TRUE(isNumericText(row.text, &want) && std::memcmp(&x, &want, sizeof x) == 0) << row.text;
+            }
+        }
+    }
     std::mt19937 random(5);
-    const char alphabet[] = "0123456789.+-e ,x";
+    const char alphabet[] = "0123456789.+-e x";
     for (int i = 0; i < 200000; ++i) {
-        std::string bytes(9 + random() % 4, ' ');
-        for (char& c : bytes) c = alphabet[random() % (sizeof alphabet - 1)];
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-        double x = 0.0;
-        const int n = numberField(p, p + bytes.size(), 0x0101010101010101ull * ',', &x);
-        if (n == 0) continue;
-        const std::string text = bytes.substr(0, static_cast<std::size_t>(n - 1));
-        ASSERT_EQ(bytes[static_cast<std::size_t>(n - 1)], ',') << bytes;
-        ASSERT_EQ(text.find_first_of(" ,x"), std::string::npos) << bytes;
-        double want = 0.0;
-        ASSERT_TRUE(isNumericText(text, &want)) << bytes;
-        ASSERT_EQ(std::memcmp(&x, &want, sizeof x), 0) << bytes;
+        std::string text(random() % 12, ' ');
+        for (char& c : text) c = alphabet[random() % (sizeof alphabet - 1)];
+        const unsigned offset = random() % 40;
+        double x = 0.0, want = 0.0;
+        const bool judged = judge(text, offset, nullptr);
+        ASSERT_EQ(judged, std::regex_match(text, form)) << '"' << text << '"';
+        if (judged) {
+            ASSERT_TRUE(isNumericText(text)) << '"' << text << '"';
+        }
+        if (judge(text, offset, &x)) {
+            ASSERT_TRUE(judged && isNumericText(text, &want)) << '"' << text << '"';
+            ASSERT_EQ(std::memcmp(&x, &want, sizeof x), 0) << '"' << text << '"';
+        } else {
+            const std::size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+            ASSERT_TRUE(!judged || text.size() - sign > 8) << '"' << text << '"';
+        }
     }
 }
 
