@@ -63,8 +63,9 @@ void attachStore()
     if (!handle) std::abort();
 }
 
-// The whole open: the scan's four phases, WIPEMEM and the load.
-void BM_OpenFile(benchmark::State& state)
+// The whole open: the scan's four phases, WIPEMEM and the load, the load
+// on one thread or (OpenFileThreads) on as many as the open sequence gives it.
+void openFile(benchmark::State& state, int threads)
 {
     const std::string& path = ensureInput();
     attachStore();
@@ -72,16 +73,21 @@ void BM_OpenFile(benchmark::State& state)
     for (auto _ : state) {
         // Some earlier data, so that WIPEMEM gives a fresh block as it does in the program.
         GLOBAL_VAR.DATA.N_VARS = 1;
-        if (reader_support::scanAndLoad(OPENINFILE(path)) != 0) state.SkipWithError("the file did not load");
+        if (reader_support::scanAndLoad(OPENINFILE(path), nullptr, threads) != 0)
+            state.SkipWithError("the file did not load");
         benchmark::DoNotOptimize(GLOBAL_VAR.DATA.CELL_STORE);
     }
     if (GLOBAL_VAR.DATA.N_CASES != bench_file::CASES || GLOBAL_VAR.DATA.N_VARS != bench_file::VARS)
         state.SkipWithError("wrong counts");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileBytes(path)));
     state.counters["peak_rss_MB"] = peakRssMb();
+    state.counters["threads"] = threads;
     reader_support::removeHooks();
 }
+void BM_OpenFile(benchmark::State& state) { openFile(state, 1); }
+void BM_OpenFileThreads(benchmark::State& state) { openFile(state, loadThreads()); }
 BENCHMARK(BM_OpenFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_OpenFileThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The scan alone (GETFILEINFO).
 void BM_ScanOnly(benchmark::State& state)

@@ -1,7 +1,11 @@
 #include "files/data_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <limits>
+
+#include <unistd.h>
 
 namespace {
 
@@ -13,6 +17,14 @@ constexpr std::size_t BUFFER_BYTES = 256 * 1024;
 // file open at a time, the few spare slots serve tests.
 constexpr int MAX_STREAMS = 8;
 std::unique_ptr<DataStream> g_streams[MAX_STREAMS];
+
+long g_failAt = -1;  // setFileReadFailure
+
+// Whether a read of n bytes from `at` would take the failing byte.
+bool readFails(std::size_t at, std::size_t n)
+{
+    return g_failAt >= 0 && static_cast<std::size_t>(g_failAt) >= at && static_cast<std::size_t>(g_failAt) < at + n;
+}
 
 int addStream(std::unique_ptr<DataStream> s)
 {
@@ -45,6 +57,26 @@ DataStream::DataStream(const void* bytes, std::size_t size, std::size_t piece, l
     bytes_.assign(p, p + size);
 }
 
+DataStream::DataStream(const DataStream& file, std::size_t begin, std::size_t end)
+    : rangeEnd_(end), offset_(begin)
+{
+    if (!file.file_) return;
+    descriptor_ = ::fileno(file.file_);
+    buffer_.resize(BUFFER_BYTES);
+}
+
+long DataStream::readAt(std::size_t at, unsigned char* out, std::size_t n) const
+{
+    const int fd = descriptor_ >= 0 ? descriptor_ : file_ ? ::fileno(file_) : -1;
+    if (fd < 0) return -1;
+    if (readFails(at, n)) return -1;
+    for (;;) {
+        const ssize_t got = ::pread(fd, out, n, static_cast<off_t>(at));
+        if (got >= 0) return static_cast<long>(got);
+        if (errno != EINTR) return -1;
+    }
+}
+
 DataStream::~DataStream()
 {
     close();
@@ -53,6 +85,7 @@ DataStream::~DataStream()
 int DataStream::rewind()
 {
     next_ = end_ = nullptr;
+    offset_ = 0;
     if (memory_) {
         memPos_ = 0;
         return 0;
@@ -65,6 +98,10 @@ int DataStream::rewind()
 int DataStream::close()
 {
     next_ = end_ = nullptr;
+    if (descriptor_ >= 0) {  // the file is the other stream's to close
+        descriptor_ = -1;
+        return 0;
+    }
     if (memory_) {
         memory_ = false;
         bytes_.clear();
@@ -88,15 +125,29 @@ int DataStream::refill()
         end_ = next_ + n;
         memPos_ += n;
         delivered_ += n;
+        offset_ = memPos_;
         return 1;
     }
-    if (!file_) return -1;
-    std::size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-    if (n == 0) return std::ferror(file_) ? -1 : 0;
+    std::size_t n = 0;
+    if (descriptor_ >= 0) {
+        if (offset_ >= rangeEnd_) return 0;
+        const long got = readAt(offset_, buffer_.data(), std::min(buffer_.size(), rangeEnd_ - offset_));
+        if (got < 0) return -1;
+        n = static_cast<std::size_t>(got);
+        if (n == 0) return 0;
+    } else {
+        if (!file_) return -1;
+        if (readFails(offset_, buffer_.size())) return -1;
+        n = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+        if (n == 0) return std::ferror(file_) ? -1 : 0;
+    }
     next_ = buffer_.data();
     end_ = next_ + n;
+    offset_ += n;
     return 1;
 }
+
+void setFileReadFailure(long offset) { g_failAt = offset; }
 
 int OPENINFILE(const std::string& path)
 {

@@ -19,11 +19,16 @@ public:
     // hands out; with `failAt` (>= 0) every read fails once that many bytes
     // have been handed out since opening, over all passes.
     DataStream(const void* bytes, std::size_t size, std::size_t piece = 0, long failAt = -1);
+    // The bytes from begin up to end (or to the end of the file) of another
+    // stream's open file, read with pread into a buffer of its own, so that
+    // several threads may each read a part of one file. ok() is false when
+    // the other stream has no file.
+    DataStream(const DataStream& file, std::size_t begin, std::size_t end);
     ~DataStream();
     DataStream(const DataStream&) = delete;
     DataStream& operator=(const DataStream&) = delete;
 
-    bool ok() const { return file_ != nullptr || memory_; }
+    bool ok() const { return file_ != nullptr || memory_ || descriptor_ >= 0; }
     // Back to the first byte. Returns 0, or 1 when positioning failed.
     int rewind();
     // Closes the file. Returns 0, or 1 when closing failed.
@@ -41,9 +46,17 @@ public:
     const unsigned char* cursor() const { return next_; }
     const unsigned char* bufferEnd() const { return end_; }
     void skip(std::size_t n) { next_ += n; }
+    // Where the next byte lies in the file (or the bytes), from its start.
+    std::size_t position() const { return offset_ - static_cast<std::size_t>(end_ - next_); }
+    // Reads the bytes at `at` into out, at most n, without moving the stream;
+    // returns how many came, or -1 after a read failure.
+    long readAt(std::size_t at, unsigned char* out, std::size_t n) const;
 
 private:
     std::FILE* file_ = nullptr;
+    int descriptor_ = -1;                // a range over another stream's file
+    std::size_t rangeEnd_ = 0;
+    std::size_t offset_ = 0;             // where the buffered bytes end in the file
     bool memory_ = false;
     std::vector<unsigned char> bytes_;  // the memory stream's data
     std::size_t memPos_ = 0;
@@ -54,6 +67,10 @@ private:
     const unsigned char* next_ = nullptr;
     const unsigned char* end_ = nullptr;
 };
+
+// For tests: every read of a file that would take the byte at `offset` fails
+// from now on (-1: none does).
+void setFileReadFailure(long offset);
 
 // Opens `path` for reading and returns its handle (> 0), or 0 on failure.
 int OPENINFILE(const std::string& path);

@@ -5,7 +5,12 @@
 #include "state/global_state.h"
 
 FieldReader::FieldReader(DataStream& stream, char delimiter, SplitMode mode)
-    : in(stream), delimiter(delimiter), mode(mode)
+    : FieldReader(stream, delimiter, mode, FILE_SPEC.LINE_NO, FILE_SPEC.LINE_POS)
+{
+}
+
+FieldReader::FieldReader(DataStream& stream, char delimiter, SplitMode mode, int& lineNo, int& linePos)
+    : in(stream), delimiter(delimiter), mode(mode), lineNo(lineNo), linePos(linePos)
 {
     for (int b = 0; b < 256; ++b) {
         bool plain = b >= 33 && b <= 126 && b != static_cast<unsigned char>(delimiter);
@@ -16,8 +21,8 @@ FieldReader::FieldReader(DataStream& stream, char delimiter, SplitMode mode)
 
 void startLines(FieldReader& r)
 {
-    FILE_SPEC.LINE_NO = 0;
-    FILE_SPEC.LINE_POS = 0;
+    r.lineNo = 0;
+    r.linePos = 0;
     r.atLineStart = true;
     r.error = 0;
 }
@@ -30,8 +35,8 @@ bool readField(FieldReader& r)
     const char delim = r.delimiter;
     // Counted locally: the field buffer is char, which the compiler must
     // assume may alias the globals on every store.
-    int lineNo = FILE_SPEC.LINE_NO;
-    int linePos = FILE_SPEC.LINE_POS;
+    int lineNo = r.lineNo;
+    int linePos = r.linePos;
     int length = 0;
     bool content = false;
     bool inQuote = false;
@@ -46,8 +51,8 @@ bool readField(FieldReader& r)
     auto stop = [&](int error) {
         r.error = error;
         r.length = length;
-        FILE_SPEC.LINE_NO = lineNo;
-        FILE_SPEC.LINE_POS = linePos;
+        r.lineNo = lineNo;
+        r.linePos = linePos;
         return false;
     };
     auto append = [&](char c) {
@@ -142,7 +147,7 @@ bool readField(FieldReader& r)
 
     r.length = length;
     r.content = content;
-    FILE_SPEC.LINE_NO = lineNo;
-    FILE_SPEC.LINE_POS = linePos;
+    r.lineNo = lineNo;
+    r.linePos = linePos;
     return true;
 }

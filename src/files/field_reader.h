@@ -33,11 +33,15 @@ constexpr int MAX_FIELD = 250;
 enum class SplitMode { Scan, Load };
 
 struct FieldReader {
+    // Counting lines in FILE_SPEC.LINE_NO and LINE_POS, or in counters of its own.
     FieldReader(DataStream& stream, char delimiter, SplitMode mode);
+    FieldReader(DataStream& stream, char delimiter, SplitMode mode, int& lineNo, int& linePos);
 
     DataStream& in;
     char delimiter;  // ',', ' ', '\t' or code 0 (none)
     SplitMode mode;
+    int& lineNo;     // the line of the character read last, from 1
+    int& linePos;    // its place in the line, from 1
 
     // The field just read: data[0..length), which points into text or,
     // for a field that lay whole in the stream's buffer, into that buffer
@@ -62,7 +66,7 @@ struct FieldReader {
     std::uint64_t delimiterBytes = 0;  // the delimiter in each of 8 bytes
 };
 
-// Sets LINE_NO and LINE_POS to 0: the reader is at the start of the data.
+// Sets the line counters to 0: the reader is at the start of the data.
 void startLines(FieldReader& r);
 
 // The field by every rule, a byte at a time (see nextField).
@@ -107,7 +111,7 @@ inline bool quickField(FieldReader& r)
     const bool whole = q != p && q < e && *q == static_cast<unsigned char>(r.delimiter) && r.delimiter != '\0' &&
                        *p != '\'' && *p != '"';
     if (!whole) {
-        FILE_SPEC.LINE_POS += static_cast<int>(p - start);
+        r.linePos += static_cast<int>(p - start);
         r.in.skip(static_cast<std::size_t>(p - start));
         return false;
     }
@@ -116,7 +120,7 @@ inline bool quickField(FieldReader& r)
     r.content = true;
     r.plain = true;
     r.rowEnd = r.fileEnd = r.openQuote = false;
-    FILE_SPEC.LINE_POS += static_cast<int>(q + 1 - start);
+    r.linePos += static_cast<int>(q + 1 - start);
     r.in.skip(static_cast<std::size_t>(q + 1 - start));
     return true;
 }
@@ -125,7 +129,7 @@ inline bool quickField(FieldReader& r)
 inline void consumeTo(FieldReader& r, const unsigned char* p)
 {
     const std::size_t n = static_cast<std::size_t>(p - r.in.cursor());
-    FILE_SPEC.LINE_POS += static_cast<int>(n);
+    r.linePos += static_cast<int>(n);
     r.in.skip(n);
 }
 

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <limits>
 #include <numeric>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "state/global_state.h"
 #include "data/dataset_store.h"
 #include "files/data_file.h"
 #include "files/field_reader.h"
+#include "files/input_scan.h"
 #include "files/reader_hooks.h"
 
 namespace {
@@ -111,20 +116,20 @@ void padCase(int c, int fromVar, int toVar)
     for (int v = fromVar; v <= toVar; ++v) PUTVIRTUAL(std::string_view(), c, v);
 }
 
-// The data rows, case 1 first, into nVars x nCases cells. `changed` tells
-// of a file that no longer has the rows the scan counted: a row of other than
-// fileVars fields, fewer rows, or (when the block holds them all) more.
-bool readCases(FieldReader& r, int nVars, int nCases, int fileVars, LoadReport* report, int& lastWarning,
-               bool& changed)
+// The data rows of cases c to lastCase, into the cells of nVars variables.
+// `changed` tells of a row of other than fileVars fields. Returns the case
+// after the last one read: lastCase + 1 unless the data ended or a read
+// failed (r.error) first.
+int readRows(FieldReader& r, int c, int lastCase, int nVars, int fileVars, LoadReport* report, int& lastWarning,
+             bool& changed)
 {
-    int c = 1;
     int count = 0;
     // A text of codes 33 to 126 cannot be the unset cell when its first byte is none of them.
     const unsigned char unsetFirst = static_cast<unsigned char>(unsetCellText()[0]);
     const bool quickNumbers = r.delimiter != '\0' && (unsetFirst < 33 || unsetFirst > 126);
     const char* const types = GLOBAL_VAR.DATA.VAR_TYPE;
     double numbers[MAX_VARS_LIMIT];  // a run of a row's numbers, stored at once
-    while (c <= nCases) {
+    while (c <= lastCase) {
         if (quickNumbers && !r.atLineStart) {
             const int first = count + 1;
             takeFields(r, [&](const unsigned char* block, const ByteClasses& classes, unsigned s, unsigned t) {
@@ -154,6 +159,16 @@ bool readCases(FieldReader& r, int nVars, int nCases, int fileVars, LoadReport* 
         ++c;
         count = 0;
     }
+    return c;
+}
+
+// The data rows from case c on, into nVars x nCases cells. `changed` tells
+// of a file that no longer has the rows the scan counted: a row of other than
+// fileVars fields, fewer rows, or (when the block holds them all) more.
+bool readCases(FieldReader& r, int c, int nVars, int nCases, int fileVars, LoadReport* report, int& lastWarning,
+               bool& changed)
+{
+    c = readRows(r, c, nCases, nVars, fileVars, report, lastWarning, changed);
     if (r.error != 0) return false;
     if (c <= nCases) changed = true;
     // The cases the file no longer has are missing, so that the counts, the
@@ -161,6 +176,104 @@ bool readCases(FieldReader& r, int nVars, int nCases, int fileVars, LoadReport* 
     for (; c <= nCases; ++c) padCase(c, 1, nVars);
     if (!changed && nCases == FILE_SPEC.FILE_CASES && nextField(r)) changed = true;
     return r.error == 0;
+}
+
+int g_loadThreads = 0;  // setLoadThreads; 0: the default
+
+// One thread's share of the data rows: from a row mark of the scan to the
+// next part's mark (or to the end of the file, for the last part). What it
+// met stays here until all parts are done.
+struct Part {
+    RowMark from;
+    const RowMark* to = nullptr;
+    bool ok = false;
+    int lineNo = 0, linePos = 0;
+    int lastWarning = 0;
+    bool changed = false;
+    LoadReport report;
+};
+
+// Whether the byte at `at` still begins a line, as the reading from the
+// start of the file would find it: after an LF, or after a CR not followed by LF.
+bool beginsLine(const DataStream& in, std::size_t at)
+{
+    if (at == 0) return true;
+    unsigned char around[2] = {0, 0};
+    const long got = in.readAt(at - 1, around, 2);
+    if (got < 1) return false;
+    return around[0] == '\n' || (around[0] == '\r' && (got < 2 || around[1] != '\n'));
+}
+
+void readPart(const DataStream& file, Part& p, int nVars, int nCases, int fileVars)
+{
+    DataStream in(file, p.from.offset, p.to ? p.to->offset : std::numeric_limits<std::size_t>::max());
+    if (!in.ok() || !beginsLine(in, p.from.offset)) return;
+    p.lineNo = p.from.lineNo;
+    p.linePos = p.from.linePos;
+    FieldReader r(in, FILE_SPEC.DELIMITER, SplitMode::Load, p.lineNo, p.linePos);
+    if (!p.to) {
+        p.ok = readCases(r, p.from.cases + 1, nVars, nCases, fileVars, &p.report, p.lastWarning, p.changed);
+        return;
+    }
+    // It must end where the next part begins, just as the scan saw it.
+    const int c = readRows(r, p.from.cases + 1, p.to->cases, nVars, fileVars, &p.report, p.lastWarning, p.changed);
+    p.ok = r.error == 0 && c == p.to->cases + 1 && in.position() == p.to->offset && p.lineNo == p.to->lineNo &&
+           p.linePos == p.to->linePos;
+}
+
+// The data rows shared among up to `threads` threads, each reading its part
+// of the file with a buffer of its own. Gives exactly what readCases would
+// give, or returns false having left nothing of its own: every cell the
+// parts wrote unset again (the caller promises they were unset), the report,
+// the warning and `changed` untouched. It declines a file whose scan left
+// fewer than two marks, one that no longer lies where the scan saw its rows,
+// and any read failure, all of which readCases then meets on its own.
+bool readCasesInThreads(const DataStream& in, const FieldReader& main, int threads, int nVars, int nCases,
+                        int fileVars, LoadReport* report, int& lastWarning, bool& changed)
+{
+    const std::vector<RowMark>& marks = scannedRowMarks();
+    const std::size_t parts = std::min(marks.size(), static_cast<std::size_t>(std::max(threads, 1)));
+    if (parts < 2 || nCases != FILE_SPEC.FILE_CASES || in.position() != marks[0].offset ||
+        main.lineNo != marks[0].lineNo || main.linePos != marks[0].linePos)
+        return false;
+    const std::string_view unset = unsetCellText();
+    if (unset.find_first_not_of('\0') != std::string_view::npos) return false;
+
+    std::vector<Part> share(parts);
+    for (std::size_t k = 0; k < parts; ++k) {
+        share[k].from = marks[k * marks.size() / parts];
+        if (k + 1 < parts) share[k].to = &marks[(k + 1) * marks.size() / parts];
+    }
+    std::vector<std::thread> workers;
+    try {
+        for (std::size_t k = 1; k < parts; ++k)
+            workers.emplace_back(readPart, std::cref(in), std::ref(share[k]), nVars, nCases, fileVars);
+    } catch (const std::system_error&) {
+        // Fewer threads than parts: the parts without one are read here.
+    }
+    for (std::size_t k = workers.size() + 1; k < parts; ++k) readPart(in, share[k], nVars, nCases, fileVars);
+    readPart(in, share[0], nVars, nCases, fileVars);
+    for (std::thread& t : workers) t.join();
+
+    bool ok = true;
+    for (const Part& p : share) ok = ok && p.ok;
+    if (!ok) {
+        for (int c = 1; c <= nCases; ++c)
+            for (int v = 1; v <= nVars; ++v) PUTVIRTUAL(unset, c, v);
+        return false;
+    }
+    for (const Part& p : share) {
+        if (p.lastWarning != 0) lastWarning = p.lastWarning;
+        changed = changed || p.changed;
+        if (report) {
+            report->rows += p.report.rows;
+            report->shortRows += p.report.shortRows;
+            report->longRows += p.report.longRows;
+        }
+    }
+    FILE_SPEC.LINE_NO = share.back().lineNo;
+    FILE_SPEC.LINE_POS = share.back().linePos;
+    return true;
 }
 
 }  // namespace
@@ -172,7 +285,18 @@ std::string genericName(int v)
     return text;
 }
 
-void GETFILEDATA(LoadReport* report)
+void setLoadThreads(int threads) { g_loadThreads = std::max(threads, 0); }
+
+int loadThreads()
+{
+    if (g_loadThreads > 0) return g_loadThreads;
+    // Half the processors, as other readers of such files take, and no more
+    // than the memory's bandwidth is worth.
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores / 2, 1, 8);
+}
+
+void GETFILEDATA(LoadReport* report, int threads)
 {
     DataStream* in = INSTREAM(FILE_SPEC.DATA_FILE);
     const int fileVars = std::min(FILE_SPEC.FILE_VARS, MAX_VARS_LIMIT);
@@ -206,7 +330,9 @@ void GETFILEDATA(LoadReport* report)
     d.N_CASES = std::min(FILE_SPEC.FILE_CASES, d.MAX_CASES);
     int lastWarning = 0;
     bool changed = false;
-    if (!readCases(r, d.N_VARS, d.N_CASES, fileVars, report, lastWarning, changed)) {
+    const bool shared = threads > 1 && readCasesInThreads(*in, r, threads, d.N_VARS, d.N_CASES, fileVars, report,
+                                                          lastWarning, changed);
+    if (!shared && !readCases(r, 1, d.N_VARS, d.N_CASES, fileVars, report, lastWarning, changed)) {
         FILE_SPEC.FILE_IO_STATUS = 1;
         GLOBAL_VAR.ERROR_NUMBER = 1;
         return;

@@ -32,4 +32,17 @@ constexpr int FILE_CHANGED = 144;
 // missing), so the counts, types and cells agree. A read failure sets
 // ERROR_NUMBER to 1 and stops. VAR_DECIMALS is not touched. Does nothing when
 // no file is open or FILE_VARS is 0.
-void GETFILEDATA(LoadReport* report = nullptr);
+// With threads > 1 the data rows of a large file (one whose scan left row
+// marks, scannedRowMarks) are shared among as many threads, each reading its
+// part of the file with pread and a buffer of its own; the outcome is exactly
+// the one-thread load's, to every cell, warning, count and LINE_NO / LINE_POS,
+// since anything the threads cannot vouch for (a read failure, a file that no
+// longer lies where the scan saw its rows) is read again on one thread. The
+// caller promises that the load's cells are unset: WIPEMEM has just given a
+// fresh block.
+void GETFILEDATA(LoadReport* report = nullptr, int threads = 1);
+
+// How many threads the open sequence gives GETFILEDATA: by default half the
+// processors, at most 8; setLoadThreads(n > 0) fixes it, 0 restores the default.
+void setLoadThreads(int threads);
+int loadThreads();

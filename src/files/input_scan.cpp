@@ -215,6 +215,17 @@ inline void checkField(std::string_view field, char delimiter, int eol, int eof,
     }
 }
 
+constexpr std::size_t MARK_SPACING = std::size_t{1} << 20;
+std::size_t g_markSpacing = MARK_SPACING;
+std::vector<RowMark> g_marks;
+
+void noteRowStart(const DataStream& in)
+{
+    const std::size_t at = in.position();
+    if (!g_marks.empty() && at - g_marks.back().offset < g_markSpacing) return;
+    g_marks.push_back(RowMark{at, FILE_SPEC.LINE_NO, FILE_SPEC.LINE_POS, FILE_SPEC.FILE_CASES});
+}
+
 // Phase 4: every row, with the confirmed structure.
 void scanRows(DataStream& in)
 {
@@ -228,6 +239,7 @@ void scanRows(DataStream& in)
     const int maxCases = GLOBAL_VAR.DATA.MAX_CASES;
     FieldReader r(in, delimiter, SplitMode::Scan);
     startLines(r);
+    if (FILE_SPEC.NAMES_IN_FILE != 1) noteRowStart(in);
     int count = 0;
     bool firstRow = true;
     const bool quickNumbers = delimiter != '\0';
@@ -267,6 +279,7 @@ void scanRows(DataStream& in)
             return;
         }
         if (r.fileEnd) return;
+        noteRowStart(in);
         count = 0;
         firstRow = false;
     }
@@ -282,10 +295,15 @@ void CHECKFIELD(std::string_view field, char delimiter, int eol, int eof, int& n
     checkField(field, delimiter, eol, eof, namesFlag, type, fieldCount, mayHaveBlanks);
 }
 
+const std::vector<RowMark>& scannedRowMarks() { return g_marks; }
+
+void setRowMarkSpacing(std::size_t bytes) { g_markSpacing = bytes > 0 ? bytes : MARK_SPACING; }
+
 void GETFILEINFO()
 {
     DataStream* in = INSTREAM(FILE_SPEC.DATA_FILE);
     if (!in) return;
+    g_marks.clear();
 
     GLOBAL_VAR.ERROR_NUMBER = 0;
     FILE_SPEC.FILE_VARS = 0;

@@ -2,7 +2,9 @@
 // The first pass over an input data file: guess its structure, let the user
 // confirm it, and scan every row for faults before anything is loaded.
 
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 // Counts and judges the field that just ended (its text without the blanks
 // skipped before it; at most 250 characters). type becomes 'N' or 'C'; in a
@@ -24,3 +26,16 @@ void CHECKFIELD(std::string_view field, char delimiter, int eol, int eof, int& n
 // fields and ERROR_NUMBER: the dataset is never changed here. Does nothing
 // when no file is open.
 void GETFILEINFO();
+
+// Where the last scan saw the data rows begin, for a load shared among
+// threads: the first at the start of the data rows (after the names row),
+// then the first row start at least `spacing` bytes after the mark before,
+// each with the line counters and the number of data rows before it. Only
+// the marks of a scan that found the file sound mean anything.
+struct RowMark {
+    std::size_t offset = 0;  // the first byte after the line end of the row before
+    int lineNo = 0, linePos = 0;
+    int cases = 0;
+};
+const std::vector<RowMark>& scannedRowMarks();
+void setRowMarkSpacing(std::size_t bytes);  // 0: the default, 1 MiB

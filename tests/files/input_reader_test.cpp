@@ -247,6 +247,40 @@ TEST_P(FixtureTable, ScanAndLoad)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureTable, ::testing::ValuesIn(kTable));
 
+// Random data files for comparing two ways of reading: a names row or not,
+// then rows of `fields` fields (now and then one more or less), each one a
+// number from `number` or, one in oddEvery, one of `odd`, the lines ended in
+// one way with now and then another.
+struct RandomFiles {
+    std::mt19937 random;
+    std::vector<std::string> odd;
+    int oddEvery;
+
+    int pick(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
+
+    template <class Number>
+    std::string make(char delimiter, int fields, int rows, Number number)
+    {
+        const char* const ends[] = {"\n", "\r\n", "\r", "\n\n", "\r\n\r\n"};
+        const char* const end = ends[pick(3)];
+        std::string bytes;
+        if (pick(2)) {
+            for (int v = 1; v <= fields; ++v) bytes += "v" + std::to_string(v) + (v < fields ? delimiter : ' ');
+            bytes += end;
+        }
+        for (int row = 0; row < rows; ++row) {
+            int n = fields;
+            if (pick(20) == 0) n += pick(2) ? 1 : -1;
+            for (int v = 1; v <= n; ++v) {
+                bytes += pick(oddEvery) == 0 ? odd[static_cast<std::size_t>(pick(static_cast<int>(odd.size())))] : number();
+                if (v < n) bytes += delimiter;
+            }
+            bytes += pick(10) == 0 ? ends[pick(static_cast<int>(std::size(ends)))] : end;
+        }
+        return bytes;
+    }
+};
+
 class ReaderTest : public ::testing::Test {
 protected:
     void SetUp() override { attachStore(false); }
@@ -263,8 +297,15 @@ protected:
     {
         attachStore(small);
         installHooks(Answer{});
-        int error = scanAndLoad(OPENINBYTES(bytes.data(), bytes.size(), piece, failAt));
+        return state(scanAndLoad(OPENINBYTES(bytes.data(), bytes.size(), piece, failAt)));
+    }
+
+    // What a read left, in one comparable text, with the error it ended in.
+    static std::string state(int error, const LoadReport* report = nullptr)
+    {
         std::ostringstream os;
+        if (report)
+            os << report->rows << ' ' << report->shortRows << ' ' << report->longRows << ' ' << report->namesRead << ' ';
         os << error << ' ' << FILE_SPEC.LINE_NO << ' ' << FILE_SPEC.LINE_POS << ' ' << FILE_SPEC.FILE_VARS
            << ' ' << FILE_SPEC.FILE_CASES << ' ' << int(FILE_SPEC.DELIMITER) << ' ' << FILE_SPEC.NAMES_IN_FILE
            << ' ';
@@ -292,11 +333,12 @@ protected:
 // error and where it was found, the counts, the types and the warnings.
 TEST_F(ReaderTest, QuickReadingsAgreeWithTheCarefulOne)
 {
-    std::mt19937 random(23);
-    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    const char* const odd[] = {".", "", "1.2.3", "1e5", "-", "+.", "abc", "'1,2'", "\"x y\"", " 12", "12 ",
-                               "1\t2", "12345678", "-1234567", "'ab'c", "\"open", "1\xe9", "x\x7f",
-                               "123456789012345678901234567890", "0000001", "-.", "9.9e34"};
+    RandomFiles files{std::mt19937(23),
+                      {".", "", "1.2.3", "1e5", "-", "+.", "abc", "'1,2'", "\"x y\"", " 12", "12 ", "1\t2",
+                       "12345678", "-1234567", "'ab'c", "\"open", "1\xe9", "x\x7f", "123456789012345678901234567890",
+                       "0000001", "-.", "9.9e34"},
+                      12};
+    auto pick = [&](int n) { return files.pick(n); };
     auto number = [&] {
         std::string t;
         if (pick(5) == 0) t += pick(2) ? '-' : '+';
@@ -307,30 +349,140 @@ TEST_F(ReaderTest, QuickReadingsAgreeWithTheCarefulOne)
     };
     for (int file = 0; file < 400; ++file) {
         const char delimiter = ",,,\t "[pick(5)];
-        const int fields = 1 + pick(24);
-        const char* const ends[] = {"\n", "\r\n", "\r", "\n\n", "\r\n\r\n"};
-        const char* const end = ends[pick(3)];
-        std::string bytes;
-        if (pick(2)) {
-            for (int v = 1; v <= fields; ++v) bytes += "v" + std::to_string(v) + (v < fields ? delimiter : ' ');
-            bytes += end;
-        }
-        const int rows = 1 + pick(12);
-        for (int row = 0; row < rows; ++row) {
-            int n = fields;
-            if (pick(15) == 0) n += pick(2) ? 1 : -1;
-            for (int v = 1; v <= n; ++v) {
-                bytes += pick(12) == 0 ? std::string(odd[pick(static_cast<int>(std::size(odd)))]) : number();
-                if (v < n) bytes += delimiter;
-            }
-            bytes += pick(10) == 0 ? ends[pick(static_cast<int>(std::size(ends)))] : end;
-        }
+        std::string bytes = files.make(delimiter, 1 + pick(24), 1 + pick(12), number);
         if (pick(4) == 0) bytes.pop_back();  // the last line end lost, or a CR LF cut in two
         const bool small = pick(4) == 0;
         const std::string careful = outcome(bytes, 1, -1, small);
         for (std::size_t piece : {std::size_t{0}, std::size_t{11}, std::size_t{64}})
             ASSERT_EQ(outcome(bytes, piece, -1, small), careful)
                 << "file " << file << " piece " << piece << ":\n" << bytes;
+    }
+}
+
+// The load shared among threads gives what the one-thread load gives, to
+// every cell's bytes, warning, count and the row and column it ends at: on
+// every fixture and corpus file and on random files (quotes, short and long
+// rows, texts in numeric columns, blank lines, CR LF and CR alone), also when
+// the file changes between the scan and the load and when a read fails. The
+// scan is made to mark its rows every few bytes, so that small files are
+// shared too; the threads read the file itself, with pread.
+class ThreadedLoad : public ReaderTest {
+protected:
+    void TearDown() override
+    {
+        setRowMarkSpacing(0);
+        setFileReadFailure(-1);
+        std::remove(path().c_str());
+        ReaderTest::TearDown();
+    }
+    // One file a test, since the tests may run side by side.
+    static std::string path()
+    {
+        return ::testing::TempDir() + "threaded_load_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+               ".txt";
+    }
+    static void write(const std::string& bytes)
+    {
+        // Written over in place: the handle the scan opened reads the new bytes.
+        std::ofstream(path(), std::ios::binary | std::ios::trunc) << bytes;
+    }
+    // Scans `scanned`, then loads `loaded` (the same file, written over) with
+    // `threads`, the reads from byte failAt on failing in the load.
+    static std::string load(const std::string& scanned, const std::string& loaded, int threads, long failAt,
+                            const std::string& file = "")
+    {
+        attachStore(false);
+        installHooks(Answer{});
+        if (file.empty()) write(scanned);
+        FILE_SPEC.DATA_FILE = OPENINFILE(file.empty() ? path() : file);
+        EXPECT_GT(FILE_SPEC.DATA_FILE, 0);
+        GLOBAL_VAR.ERROR_NUMBER = 0;
+        GETFILEINFO();
+        LoadReport report;
+        if (GLOBAL_VAR.ERROR_NUMBER == 0) {
+            if (loaded != scanned) write(loaded);
+            setFileReadFailure(failAt);
+            WIPEMEM();
+            GETFILEDATA(&report, threads);
+            setFileReadFailure(-1);
+        }
+        CLOSEINFILE(FILE_SPEC.DATA_FILE);
+        FILE_SPEC.DATA_FILE = 0;
+        return state(GLOBAL_VAR.ERROR_NUMBER, &report);
+    }
+};
+
+TEST_F(ThreadedLoad, FixturesAndCorpusLoadAsOnOneThread)
+{
+    for (const char* folder : {"/fixtures/", "/corpus/"}) {
+        const std::string dir = std::string(TORVIK_TEST_FILES) + folder;
+        for (const Expect& e : kTable) {
+            const std::string file = dir + e.file;
+            if (!std::ifstream(file)) continue;
+            for (std::size_t spacing : {1u, 5u, 40u}) {
+                setRowMarkSpacing(spacing);
+                const std::string one = load("", "", 1, -1, file);
+                for (int threads : {2, 3, 8}) EXPECT_EQ(load("", "", threads, -1, file), one) << file << " " << spacing;
+            }
+        }
+    }
+}
+
+// Changes that keep every part's rows, bytes and last row where the scan saw
+// them, which only the line count or the line end before a part tells.
+TEST_F(ThreadedLoad, ChangesAtThePartsEdgesAreSeen)
+{
+    const struct {
+        const char* what;
+        std::string scanned, loaded;
+        std::size_t spacing;
+    } cases[] = {
+        {"a CR LF across the last part's start", "1,2\n3,4\n5,6\n", "1,2\n3,4\r\n5,6\n", 8},
+        {"an empty line for a byte of a row", "11,2\n3,4\n5,6\n", "\n1,2\n3,4\n5,6\n", 9},
+    };
+    for (const auto& c : cases) {
+        setRowMarkSpacing(c.spacing);
+        EXPECT_EQ(load(c.scanned, c.loaded, 2, -1), load(c.scanned, c.loaded, 1, -1)) << c.what;
+    }
+}
+
+TEST_F(ThreadedLoad, RandomFilesLoadAsOnOneThread)
+{
+    RandomFiles files{std::mt19937(31),
+                      {".", "", "abc", "'1,2'", "\"x y\"", " 12", "12 ", "'open", "123456789012", "a long text value",
+                       "1e5", "-"},
+                      10};
+    auto pick = [&](int n) { return files.pick(n); };
+    auto randomFile = [&] {
+        return files.make(',', 1 + pick(12), 1 + pick(40),
+                          [&] { return std::to_string(pick(100000)) + "." + std::to_string(pick(1000)); });
+    };
+    for (int file = 0; file < 150; ++file) {
+        const std::string scanned = randomFile();
+        std::string loaded = scanned;
+        switch (pick(5)) {
+        case 0:  // another file of its own
+            loaded = randomFile();
+            break;
+        case 1:  // a byte changed, or one more or less
+            if (!loaded.empty()) {
+                const std::size_t at = static_cast<std::size_t>(pick(static_cast<int>(loaded.size())));
+                const int how = pick(3);
+                if (how == 0) loaded[at] = ",\n\r1."[pick(5)];
+                if (how == 1) loaded.insert(at, 1, ",\n1"[pick(4)]);
+                if (how == 2) loaded.erase(at, 1);
+            }
+            break;
+        default:
+            break;
+        }
+        const long failAt = pick(4) == 0 ? pick(static_cast<int>(scanned.size()) + 1) : -1;
+        setRowMarkSpacing(1 + pick(60));
+        const std::string one = load(scanned, loaded, 1, failAt);
+        for (int threads : {2, 5})
+            ASSERT_EQ(load(scanned, loaded, threads, failAt), one)
+                << "file " << file << " threads " << threads << " fail at " << failAt << ":\n"
+                << scanned << "\n--- loaded:\n" << loaded;
     }
 }
 

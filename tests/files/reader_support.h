@@ -59,15 +59,16 @@ inline void removeHooks()
 }
 
 // The open sequence's core on an open handle: scan, and only after a
-// fault-free scan WIPEMEM and load. Closes the handle. Returns ERROR_NUMBER.
-inline int scanAndLoad(int handle, LoadReport* report = nullptr)
+// fault-free scan WIPEMEM and load (on `threads` threads; see GETFILEDATA).
+// Closes the handle. Returns ERROR_NUMBER.
+inline int scanAndLoad(int handle, LoadReport* report = nullptr, int threads = 1)
 {
     FILE_SPEC.DATA_FILE = handle;
     GLOBAL_VAR.ERROR_NUMBER = 0;
     GETFILEINFO();
     if (GLOBAL_VAR.ERROR_NUMBER == 0) {
         WIPEMEM();
-        if (GLOBAL_VAR.ERROR_NUMBER == 0) GETFILEDATA(report);
+        if (GLOBAL_VAR.ERROR_NUMBER == 0) GETFILEDATA(report, threads);
     }
     CLOSEINFILE(handle);
     FILE_SPEC.DATA_FILE = 0;
