@@ -2,17 +2,20 @@
 # The reader's open against pandas.read_csv and data.table::fread in one
 # sitting, for docs/PERFORMANCE.md "File reading": the three take turns
 # process by process, so that a busy spell of the (shared) machine falls on
-# all of them alike. Each Torvik run is one repetition of BM_OpenFile (the
-# mean of its 3 opens); each pandas and fread run is one read, timed inside
-# its own process. Prints the median, min and max of each and the ratios of
-# the medians, with the load average at the start and at the end.
-#   bench/files/open_timing.sh [BUILD_DIR] [RUNS] [FREAD_THREADS]
-# FREAD_THREADS is 1 by default; 0 lets fread take its default number.
-# BM_OpenFile runs with TORVIK_LOAD_THREADS as it is set (see files_bench.cpp).
+# all of them alike. Each Torvik run is one repetition of the open benchmark
+# (the mean of its 3 opens); each pandas and fread run is one read, timed
+# inside its own process. Prints the median, min and max of each and the
+# ratios of the medians, with the load average at the start and at the end.
+#   bench/files/open_timing.sh [BUILD_DIR] [RUNS] [THREADS]
+# THREADS 1 (the default): the one-thread open (BM_OpenFile) and fread with
+# one thread; 0: the open with its threaded load (BM_OpenFileThreads) and
+# fread with its default number of threads.
 set -euo pipefail
 build=${1:-build}
 runs=${2:-21}
 threads=${3:-1}
+open=BM_OpenFile
+[ "$threads" = 1 ] || open=BM_OpenFileThreads
 here=$(cd "$(dirname "$0")" && pwd)
 bench=$build/bench/files/files_bench
 file=$build/bench/files/bench_10000x1000.csv
@@ -21,8 +24,8 @@ file=$build/bench/files/bench_10000x1000.csv
 torvik=() pandas=() fread=()
 echo "start: $(uptime)"
 for ((i = 1; i <= runs; ++i)); do
-  torvik+=("$("$bench" --benchmark_filter='^BM_OpenFile/' --benchmark_repetitions=1 --benchmark_format=csv 2>/dev/null |
-    awk -F, '/BM_OpenFile/ { print $3 }')")
+  torvik+=("$("$bench" --benchmark_filter="^$open/" --benchmark_repetitions=1 --benchmark_format=csv 2>/dev/null |
+    awk -F, -v name="$open/" 'index($0, name) { print $3 }')")
   pandas+=("$(/usr/bin/python3 "$here/pandas_timing.py" "$file" 1 | sed -E 's/.*best ([0-9]+) ms.*/\1/')")
   fread+=("$(Rscript "$here/fread_timing.R" "$file" 1 "$threads" | sed -E 's/.*best ([0-9]+) ms.*/\1/')")
 done
@@ -34,7 +37,7 @@ read -r tm tmin tmax <<<"$(summary "${torvik[@]}")"
 read -r pm pmin pmax <<<"$(summary "${pandas[@]}")"
 read -r fm fmin fmax <<<"$(summary "${fread[@]}")"
 printf '%-28s %8s %8s %8s\n' "ms, $runs runs each" median min max
-printf '%-28s %8s %8s %8s\n' "Torvik open" "$tm" "$tmin" "$tmax"
+printf '%-28s %8s %8s %8s\n' "Torvik $open" "$tm" "$tmin" "$tmax"
 printf '%-28s %8s %8s %8s\n' "pandas.read_csv" "$pm" "$pmin" "$pmax"
-printf '%-28s %8s %8s %8s\n' "fread, threads $threads" "$fm" "$fmin" "$fmax"
+printf '%-28s %8s %8s %8s\n' "fread, nThread $threads" "$fm" "$fmin" "$fmax"
 awk -v t="$tm" -v p="$pm" -v f="$fm" 'BEGIN { printf "Torvik / pandas %.2f, Torvik / fread %.2f\n", t / p, t / f }'

@@ -29,6 +29,8 @@ public:
     DataStream& operator=(const DataStream&) = delete;
 
     bool ok() const { return file_ != nullptr || memory_ || descriptor_ >= 0; }
+    // Whether ranges of it can be read apart (it reads a file of its own).
+    bool hasFile() const { return file_ != nullptr; }
     // Back to the first byte. Returns 0, or 1 when positioning failed.
     int rewind();
     // Closes the file. Returns 0, or 1 when closing failed.

@@ -233,7 +233,7 @@ bool readCasesInThreads(const DataStream& in, const FieldReader& main, int threa
 {
     const std::vector<RowMark>& marks = scannedRowMarks();
     const std::size_t parts = std::min(marks.size(), static_cast<std::size_t>(std::max(threads, 1)));
-    if (parts < 2 || nCases != FILE_SPEC.FILE_CASES || in.position() != marks[0].offset ||
+    if (parts < 2 || !in.hasFile() || nCases != FILE_SPEC.FILE_CASES || in.position() != marks[0].offset ||
         main.lineNo != marks[0].lineNo || main.linePos != marks[0].linePos)
         return false;
     const std::string_view unset = unsetCellText();
