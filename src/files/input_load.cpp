@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <new>
 #include <numeric>
 #include <string_view>
 #include <system_error>
@@ -204,7 +205,7 @@ bool beginsLine(const DataStream& in, std::size_t at)
     return around[0] == '\n' || (around[0] == '\r' && (got < 2 || around[1] != '\n'));
 }
 
-void readPart(const DataStream& file, Part& p, int nVars, int nCases, int fileVars)
+void readPartOf(const DataStream& file, Part& p, int nVars, int nCases, int fileVars)
 {
     DataStream in(file, p.from.offset, p.to ? p.to->offset : std::numeric_limits<std::size_t>::max());
     if (!in.ok() || !beginsLine(in, p.from.offset)) return;
@@ -219,6 +220,17 @@ void readPart(const DataStream& file, Part& p, int nVars, int nCases, int fileVa
     const int c = readRows(r, p.from.cases + 1, p.to->cases, nVars, fileVars, &p.report, p.lastWarning, p.changed);
     p.ok = r.error == 0 && c == p.to->cases + 1 && in.position() == p.to->offset && p.lineNo == p.to->lineNo &&
            p.linePos == p.to->linePos;
+}
+
+// A part whose buffer memory cannot give is not read (p.ok stays false):
+// nothing may escape a thread.
+void readPart(const DataStream& file, Part& p, int nVars, int nCases, int fileVars)
+{
+    try {
+        readPartOf(file, p, nVars, nCases, fileVars);
+    } catch (const std::bad_alloc&) {
+        p.ok = false;
+    }
 }
 
 // The data rows shared among up to `threads` threads, each reading its part
@@ -239,12 +251,18 @@ bool readCasesInThreads(const DataStream& in, const FieldReader& main, int threa
     const std::string_view unset = unsetCellText();
     if (unset.find_first_not_of('\0') != std::string_view::npos) return false;
 
-    std::vector<Part> share(parts);
+    std::vector<Part> share;
+    std::vector<std::thread> workers;
+    try {
+        share.resize(parts);
+        workers.reserve(parts);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     for (std::size_t k = 0; k < parts; ++k) {
         share[k].from = marks[k * marks.size() / parts];
         if (k + 1 < parts) share[k].to = &marks[(k + 1) * marks.size() / parts];
     }
-    std::vector<std::thread> workers;
     try {
         for (std::size_t k = 1; k < parts; ++k)
             workers.emplace_back(readPart, std::cref(in), std::ref(share[k]), nVars, nCases, fileVars);
