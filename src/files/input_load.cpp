@@ -236,8 +236,7 @@ void readPart(const DataStream& file, Part& p, int nVars, int nCases, int fileVa
 // The data rows shared among up to `threads` threads, each reading its part
 // of the file with a buffer of its own. Gives exactly what readCases would
 // give, or returns false having left nothing of its own: every cell the
-// parts wrote unset again (the caller promises they were unset), the report,
-// the warning and `changed` untouched. It declines a file whose scan left
+// parts wrote unset again, the report, the warning and `changed` untouched. It declines a file whose scan left
 // fewer than two marks, one that no longer lies where the scan saw its rows,
 // and any read failure, all of which readCases then meets on its own.
 bool readCasesInThreads(const DataStream& in, const FieldReader& main, int threads, int nVars, int nCases,

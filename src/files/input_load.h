@@ -37,9 +37,8 @@ constexpr int FILE_CHANGED = 144;
 // part of the file with pread and a buffer of its own; the outcome is exactly
 // the one-thread load's, to every cell, warning, count and LINE_NO / LINE_POS,
 // since anything the threads cannot vouch for (a read failure, a file that no
-// longer lies where the scan saw its rows) is read again on one thread. The
-// caller promises that the load's cells are unset: WIPEMEM has just given a
-// fresh block.
+// longer lies where the scan saw its rows) is read again on one thread,
+// after the cells the threads wrote are set unset again.
 void GETFILEDATA(LoadReport* report = nullptr, int threads = 1);
 
 // How many threads the open sequence gives GETFILEDATA: by default half the

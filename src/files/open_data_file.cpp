@@ -136,17 +136,16 @@ int READDATAFILE(const std::string& path)
         if (afterScan) afterScan();
         const KeptData before = keepData();
         FILE_SPEC.DATA_FILE_NAME = path;
-        // Only a fresh block is known unset, as the threads need it: WIPEMEM
-        // gives one when there were data, and so does a block fitted anew.
-        bool fresh = GLOBAL_VAR.DATA.N_VARS > 0;
+        // The threads may always share the load. Over data, WIPEMEM has just
+        // given a fresh block, so the cells a load gives up are unset again
+        // as they were. Over an empty dataset its cells are nobody's: a load
+        // that stands writes every one it counts, and one that fails is
+        // followed by putBack, which clears the whole block.
         WIPEMEM();
         // Only over an empty dataset: a failed load must find room for the old one.
-        if (fittedBlock && GLOBAL_VAR.ERROR_NUMBER == 0 && before.nVars == 0 && before.nCases == 0) {
-            const unsigned char* held = GLOBAL_VAR.DATA.CELL_STORE;
-            if (fitCellBlock(FILE_SPEC.FILE_CASES, FILE_SPEC.FILE_VARS) && GLOBAL_VAR.DATA.CELL_STORE != held)
-                fresh = true;
-        }
-        if (GLOBAL_VAR.ERROR_NUMBER == 0) GETFILEDATA(nullptr, fresh ? loadThreads() : 1);
+        if (fittedBlock && GLOBAL_VAR.ERROR_NUMBER == 0 && before.nVars == 0 && before.nCases == 0)
+            fitCellBlock(FILE_SPEC.FILE_CASES, FILE_SPEC.FILE_VARS);
+        if (GLOBAL_VAR.ERROR_NUMBER == 0) GETFILEDATA(nullptr, loadThreads());
         if (GLOBAL_VAR.ERROR_NUMBER != 0) {
             error = GLOBAL_VAR.ERROR_NUMBER == FILE_CHANGED ? FILE_CHANGED : CANNOT_READ;
             // Without its copy the dataset is what the load left: counts,

@@ -10,6 +10,8 @@
 #include "state/global_state.h"
 #include "platform/window.h"
 #include "data/dataset_store.h"
+#include "files/input_load.h"
+#include "files/input_scan.h"
 #include "files/open_data_file.h"
 #include "messages/messages.h"
 #include "support/gui_support.h"
@@ -247,6 +249,55 @@ TEST_F(OpenSequence, AFolderIsRefusedBeforeItIsReadAndTheDataStay)
     EXPECT_EQ(REALVM(2, 2), 82.0);
     EXPECT_EQ(FILE_SPEC.DATA_FILE_NAME.trimmed(), FIXTURES + "comma_names.csv");
     EXPECT_EQ(FILE_SPEC.DATA_FILE, 0);
+}
+
+// The first open of a session has an empty dataset, whose cells nobody
+// vouches for; its load is shared among threads all the same. What stands is
+// the file to every cell, and a load that fails leaves the block clear, as
+// on one thread.
+TEST_F(OpenSequence, AFirstOpenSharesItsLoadWhateverTheEmptyBlockHolds)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "torvik-first-open";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "data.csv").string();
+    std::string rows = "A,B,C\n";
+    for (int c = 1; c <= 60; ++c) rows += std::to_string(c) + "," + std::to_string(c * 2) + ".5,x" + std::to_string(c) + "\n";
+    setRowMarkSpacing(64);  // a part every few rows
+    setLoadThreads(4);
+    const std::size_t rowBytes = static_cast<std::size_t>(GLOBAL_VAR.DATA.MAX_VARS) * CELL_BYTES;
+    for (bool changes : {false, true}) {
+        SCOPED_TRACE(changes ? "the file grows after its scan" : "the file stays");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << rows;
+        // What an earlier dataset may have left behind its counts.
+        GLOBAL_VAR.DATA.N_VARS = 0;
+        GLOBAL_VAR.DATA.N_CASES = 0;
+        std::memset(GLOBAL_VAR.DATA.CELL_STORE, 0xAB, 70 * rowBytes);
+        g_changedPath = path;
+        g_afterScan = rows + "61,1,y\n";
+        setAfterScanHook(changes ? changeTheFile : nullptr);
+        TestUser user;
+        user.expect("File Structure").press("OK");
+        if (changes) user.expect("Torvik Error Message").press("OK");
+        EXPECT_EQ(READDATAFILE(path), changes ? 144 : 0);
+        setAfterScanHook(nullptr);
+        if (changes) {
+            EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 0);
+            bool clear = true;
+            for (std::size_t i = 0; i < 70 * rowBytes; ++i) clear = clear && GLOBAL_VAR.DATA.CELL_STORE[i] == 0;
+            EXPECT_TRUE(clear);
+            continue;
+        }
+        ASSERT_EQ(GLOBAL_VAR.DATA.N_VARS, 3);
+        ASSERT_EQ(GLOBAL_VAR.DATA.N_CASES, 60);
+        for (int c = 1; c <= 60; ++c) {
+            EXPECT_EQ(REALVM(c, 1), c) << c;
+            EXPECT_EQ(REALVM(c, 2), c * 2 + 0.5) << c;
+            EXPECT_EQ(CHARVM(c, 3).trimmed(), "x" + std::to_string(c)) << c;
+        }
+    }
+    setRowMarkSpacing(0);
+    setLoadThreads(0);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
