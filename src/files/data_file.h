@@ -8,8 +8,26 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
+
+// Storage that starts on a page boundary: a read into a buffer that sits a
+// few bytes off one can cost the kernel a slower copy.
+template <class T>
+struct PageAligned {
+    using value_type = T;
+    static constexpr std::size_t PAGE = 4096;
+    PageAligned() = default;
+    template <class U>
+    PageAligned(const PageAligned<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t(PAGE))); }
+    void deallocate(T* p, std::size_t) { ::operator delete(p, std::align_val_t(PAGE)); }
+    template <class U>
+    bool operator==(const PageAligned<U>&) const { return true; }
+    template <class U>
+    bool operator!=(const PageAligned<U>&) const { return false; }
+};
 
 class DataStream {
 public:
@@ -65,7 +83,7 @@ private:
     std::size_t delivered_ = 0;
     std::size_t piece_ = 0;
     long failAt_ = -1;
-    std::vector<unsigned char> buffer_;
+    std::vector<unsigned char, PageAligned<unsigned char>> buffer_;
     const unsigned char* next_ = nullptr;
     const unsigned char* end_ = nullptr;
 };
