@@ -94,9 +94,9 @@ std::string placeWithOptionalZero(bool negative, const std::string& body, int wi
     return rightAdjust(text, width);
 }
 
-}  // namespace
-
-namespace {
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // ax x 10^decimals rounded half away from zero, decided on the exact binary
 // value, when that is cheap to know: 10^decimals is exact, the product lies
@@ -106,11 +106,8 @@ namespace {
 // False where another way must decide.
 bool roundedScaled(double ax, int decimals, std::uint64_t& m)
 {
-    static constexpr double tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (decimals > 22) return false;
-    const double scale = tens[decimals];
+    const double scale = kExactPowersOfTen[decimals];
     const double p = ax * scale;
     if (!(p < 0x1p50)) return false;
     if (p < 0.25) {  // whatever err is, the value is below a half
@@ -278,10 +275,6 @@ bool beyondLargest(std::string_view mantissa, std::string_view exponent)
     }
     return order + (negative ? -e : e) > 0;
 }
-
-// Powers of ten that a double holds exactly.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Clinger's fast path (W. D. Clinger, How to read floating point numbers
 // accurately, PLDI 1990): when the digits, read as an integer w, fit in the

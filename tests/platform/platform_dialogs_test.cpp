@@ -11,6 +11,7 @@
 
 #include <utility>
 
+#include "platform/layer_internal.h"
 #include "platform/window.h"
 #include "support/gui_support.h"
 #include "support/pdf_page.h"
@@ -68,9 +69,7 @@ TEST(WindowsOffScreen, AreNeverPaintedYetRunAndArePlayed)
     m.text("a report").openFlag(open);
     const WindowHandle shown = m.show();
     processEvents();
-    QWidget* widget = nullptr;
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (t->windowTitle() == "Unseen report") widget = t;
+    QWidget* widget = layer::widgetOf(shown);
     ASSERT_NE(widget, nullptr);
     EXPECT_TRUE(widget->isVisible());
     EXPECT_FALSE(widget->windowHandle() && widget->windowHandle()->isExposed());
