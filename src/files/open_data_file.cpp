@@ -26,6 +26,7 @@ constexpr int NOT_A_FILE = 146;
 
 void (*afterScan)() = nullptr;
 bool fittedBlock = false;
+StructureHook structureAnswer = nullptr;
 
 // The dataset in use, kept while a load replaces it, so that a load that
 // fails half-way gives the user back what they had rather than half a file.
@@ -108,9 +109,11 @@ void setAfterScanHook(void (*hook)()) { afterScan = hook; }
 
 void setCellBlockFitted(bool fitted) { fittedBlock = fitted; }
 
+void setStructureAnswer(StructureHook answer) { structureAnswer = answer; }
+
 int READDATAFILE(const std::string& path)
 {
-    setStructureHook(askStructureInDialog);
+    setStructureHook(structureAnswer ? structureAnswer : askStructureInDialog);
     setWarningHook(SHOWRN);
     GLOBAL_VAR.ERROR_NUMBER = 0;
 

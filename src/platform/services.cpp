@@ -368,8 +368,9 @@ bool waitCursorOn() { return waitCursor; }
 
 void pause(double seconds)
 {
-    // A script does not need to watch the windows fill.
-    if (ScriptedUser::active()) {
+    // A script does not need to watch the windows fill, nor does anyone
+    // windows kept off the screen.
+    if (ScriptedUser::active() || !layer::windowsOnScreen) {
         processEvents();
         return;
     }
