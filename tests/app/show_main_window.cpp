@@ -30,6 +30,7 @@
 #include "editor/editor_grid.h"
 #include "state/global_state.h"
 #include "platform/scripted_user.h"
+#include "support/scripted_input.h"
 #include "messages/messages.h"
 
 namespace {

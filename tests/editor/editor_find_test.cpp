@@ -11,6 +11,7 @@
 
 #include "editor/editor_commands.h"
 #include "editor/editor_find.h"
+#include "support/scripted_input.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "editor/editor_grid.h"
 #include "editor/editor_window.h"
 #include "platform/scripted_user.h"
+#include "support/scripted_input.h"
 #include "platform/window.h"
 #include "state/global_state.h"
 #include "support/gui_support.h"
