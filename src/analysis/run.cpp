@@ -58,8 +58,6 @@ void stop(int number)
     SHOERR(number);
 }
 
-bool isCharacter(int v) { return GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C'; }
-
 bool isNegative(int c) { return NEGATIVECASE(c); }
 
 void takeGroupValue(int c) { TAKEGROUPVALUE(c); }
@@ -81,7 +79,7 @@ GroupResult estimateGroup(int group, int K, const double* values, const int* nNe
     g.K = K;
     g.binormal = s.MODEL_BINORMAL == 1;
     g.grouped = s.GROUP_VAR > 0;
-    g.characterGroup = g.grouped && isCharacter(s.GROUP_VAR);
+    g.characterGroup = g.grouped && isCharacterVariable(s.GROUP_VAR);
     g.groupValue = r.GROUP_VALUE;
     g.groupText = r.GROUP_TEXT;
     g.values.assign(values, values + K + 1);
@@ -155,14 +153,14 @@ bool NEGATIVECASE(int c)
 {
     const int gold = TORVIK_VAR.SETTINGS.GOLD_VAR;
     const RunResults& r = TORVIK_VAR.RUN;
-    if (isCharacter(gold)) return CHARVM(c, gold) == r.NEGATIVE_TEXT;
+    if (isCharacterVariable(gold)) return CHARVM(c, gold) == r.NEGATIVE_TEXT;
     return std::fabs(REALVM(c, gold) - r.NEGATIVE_VALUE) <= std::fabs(r.NEGATIVE_VALUE) * 1.0e-15;
 }
 
 void TAKEGROUPVALUE(int c)
 {
     const int g = TORVIK_VAR.SETTINGS.GROUP_VAR;
-    if (isCharacter(g))
+    if (isCharacterVariable(g))
         TORVIK_VAR.RUN.GROUP_TEXT = CHARVM(c, g);
     else
         TORVIK_VAR.RUN.GROUP_VALUE = REALVM(c, g);
@@ -171,7 +169,7 @@ void TAKEGROUPVALUE(int c)
 bool SAMEGROUP(int c)
 {
     const int g = TORVIK_VAR.SETTINGS.GROUP_VAR;
-    if (isCharacter(g)) return CHARVM(c, g) == TORVIK_VAR.RUN.GROUP_TEXT;
+    if (isCharacterVariable(g)) return CHARVM(c, g) == TORVIK_VAR.RUN.GROUP_TEXT;
     return REALVM(c, g) == TORVIK_VAR.RUN.GROUP_VALUE;
 }
 

@@ -17,16 +17,16 @@
 void SETPALETTE()
 {
     GlobalCon& c = GLOBAL_CON;
-    c.BLACK = Rgb{0, 0, 0};
-    c.DARK_GREY = Rgb{136, 136, 136};
-    c.SILVER = Rgb{192, 192, 192};
-    c.LIGHT_GREY = Rgb{224, 224, 224};
-    c.WHITE = Rgb{255, 255, 255};
-    c.RED = Rgb{255, 0, 0};
-    c.GREEN = Rgb{0, 255, 0};
-    c.BLUE = Rgb{0, 0, 255};
-    c.CYAN = Rgb{0, 255, 255};
-    c.YELLOW = Rgb{255, 255, 0};
+    c.BLACK = Colour::Black;
+    c.DARK_GREY = Colour::DarkGrey;
+    c.SILVER = Colour::Silver;
+    c.LIGHT_GREY = Colour::LightGrey;
+    c.WHITE = Colour::White;
+    c.RED = Colour::Red;
+    c.GREEN = Colour::Green;
+    c.BLUE = Colour::Blue;
+    c.CYAN = Colour::Cyan;
+    c.YELLOW = Colour::Yellow;
 }
 
 void MEASURESCREEN()

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "state/global_state.h"
+#include "data/dataset_store.h"
 #include "data/value_text.h"
 #include "batch/batch_start.h"
 #include "reports/print_output.h"
@@ -29,8 +30,6 @@ QString valueText(bool character, double value, const Name12& text)
     return QString::fromStdString(trimRight(FLOATTOCHAR(value, 50)));
 }
 
-bool isCharacter(int v) { return GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C'; }
-
 // The paper the printout of --print went on, for the JSON.
 std::string printedPaper;
 
@@ -48,7 +47,7 @@ QJsonObject confidence(const GroupResult& g)
 
 QJsonValue jsonNumber(double x) { return number(x); }
 
-QString jsonValueText(int v, double value, const Name12& text) { return valueText(isCharacter(v), value, text); }
+QString jsonValueText(int v, double value, const Name12& text) { return valueText(isCharacterVariable(v), value, text); }
 
 bool writeJson(const QJsonObject& j, const QString& path, const char* command)
 {
@@ -154,10 +153,10 @@ bool writeRunJson(const AnalyzeOptions& o, const BatchSession& session, const st
     j["gold"] = o.gold;
     j["surrogate"] = o.surrogate;
     j["model"] = s.MODEL_BINORMAL == 1 ? "binormal" : "nonparametric";
-    const bool found = s.GOLD_VAR > 0 && (isCharacter(s.GOLD_VAR) ? !r.POSITIVE_TEXT.isBlank()
+    const bool found = s.GOLD_VAR > 0 && (isCharacterVariable(s.GOLD_VAR) ? !r.POSITIVE_TEXT.isBlank()
                                                                   : r.POSITIVE_VALUE > MISSING_VALUE);
     if (found)
-        j["positive"] = valueText(isCharacter(s.GOLD_VAR), r.POSITIVE_VALUE, r.POSITIVE_TEXT);
+        j["positive"] = valueText(isCharacterVariable(s.GOLD_VAR), r.POSITIVE_VALUE, r.POSITIVE_TEXT);
     else
         j["positive"] = QJsonValue(QJsonValue::Null);
     j["lowValuesPositive"] = r.LOW_VALUES_POSITIVE == 1;

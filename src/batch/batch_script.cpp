@@ -18,13 +18,11 @@
 
 namespace {
 
-bool isCharacter(int v) { return GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C'; }
-
 // Which of the two values found is --positive's: 1 or 2, 0 for neither.
 int positiveButton(const std::string& first, const std::string& second, const QString& wanted)
 {
     const std::string w = wanted.trimmed().toStdString();
-    if (!isCharacter(TORVIK_VAR.SETTINGS.GOLD_VAR)) {
+    if (!isCharacterVariable(TORVIK_VAR.SETTINGS.GOLD_VAR)) {
         double x = 0, a = 0, b = 0;
         if (!isNumericText(w, &x)) return 0;
         if (isNumericText(first, &a) && a == x) return 1;

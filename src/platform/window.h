@@ -28,18 +28,7 @@
 
 class QScrollBar;
 
-namespace Colour {
-constexpr Rgb Black{0, 0, 0};
-constexpr Rgb DarkGrey{136, 136, 136};
-constexpr Rgb Silver{192, 192, 192};
-constexpr Rgb LightGrey{224, 224, 224};
-constexpr Rgb White{255, 255, 255};
-constexpr Rgb Red{255, 0, 0};
-constexpr Rgb Green{0, 255, 0};
-constexpr Rgb Blue{0, 0, 255};
-constexpr Rgb Cyan{0, 255, 255};
-constexpr Rgb Yellow{255, 255, 0};
-}  // namespace Colour
+// Colour:: (the palette) is in state/basic_types.h.
 
 // A callback of a window event: 0 lets the window close, > 0 keeps it open.
 using Callback = std::function<int()>;

@@ -54,16 +54,16 @@ struct ReportWindow {
 
 struct GlobalCon {
     // Colour palette, set at start-up.
-    Rgb BLACK{0, 0, 0};
-    Rgb DARK_GREY{136, 136, 136};
-    Rgb SILVER{192, 192, 192};
-    Rgb LIGHT_GREY{224, 224, 224};
-    Rgb WHITE{255, 255, 255};
-    Rgb RED{255, 0, 0};
-    Rgb GREEN{0, 255, 0};
-    Rgb BLUE{0, 0, 255};
-    Rgb CYAN{0, 255, 255};
-    Rgb YELLOW{255, 255, 0};  // the "No" button of three-button questions
+    Rgb BLACK = Colour::Black;
+    Rgb DARK_GREY = Colour::DarkGrey;
+    Rgb SILVER = Colour::Silver;
+    Rgb LIGHT_GREY = Colour::LightGrey;
+    Rgb WHITE = Colour::White;
+    Rgb RED = Colour::Red;
+    Rgb GREEN = Colour::Green;
+    Rgb BLUE = Colour::Blue;
+    Rgb CYAN = Colour::Cyan;
+    Rgb YELLOW = Colour::Yellow;  // the "No" button of three-button questions
 
     // Column headings of the data editor, indexed 1..1000.
     Name12 COLUMN_LETTERS[MAX_VARS_LIMIT + 1];
