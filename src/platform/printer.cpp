@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/layer_internal.h"
-#include "platform/scripted_user.h"
+#include "platform/script_hook.h"
 
 using namespace layer;
 
@@ -49,7 +49,7 @@ bool Printer::open()
 {
     impl_->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrinter& p = *impl_->printer;
-    if (ScriptedUser* user = ScriptedUser::active()) {
+    if (ScriptHook* user = ScriptHook::active()) {
         ShownRecord shown{"printer", 0, "Print", {}};
         ScriptStep* step = user->match("printer", {});
         if (!step || step->cancelled || step->answer.empty()) {

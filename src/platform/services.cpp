@@ -17,7 +17,7 @@
 #include <unordered_map>
 
 #include "platform/layer_internal.h"
-#include "platform/scripted_user.h"
+#include "platform/script_hook.h"
 
 namespace layer {
 
@@ -266,7 +266,7 @@ namespace {
 std::string scriptedChooser(const char* kind, const std::string& title, const std::string& folder, bool& handled)
 {
     handled = false;
-    ScriptedUser* user = ScriptedUser::active();
+    ScriptHook* user = ScriptHook::active();
     if (!user) return {};
     handled = true;
     user->record(ShownRecord{kind, 0, title, folder});
@@ -348,7 +348,7 @@ std::string chooseFolder(const std::string& title, const std::string& start)
 
 void beep(Sound sound)
 {
-    if (ScriptedUser* user = ScriptedUser::active())
+    if (ScriptHook* user = ScriptHook::active())
         user->record(ShownRecord{"sound", 0, sound == Sound::Exclamation ? "exclamation" : "asterisk", {}});
     // There is no sound theme on a bare desktop: the system beep stands for both sounds.
     QApplication::beep();
@@ -370,7 +370,7 @@ void pause(double seconds)
 {
     // A script does not need to watch the windows fill, nor does anyone
     // windows kept off the screen.
-    if (ScriptedUser::active() || !layer::windowsOnScreen) {
+    if (ScriptHook::active() || !layer::windowsOnScreen) {
         processEvents();
         return;
     }

@@ -16,7 +16,7 @@
 // by refresh(flag) closes it through its close callback.
 //
 // Every modal interaction (windows, file and folder choosers, the printer)
-// can be handed to a scripted user (scripted_user.h) instead of a person.
+// can be handed to a script (script_hook.h) instead of a person.
 
 #include <functional>
 #include <memory>

@@ -17,7 +17,7 @@
 #include "app/program_exit.h"
 #include "editor/editor_commands.h"
 #include "reports/report_window.h"
-#include "support/scripted_input.h"
+#include "support/scripted_user.h"
 
 namespace {
 

@@ -29,8 +29,8 @@
 #include "analysis/compare_dialog.h"
 #include "editor/editor_grid.h"
 #include "state/global_state.h"
-#include "platform/scripted_user.h"
-#include "support/scripted_input.h"
+#include "support/scripted_user.h"
+#include "support/scripted_user.h"
 #include "messages/messages.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "editor/editor_commands.h"
 #include "editor/editor_find.h"
-#include "support/scripted_input.h"
+#include "support/scripted_user.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "state/global_state.h"
 #include "platform/window.h"
 #include "support/gui_support.h"
-#include "support/scripted_input.h"
+#include "support/scripted_user.h"
 
 namespace {
 

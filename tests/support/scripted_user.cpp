@@ -1,8 +1,4 @@
-// The scripted user at a modeless window (the data editor): keys, typing
-// and the mouse delivered as QTest delivers them, to the widget a person's
-// would reach. Test support only: the programs never play a person.
-
-#include "support/scripted_input.h"
+#include "support/scripted_user.h"
 
 #include "platform/layer_internal.h"
 
@@ -13,6 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+
+#include <cstdio>
+#include <utility>
 
 namespace {
 // The window of a handle, made the active window as a person's click on it does.
@@ -112,4 +111,63 @@ std::string statusLineText(WindowHandle window)
     if (!w) return {};
     auto* label = w->findChild<QLabel*>(QStringLiteral("statusLine"));
     return label ? layer::ss(label->text()) : std::string();
+}
+
+// --- ScriptedUser
+
+ScriptedUser::ScriptedUser()
+{
+    unexpectedHandler_ = [](const std::string& what) { std::fprintf(stderr, "unexpected: %s\n", what.c_str()); };
+}
+
+ScriptedUser::~ScriptedUser() = default;
+
+namespace {
+ScriptStep& newStep(std::deque<ScriptStep>& list, const std::string& kind, const std::string& caption, bool standing)
+{
+    list.emplace_back();
+    list.back().kind = kind;
+    list.back().caption = caption;
+    list.back().standing = standing;
+    return list.back();
+}
+}  // namespace
+
+ScriptStep& ScriptedUser::expect(const std::string& caption) { return newStep(steps_, "window", caption, false); }
+ScriptStep& ScriptedUser::expectOpenFile(const std::string& t) { return newStep(steps_, "open-file", t, false); }
+ScriptStep& ScriptedUser::expectSaveFile(const std::string& t) { return newStep(steps_, "save-file", t, false); }
+ScriptStep& ScriptedUser::expectFolder(const std::string& t) { return newStep(steps_, "folder", t, false); }
+ScriptStep& ScriptedUser::expectPrinter() { return newStep(steps_, "printer", {}, false); }
+ScriptStep& ScriptedUser::always(const std::string& caption) { return newStep(rules_, "window", caption, true); }
+
+std::vector<int> ScriptedUser::numbers(const std::string& kind) const
+{
+    std::vector<int> out;
+    for (const auto& r : shown_)
+        if (r.kind == kind) out.push_back(r.number);
+    return out;
+}
+
+bool ScriptedUser::allStepsTaken() const { return next_ >= steps_.size(); }
+
+void ScriptedUser::record(ShownRecord r) { shown_.push_back(std::move(r)); }
+
+ScriptStep* ScriptedUser::match(const std::string& kind, const std::string& caption)
+{
+    if (next_ < steps_.size()) {
+        ScriptStep& s = steps_[next_];
+        if (s.kind == kind && (s.caption.empty() || s.caption == caption)) {
+            ++next_;
+            return &s;
+        }
+    }
+    for (auto& r : rules_)
+        if (r.kind == kind && (r.caption.empty() || r.caption == caption)) return &r;
+    return nullptr;
+}
+
+void ScriptedUser::reportUnexpected(const std::string& what)
+{
+    unexpected_.push_back(what);
+    if (unexpectedHandler_) unexpectedHandler_(what);
 }

@@ -1,4 +1,4 @@
-#include "platform/scripted_user.h"
+#include "platform/script_hook.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -14,10 +14,6 @@
 #include "platform/layer_internal.h"
 
 using namespace layer;
-
-namespace {
-ScriptedUser* current = nullptr;
-}  // namespace
 
 QAbstractButton* layer::buttonByLabel(QWidget* w, const std::string& label)
 {
@@ -207,64 +203,12 @@ ScriptStep& ScriptStep::cancel()
     return *this;
 }
 
-// --- ScriptedUser
-
-ScriptedUser::ScriptedUser() : previous_(current)
-{
-    current = this;
-    unexpectedHandler_ = [](const std::string& what) { std::fprintf(stderr, "unexpected: %s\n", what.c_str()); };
-}
-
-ScriptedUser::~ScriptedUser() { current = previous_; }
-
-ScriptedUser* ScriptedUser::active() { return current; }
+// --- the active script
 
 namespace {
-ScriptStep& newStep(std::deque<ScriptStep>& list, const std::string& kind, const std::string& caption, bool standing)
-{
-    list.emplace_back();
-    list.back().kind = kind;
-    list.back().caption = caption;
-    list.back().standing = standing;
-    return list.back();
-}
+ScriptHook* current = nullptr;
 }  // namespace
 
-ScriptStep& ScriptedUser::expect(const std::string& caption) { return newStep(steps_, "window", caption, false); }
-ScriptStep& ScriptedUser::expectOpenFile(const std::string& t) { return newStep(steps_, "open-file", t, false); }
-ScriptStep& ScriptedUser::expectSaveFile(const std::string& t) { return newStep(steps_, "save-file", t, false); }
-ScriptStep& ScriptedUser::expectFolder(const std::string& t) { return newStep(steps_, "folder", t, false); }
-ScriptStep& ScriptedUser::expectPrinter() { return newStep(steps_, "printer", {}, false); }
-ScriptStep& ScriptedUser::always(const std::string& caption) { return newStep(rules_, "window", caption, true); }
-
-std::vector<int> ScriptedUser::numbers(const std::string& kind) const
-{
-    std::vector<int> out;
-    for (const auto& r : shown_)
-        if (r.kind == kind) out.push_back(r.number);
-    return out;
-}
-
-bool ScriptedUser::allStepsTaken() const { return next_ >= steps_.size(); }
-
-void ScriptedUser::record(ShownRecord r) { shown_.push_back(std::move(r)); }
-
-ScriptStep* ScriptedUser::match(const std::string& kind, const std::string& caption)
-{
-    if (next_ < steps_.size()) {
-        ScriptStep& s = steps_[next_];
-        if (s.kind == kind && (s.caption.empty() || s.caption == caption)) {
-            ++next_;
-            return &s;
-        }
-    }
-    for (auto& r : rules_)
-        if (r.kind == kind && (r.caption.empty() || r.caption == caption)) return &r;
-    return nullptr;
-}
-
-void ScriptedUser::reportUnexpected(const std::string& what)
-{
-    unexpected_.push_back(what);
-    if (unexpectedHandler_) unexpectedHandler_(what);
-}
+ScriptHook::ScriptHook() : previous_(current) { current = this; }
+ScriptHook::~ScriptHook() { current = previous_; }
+ScriptHook* ScriptHook::active() { return current; }

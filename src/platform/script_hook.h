@@ -1,16 +1,11 @@
 #pragma once
-// The scripted user: answers the program's modal interactions in place of a
-// person, acting on the live window's real controls by their labels, and
-// records what was shown. Tests use it to drive dialogs; the batch tool is
-// the program driven by a script built from its command line.
-//
-// While a ScriptedUser exists it is the active script. A modal window that
-// opens is matched first against the next expected step (in order), then
-// against the standing rules; a window that matches neither is unexpected:
-// it is recorded, reported through the unexpected handler, and closed as if
-// by its close box.
+// What a script that plays the person is made of, as the windowing layer
+// acts on it: the records of what was shown, a view of a live window, the
+// steps (actions on a window's real controls by their labels, or a
+// chooser's answer) and the hook through which the layer reaches the active
+// script. The script itself is test support (tests/support/scripted_user.h);
+// the programs never play a person.
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,10 +51,6 @@ private:
     QWidget* widget_;
 };
 
-// The scripted user at a modeless window (userKeys, userType, userMouse,
-// userPress, userTypeField, statusLineText) is test support:
-// tests/support/scripted_input.h.
-
 class ScriptStep {
 public:
     ScriptStep& choose(const std::string& radioLabel);
@@ -96,44 +87,27 @@ public:
     bool standing = false;
 };
 
-class ScriptedUser {
+// What the windowing layer asks of a script that plays the person (the
+// tests' scripted user, tests/support/scripted_user.h). While one exists it
+// is the active script: the layer records what it shows, matches each modal
+// window, chooser and printer dialog against its steps, and reports what it
+// did not expect; without one the windows wait for a person.
+class ScriptHook {
 public:
-    ScriptedUser();
-    ~ScriptedUser();
-    ScriptedUser(const ScriptedUser&) = delete;
-    ScriptedUser& operator=(const ScriptedUser&) = delete;
+    ScriptHook(const ScriptHook&) = delete;
+    ScriptHook& operator=(const ScriptHook&) = delete;
+    static ScriptHook* active();
 
-    // One-shot steps, taken in order.
-    ScriptStep& expect(const std::string& caption);
-    ScriptStep& expectOpenFile(const std::string& title);
-    ScriptStep& expectSaveFile(const std::string& title);
-    ScriptStep& expectFolder(const std::string& title);
-    ScriptStep& expectPrinter();
-    // A standing rule: answers every window with this caption ("" = any window).
-    ScriptStep& always(const std::string& caption);
+    virtual void record(ShownRecord r) = 0;
+    // The step that answers this kind of interaction ("window", "open-file",
+    // "save-file", "folder", "printer") with this caption, or nullptr.
+    virtual ScriptStep* match(const std::string& kind, const std::string& caption) = 0;
+    virtual void reportUnexpected(const std::string& what) = 0;
 
-    const std::vector<ShownRecord>& shown() const { return shown_; }
-    // The numbers of the shown records of one kind ("error", "warning", "message"), in order.
-    std::vector<int> numbers(const std::string& kind) const;
-    bool allStepsTaken() const;
-    const std::vector<std::string>& unexpected() const { return unexpected_; }
-    void clearRecords() { shown_.clear(); }
-    // Called with a description of every unexpected interaction.
-    void onUnexpected(std::function<void(const std::string&)> handler) { unexpectedHandler_ = std::move(handler); }
-
-    static ScriptedUser* active();
-
-    // --- used by the windowing layer
-    void record(ShownRecord r);
-    ScriptStep* match(const std::string& kind, const std::string& caption);
-    void reportUnexpected(const std::string& what);
+protected:
+    ScriptHook();
+    virtual ~ScriptHook();
 
 private:
-    std::deque<ScriptStep> steps_;
-    std::size_t next_ = 0;
-    std::deque<ScriptStep> rules_;
-    std::vector<ShownRecord> shown_;
-    std::vector<std::string> unexpected_;
-    std::function<void(const std::string&)> unexpectedHandler_;
-    ScriptedUser* previous_ = nullptr;
+    ScriptHook* previous_ = nullptr;
 };
