@@ -79,9 +79,12 @@ void chooseRows(int K, int lowValuesPositive, const std::vector<Table>& t, long 
     }
 }
 
+// J over the common denominator, its numerator exact: a J of 0 is 0, not
+// the rounding left by 1/3 + 2/3 - 1.
 double youdenIndex(const Table& t, long long NNeg, long long NPos)
 {
-    return static_cast<double>(t.tp) / NPos + static_cast<double>(t.tn) / NNeg - 1.0;
+    return static_cast<double>(youdenScore(t, NNeg, NPos) - NPos * NNeg) /
+           (static_cast<double>(NPos) * static_cast<double>(NNeg));
 }
 
 // A ratio of two proportions a/n over b/m by the log method: not
