@@ -63,10 +63,6 @@ bool isNegative(int c) { return NEGATIVECASE(c); }
 void takeGroupValue(int c) { TAKEGROUPVALUE(c); }
 bool sameGroup(int c) { return SAMEGROUP(c); }
 
-// Whether a group of this run gave an estimated area below one half, which
-// is said once at the end of the run.
-bool areaBelowHalf = false;
-
 // The result of one group whose K categories are in the arrays, as one value.
 // Empty (group 0) when the fit's work storage failed, which is fatal.
 GroupResult estimateGroup(int group, int K, const double* values, const int* nNeg, const int* nPos, bool last)
@@ -131,21 +127,24 @@ GroupResult estimateGroup(int group, int K, const double* values, const int* nNe
     return g;
 }
 
-// The estimates and reports of one group whose K categories are in the arrays.
-void analyseGroup(int group, int K, double* values, int* nNeg, int* nPos, bool last)
+// The estimates and reports of one group whose K categories are in the
+// arrays. Returns whether its estimated area is below one half, which the
+// run says once at its end.
+bool analyseGroup(int group, int K, double* values, int* nNeg, int* nPos, bool last)
 {
     GroupResult g = estimateGroup(group, K, values, nNeg, nPos, last);
     if (g.group == 0) {
         CLOSEWAIT();
         GLOBAL_VAR.ERROR_NUMBER = 1;
         SHOERR(1);
-        return;
+        return false;
     }
     if (last) TORVIK_VAR.RUN.GROUP_COUNT = group;
-    if (g.fit.status == FIT_ESTIMATED && g.fit.area < 0.5) areaBelowHalf = true;
+    const bool belowHalf = g.fit.status == FIT_ESTIMATED && g.fit.area < 0.5;
     presentGroup(g);
     if (groupListener) groupListener(g);
     if (runGroups) runGroups->push_back(std::move(g));
+    return belowHalf;
 }
 }  // namespace
 
@@ -219,7 +218,7 @@ void runGroupsOf(RunDecisions* decisions)
     auto nPos = obtain<int>(n + 1);
     SHOMSG(5, 0, 0);
     r.GROUP_COUNT = 0;
-    areaBelowHalf = false;
+    bool areaBelowHalf = false;
     const bool grouped = s.GROUP_VAR > 0;
     int group = 1, start = 1, used = n;
     bool last = false;
@@ -256,7 +255,7 @@ void runGroupsOf(RunDecisions* decisions)
         int K = 0;
         CLASSIFY(m, K, values.get(), nNeg.get(), nPos.get(), r.LOW_VALUES_POSITIVE, s.MODEL_BINORMAL, s.MAX_CATEGORIES);
         SHOMSG(5, 0, 0);
-        analyseGroup(group, K, values.get(), nNeg.get(), nPos.get(), last);
+        if (analyseGroup(group, K, values.get(), nNeg.get(), nPos.get(), last)) areaBelowHalf = true;
         ++group;
     }
     CLOSEWAIT();

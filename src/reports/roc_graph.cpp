@@ -53,6 +53,13 @@ bool& drawnMultiple()
     return multiple;
 }
 
+// What the graph window holds belongs to its run only.
+const bool graphStateReset = registerStateReset([] {
+    drawnGroups().clear();
+    curveNames().clear();
+    drawnMultiple() = false;
+});
+
 bool wasDrawn(int group) { return group >= 1 && group < int(drawnGroups().size()) && drawnGroups()[group]; }
 
 void markDrawn(int group)

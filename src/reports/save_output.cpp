@@ -17,6 +17,7 @@ namespace {
 // The text of the file being saved while MA_SAVOUT_CB runs: gathered whole,
 // then written in one piece, so that a failure leaves the old file as it was.
 std::string OUTPUT_TEXT;
+const bool outputTextReset = registerStateReset([] { OUTPUT_TEXT.clear(); });
 
 void writeWindowText(const ReportWindow& window)
 {

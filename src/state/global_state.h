@@ -287,5 +287,12 @@ extern TorvikVar TORVIK_VAR;
 extern EditorVar EDITOR_VAR;
 
 // Puts every record back to its initial values (releasing the cell block if
-// one is held). Tests call it between cases.
+// one is held), and runs every reset registered below. Tests call it between
+// cases.
 void resetGlobalState();
+
+// A unit whose own file-level state carries from one call to the next (a
+// scan's row marks, the graphs' drawn groups) registers how to put it back,
+// so that resetGlobalState() leaves nothing of an earlier case behind.
+// Returns true, for a static initialiser: `const bool reset = registerStateReset(...)`.
+bool registerStateReset(void (*reset)());
