@@ -59,7 +59,7 @@ std::string screenNoteText(ScreenNote note)
     case ScreenNote::SingleValue: return "a single value: no ROC";
     case ScreenNote::FewNegatives: return "one negative case: no standard error";
     case ScreenNote::FewPositives: return "one positive case: no standard error";
-    case ScreenNote::ZeroError: return "complete separation: standard error 0, no test";
+    case ScreenNote::ZeroError: return "complete separation (standard error 0): no test";
     }
     return {};
 }
