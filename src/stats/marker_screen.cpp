@@ -5,6 +5,7 @@
 // E. R. DeLong, D. M. DeLong, D. L. Clarke-Pearson, Biometrics 44 (1988)
 // 837-845, found from one sort of the marker and a sweep over its runs of
 // ties (X. Sun, W. Xu, IEEE Signal Processing Letters 21 (2014) 1389-1393).
+// The sort is a radix sort of the values' bits, linear in the cases.
 // All cases of a run of ties share their component, so the sums are taken
 // run by run. The test of area 0.5 is z = (A - 0.5) / SE(A), two-sided.
 //
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <thread>
 
@@ -27,10 +30,47 @@
 namespace {
 
 struct Entry {
-    double value;  // oriented: larger points to the positive state
+    std::uint64_t key;  // the oriented value (larger points to the positive state) in an order of its bits
     int weight;
     int positive;
 };
+
+// The bits of a double as an unsigned integer of the same order: negative
+// numbers reversed below the positive ones. -0 is made +0 first, since the
+// two are one value.
+std::uint64_t orderKey(double x)
+{
+    if (x == 0.0) x = 0.0;
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits >> 63 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+// Least-significant-digit radix sort of the keys, a byte a pass, passes in
+// which every key has the same byte skipped (the sign, exponent and high
+// bits of a marker's values mostly agree): a few linear passes where a
+// comparison sort of 10000 values spends its time in branches it cannot
+// predict. Stable, so ties keep their order; `spare` is scratch.
+void sortByKey(std::vector<Entry>& cases, std::vector<Entry>& spare)
+{
+    const std::size_t n = cases.size();
+    std::size_t count[8][256] = {};
+    for (const Entry& e : cases)
+        for (int d = 0; d < 8; ++d) ++count[d][(e.key >> (8 * d)) & 0xFF];
+    spare.resize(n);
+    for (int d = 0; d < 8; ++d) {
+        std::size_t* c = count[d];
+        if (c[(cases.front().key >> (8 * d)) & 0xFF] == n) continue;
+        std::size_t start = 0;
+        for (int b = 0; b < 256; ++b) {
+            const std::size_t here = c[b];
+            c[b] = start;
+            start += here;
+        }
+        for (const Entry& e : cases) spare[c[(e.key >> (8 * d)) & 0xFF]++] = e;
+        cases.swap(spare);
+    }
+}
 
 // One run of tied values: its weights by state and the component its cases share.
 struct Run {
@@ -48,7 +88,8 @@ double twoSidedP(double z)
     return std::min(1.0, 2.0 * lowerTail);
 }
 
-void screenOne(const ScreenInput& in, int j, std::vector<Entry>& cases, std::vector<Run>& runs, ScreenedMarker& m)
+void screenOne(const ScreenInput& in, int j, std::vector<Entry>& cases, std::vector<Entry>& spare, std::vector<Run>& runs,
+               ScreenedMarker& m)
 {
     m = ScreenedMarker{};
     m.column = j;
@@ -60,7 +101,7 @@ void screenOne(const ScreenInput& in, int j, std::vector<Entry>& cases, std::vec
         if (!present(x[i], in.missing)) continue;
         const int w = in.weight ? in.weight[i] : 1;
         const int pos = in.positive[i] ? 1 : 0;
-        cases.push_back(Entry{sign * x[i], w, pos});
+        cases.push_back(Entry{orderKey(sign * x[i]), w, pos});
         (pos ? totalPos : totalNeg) += w;
     }
     m.nNeg = static_cast<long long>(totalNeg);
@@ -74,8 +115,8 @@ void screenOne(const ScreenInput& in, int j, std::vector<Entry>& cases, std::vec
         m.note = totalNeg == 0.0 ? ScreenNote::NoNegatives : ScreenNote::NoPositives;
         return;
     }
-    std::sort(cases.begin(), cases.end(), [](const Entry& a, const Entry& b) { return a.value < b.value; });
-    if (cases.front().value == cases.back().value) {
+    sortByKey(cases, spare);
+    if (cases.front().key == cases.back().key) {
         m.note = ScreenNote::SingleValue;
         return;
     }
@@ -85,7 +126,7 @@ void screenOne(const ScreenInput& in, int j, std::vector<Entry>& cases, std::vec
     for (std::size_t start = 0; start < cases.size();) {
         Run r{0.0, 0.0, 0.0, 0.0};
         std::size_t end = start;
-        for (; end < cases.size() && cases[end].value == cases[start].value; ++end)
+        for (; end < cases.size() && cases[end].key == cases[start].key; ++end)
             (cases[end].positive ? r.pos : r.neg) += cases[end].weight;
         posAbove -= r.pos;
         r.posComponent = (negBelow + 0.5 * r.neg) / totalNeg;
@@ -135,11 +176,11 @@ void SCREENMARKERS(const ScreenInput& input, MarkerScreen& result)
     // Each marker is one piece of work written into its own slot, so the
     // threads share nothing but the counter.
     auto work = [&input, &result, &next, k] {
-        std::vector<Entry> cases;
+        std::vector<Entry> cases, spare;
         std::vector<Run> runs;
         cases.reserve(static_cast<std::size_t>(std::max(0, input.n)));
         for (int j = next.fetch_add(1); j < k; j = next.fetch_add(1))
-            screenOne(input, j, cases, runs, result.markers[static_cast<std::size_t>(j)]);
+            screenOne(input, j, cases, spare, runs, result.markers[static_cast<std::size_t>(j)]);
     };
     const int threads = std::max(1, std::min(input.threads, k));
     std::vector<std::thread> helpers;

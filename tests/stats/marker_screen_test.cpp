@@ -158,6 +158,22 @@ TEST(MarkerScreen, SmallSampleWorkedByHand)
     EXPECT_NEAR(s.markers[0].seArea, se, 1e-15);
 }
 
+// Negative values sort below positive ones, and -0 is the same value as +0:
+// negatives -3, -0, 2 and positives 0, -1, 5 give 1.5 + 1 + 3 of 9 pairs.
+TEST(MarkerScreen, NegativeValuesAndSignedZeros)
+{
+    Table t;
+    t.n = 6;
+    t.columns = {{-3, -0.0, 2, 0.0, -1, 5}};
+    t.positive = {0, 0, 0, 1, 1, 1};
+    t.weight = {1, 1, 1, 1, 1, 1};
+    MarkerScreen s;
+    SCREENMARKERS(t.input(ScreenDirection::High), s);
+    EXPECT_NEAR(s.markers[0].area, 5.5 / 9.0, 1e-15);
+    const Brute b = bruteDeLong(t.columns[0], t.positive, t.weight, false);
+    EXPECT_NEAR(s.markers[0].seArea, b.se, 1e-15);
+}
+
 TEST(MarkerScreen, EitherDirectionTakesTheLargerAreaAndNamesIt)
 {
     const Table t = randomTable(80, 30, 5);
