@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -262,6 +265,30 @@ std::vector<int> chooseMarkers(const ScreenOptions& o)
     return markers;
 }
 
+// The markers' values of the run's cases into `columns`, a column a
+// marker, the markers shared among the threads. The cells of a case lie
+// together in the block: each thread takes tiles of a few cases over its
+// own markers, so that the cells read and the values written stay in the
+// cache.
+void gatherColumns(const std::vector<int>& cases, const std::vector<int>& markers, double* columns, int threads)
+{
+    const std::size_t n = cases.size(), k = markers.size();
+    const std::size_t parts = static_cast<std::size_t>(std::max(1, std::min<int>(threads, static_cast<int>(k))));
+    auto fill = [&](std::size_t part) {
+        const std::size_t first = k * part / parts, last = k * (part + 1) / parts;
+        constexpr std::size_t TILE = 64;
+        for (std::size_t from = 0; from < n; from += TILE) {
+            const std::size_t to = std::min(n, from + TILE);
+            for (std::size_t j = first; j < last; ++j)
+                for (std::size_t i = from; i < to; ++i) columns[j * n + i] = REALVM(cases[i], markers[j]);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t part = 1; part < parts; ++part) helpers.emplace_back(fill, part);
+    fill(0);
+    for (std::thread& t : helpers) t.join();
+}
+
 int failed(const Failure& f, ScreenReport& report, const ScreenOptions& o)
 {
     const std::string text = errorText(f.number, f.row);
@@ -358,22 +385,27 @@ int runScreen(const QStringList& arguments)
     const std::vector<int> markers = chooseMarkers(o);
     if (markers.empty()) return analyzeUsageError("no numeric variable is left to screen");
     const std::size_t n = cases.size();
-    std::vector<double> columns(markers.size() * n);
-    // Case by case: the cells of a case lie together in the block.
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = 0; j < markers.size(); ++j) columns[j * n + i] = REALVM(cases[i], markers[j]);
+    const int threads = loadThreads();
+    // Not zeroed: every value is written once, and the pages are first
+    // touched by the threads that fill them.
+    const std::unique_ptr<double[]> columns(new (std::nothrow) double[markers.size() * n]);
+    if (!columns) {
+        std::fprintf(stderr, "torvik-batch screen: no memory for the markers' values\n");
+        return 1;
+    }
+    gatherColumns(cases, markers, columns.get(), threads);
 
     ScreenInput input;
     input.n = static_cast<int>(n);
     for (std::size_t j = 0; j < markers.size(); ++j) {
-        input.columns.push_back(columns.data() + j * n);
+        input.columns.push_back(columns.get() + j * n);
         report.screen.names.push_back(GLOBAL_VAR.DATA.VAR_NAME[markers[j]].trimmed());
     }
     input.positive = isPositive.data();
     input.weight = weight.data();
     input.direction = report.screen.direction;
     input.z = INVNOR(report.confidence == 90 ? 0.95 : report.confidence == 99 ? 0.995 : 0.975);
-    input.threads = loadThreads();
+    input.threads = threads;
     SCREENMARKERS(input, report.screen.result);
 
     const bool anyFile = o.analysis.json || !o.csvOut.isEmpty() || !o.analysis.outDir.isEmpty();

@@ -1,4 +1,5 @@
-// torvik-batch screen run as a separate process on screen.csv: ten cases,
+// torvik-batch screen run as a separate process on screen.csv beside this
+// file (not among the corpus's inputs of tests/files): ten cases,
 // five negative and five positive, and markers worked out by hand. Over
 // all cases (positive value 1, high values positive) A's positives 5, 6, 7,
 // 3, 8 beat the negatives 1, 2, 3, 4, 2 in 23.5 of 25 pairs (0.94); B's
@@ -23,7 +24,7 @@
 
 namespace {
 
-const QString DATA = QStringLiteral(TORVIK_TEST_FILES "/analysis/screen.csv");
+const QString DATA = QStringLiteral(TORVIK_SCREEN_FILE);
 
 BatchOutcome batch(const QStringList& arguments, const QString& folder = {})
 {
