@@ -25,6 +25,7 @@
 #include <atomic>
 #include <cmath>
 #include <numeric>
+#include <system_error>
 #include <thread>
 
 #include "stats/nonparametric_area.h"
@@ -144,7 +145,14 @@ void shareReplicates(int B, int threads, const Work& work)
         for (int p; (p = nextPiece.fetch_add(1)) < pieces;) work(p * PIECE, std::min(B, (p + 1) * PIECE));
     };
     std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(run);
+    for (int t = 1; t < threads; ++t) {
+        // A thread the system will not give leaves its pieces to the others.
+        try {
+            pool.emplace_back(run);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
     run();
     for (std::thread& t : pool) t.join();
 }
