@@ -306,9 +306,9 @@ void ED_CHECKERROR(std::string& text)
     adjusted.leftAdjust();
     text = adjusted.str().substr(0, text.size());
     if (e.EDIT_ON_NAMES != 0)
-        CHECKNAME(text);
+        CHECKNAME(text, EDITOR_VAR.FOCUS_VAR);
     else
-        CHECKDATA(text);
+        CHECKDATA(text, EDITOR_VAR.FOCUS_VAR);
     if (g.ERROR_NUMBER != 0) {
         e.FOCUS_ROW = e.EDIT_ROW;
         e.FOCUS_COL = e.EDIT_COL;

@@ -230,7 +230,7 @@ int replacementFault(std::string& r, const Position& p)
     GlobalVar& g = GLOBAL_VAR;
     g.ERROR_NUMBER = 0;
     if (p.onNames != 0) {
-        CHECKNAME(r);
+        CHECKNAME(r, EDITOR_VAR.FOCUS_VAR);
         g.WARNING_NUMBER = 0;  // a name longer than 12 characters is cut without a word
         return g.ERROR_NUMBER;
     }
