@@ -8,6 +8,10 @@
 #include "editor/editor_window.h"
 #include "messages/messages.h"
 
+namespace {
+constexpr int HISTORY_NOT_WRITTEN = 148;
+}  // namespace
+
 int MA_EXIT()
 {
     if (EDITOR_VAR.EDITOR_OPEN != 0) {
@@ -22,6 +26,8 @@ int MA_EXIT()
     }
     RELEASEMEM();
     if (DELETETEMPBITMAPS() != 0) SHOERR(1);
-    if (WRITEHISTORY(HISTORY_FILE) != 0) SHOERR(1);
+    // Settings that cannot be kept (a read-only installation, a full disk)
+    // are no reason to end abnormally: the user's data were settled above.
+    if (WRITEHISTORY(FILE_SPEC.HISTORY_PATH) != 0) SHOERR(HISTORY_NOT_WRITTEN);
     return 0;
 }
