@@ -17,14 +17,20 @@ using namespace layer;
 
 namespace {
 
-// The nearest window, from the widget under the mouse outwards, that takes
-// dropped files; report windows in a frame hand them to the frame's window.
+// The window under the mouse, if it takes dropped files; a report window in
+// a frame hands them to the frame's window. The search stops at the edge of
+// a window: a dialog owned by the main window is not the main window.
 Window::Impl* dropTarget(QObject* o)
 {
-    for (auto* w = qobject_cast<QWidget*>(o); w; w = w->parentWidget())
+    for (auto* w = qobject_cast<QWidget*>(o); w; w = w->parentWidget()) {
         if (auto* d = dynamic_cast<TorvikDialog*>(w); d && d->impl()->dropCallback) return d->impl();
+        if (w->isWindow()) break;
+    }
     return nullptr;
 }
+
+// A file is not opened under a question the user has not answered yet.
+bool modalWindowOpen() { return QApplication::activeModalWidget() != nullptr; }
 
 QString firstLocalFile(const QMimeData* data)
 {
@@ -47,7 +53,7 @@ protected:
         if (!target) return false;
         auto* drop = static_cast<QDropEvent*>(e);
         const QString file = firstLocalFile(drop->mimeData());
-        if (file.isEmpty()) {
+        if (file.isEmpty() || modalWindowOpen()) {
             drop->ignore();
             return true;
         }
@@ -57,7 +63,7 @@ protected:
             QPointer<TorvikDialog> alive(target->dialog);
             const std::string path = ss(file);
             QTimer::singleShot(0, [alive, path] {
-                if (alive && alive->impl()->dropCallback) alive->impl()->dropCallback(path);
+                if (alive && alive->impl()->dropCallback && !modalWindowOpen()) alive->impl()->dropCallback(path);
             });
         }
         return true;

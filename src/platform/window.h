@@ -417,7 +417,8 @@ public:
     // own) goes to cb, the first one when several are dropped. cb runs once
     // the drop is over, from the event loop, so that the file manager that
     // started the drag is not held while cb asks its questions. Other drops
-    // (texts, remote addresses) are refused.
+    // (texts, remote addresses) are refused, and so is every file while a
+    // modal window waits for an answer.
     Window& onFileDrop(FileDropCallback cb);
     Window& openFlag(int& flag);   // bound to an open flag (see the header comment)
 

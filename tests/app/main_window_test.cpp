@@ -779,10 +779,12 @@ TEST_F(MainWindowTest, AFileDroppedOnTheEditorOrTheMainWindowIsOpened)
 }
 
 // What is not a local file is refused at the window and changes nothing:
-// a text, a remote address, and a file that is gone by the time of the drop
-// (error 5, as Open gives it).
+// a text, a remote address, a file while a modal window waits for its
+// answer, and a file that is gone by the time of the drop (error 5, as Open
+// gives it).
 TEST_F(MainWindowTest, ADropThatIsNoReadableLocalFileOpensNothing)
 {
+    const std::string sites = writeFile("sites.csv", kSites);
     MAINWIN();
     settle();
     TestUser user;
@@ -790,6 +792,17 @@ TEST_F(MainWindowTest, ADropThatIsNoReadableLocalFileOpensNothing)
     EXPECT_FALSE(dropOn(editorWidget(), {QUrl(QStringLiteral("https://www.ostrigal.example/data.csv"))}));
     settle();
     EXPECT_TRUE(user.shown().empty());
+
+    bool takenUnderTheAboutBox = true;
+    user.expect("About Torvik")
+        .check([&](LiveWindow&) {
+            takenUnderTheAboutBox = dropOn(editorWidget(), {QUrl::fromLocalFile(QString::fromStdString(sites))});
+        })
+        .press("Close");
+    ABOUTTORVIK();
+    settle();
+    EXPECT_FALSE(takenUnderTheAboutBox);
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 0);
 
     user.expect("Torvik Error Message").press("OK");
     EXPECT_TRUE(dropOn(editorWidget(), {QUrl::fromLocalFile(QString::fromStdString(folder() + "/gone.csv"))}));
