@@ -2,6 +2,7 @@
 
 #include "state/global_state.h"
 #include "app/history_file.h"
+#include "app/program_files.h"
 #include "platform/window.h"
 #include "app/temp_bitmaps.h"
 #include "data/dataset_store.h"
@@ -26,6 +27,7 @@ int MA_EXIT()
     }
     RELEASEMEM();
     if (DELETETEMPBITMAPS() != 0) SHOERR(1);
+    REMOVESESSIONFOLDER();
     // Settings that cannot be kept (a read-only installation, a full disk)
     // are no reason to end abnormally: the user's data were settled above.
     if (WRITEHISTORY(FILE_SPEC.HISTORY_PATH) != 0) SHOERR(HISTORY_NOT_WRITTEN);

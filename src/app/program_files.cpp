@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <algorithm>
+#include <cstdlib>
+#include <unistd.h>
 #include <vector>
 
 #include "app/history_file.h"
@@ -59,6 +60,7 @@ int FINDPROGRAMFILES(const std::string& programFolder)
     FileSpec& f = FILE_SPEC;
     f.HELP_PATH = HELP_FILE;
     f.HISTORY_PATH = HISTORY_FILE;
+    f.SESSION_FOLDER.clear();
     if (isFile(QString::fromLatin1(HISTORY_FILE))) return 0;  // a run folder
     const std::string share = installedDataFolder(programFolder);
     if (share.empty()) return 0;
@@ -77,5 +79,18 @@ int FINDPROGRAMFILES(const std::string& programFolder)
         setDefaultHistory(str(samples), userOutputFolder(), sampleFiles(samples));
         if (CREATEHISTORY(f.HISTORY_PATH) != 0) return 1;
     }
-    return QDir::setCurrent(cache) ? 0 : 1;
+    std::string session = (cache + QStringLiteral("/session-XXXXXX")).toStdString();
+    if (!::mkdtemp(session.data()) || !QDir::setCurrent(QString::fromStdString(session))) return 1;
+    f.SESSION_FOLDER = session;
+    return 0;
+}
+
+void REMOVESESSIONFOLDER()
+{
+    std::string& session = FILE_SPEC.SESSION_FOLDER;
+    if (session.empty()) return;
+    // A folder cannot go while it is the current one.
+    if (QDir::currentPath() == QString::fromStdString(session)) QDir::setCurrent(QDir::homePath());
+    ::rmdir(session.c_str());
+    session.clear();
 }

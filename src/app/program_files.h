@@ -18,9 +18,10 @@
 //     folder and the recent list, and for output the user's documents folder
 //     (their home folder when there is none), never a folder of the
 //     installation;
-//   - the temporary graph bitmaps go to $XDG_CACHE_HOME/torvik (~/.cache/
-//     torvik), which becomes the current folder, so that they never land in
-//     the folder the program was started from.
+//   - the temporary graph bitmaps go to a folder of this session's own under
+//     $XDG_CACHE_HOME/torvik (~/.cache/torvik), which becomes the current
+//     folder, so that they never land in the folder the program was started
+//     from, and two programs running at once do not share them.
 //
 // Neither: a run folder with its files missing, so that start-up reports the
 // first one missing (error 215, then 209) as it always has.
@@ -28,9 +29,14 @@
 #include <string>
 
 // Decides as above, for a program in `programFolder`, and sets
-// FILE_SPEC.HELP_PATH and FILE_SPEC.HISTORY_PATH. Returns 0, or 1 when an
-// installed program cannot make its folders or its first history file.
+// FILE_SPEC.HELP_PATH, HISTORY_PATH and SESSION_FOLDER. Returns 0, or 1 when
+// an installed program cannot make its folders or its first history file.
 int FINDPROGRAMFILES(const std::string& programFolder);
+
+// At the end of a session: an installed program's session folder, emptied
+// of the temporary bitmaps, is removed (a folder that still holds something
+// stays). Nothing for a run folder.
+void REMOVESESSIONFOLDER();
 
 // The folder of the installed help file and sample data for a program in
 // `programFolder` ("" when the program is not installed there).

@@ -122,6 +122,9 @@ struct FileSpec {
     // current folder (a run folder), or the places of an installed program.
     std::string HELP_PATH{HELP_FILE};
     std::string HISTORY_PATH{HISTORY_FILE};
+    // An installed program's folder of this session's temporary files, its
+    // current folder; empty for a run folder.
+    std::string SESSION_FOLDER;
 
     // --- the data-file reader (files/input_scan.h, files/input_load.h)
     int DATA_FILE = 0;        // handle of the open input file; 0 when none is open

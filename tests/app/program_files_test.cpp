@@ -78,8 +78,10 @@ TEST_F(ProgramFiles, AnInstalledProgramReadsFromItsPrefixAndKeepsTheHistoryInThe
     ASSERT_EQ(FINDPROGRAMFILES(bin()), 0);
     EXPECT_EQ(FILE_SPEC.HELP_PATH, share() + "/Torvik.chm");
     EXPECT_EQ(FILE_SPEC.HISTORY_PATH, history());
-    // The temporary graph bitmaps go to the user's cache, not where the program was started.
-    EXPECT_EQ(QDir::currentPath(), path("cache/torvik"));
+    // The temporary graph bitmaps go to a folder of the session's own in the
+    // user's cache, not where the program was started.
+    EXPECT_EQ(QFileInfo(QDir::currentPath()).path(), path("cache/torvik"));
+    EXPECT_EQ(QDir::currentPath().toStdString(), FILE_SPEC.SESSION_FOLDER);
     EXPECT_EQ(QFileInfo(QString::fromStdString(history())).size(), static_cast<qint64>(HISTORY_RECORD_BYTES));
 
     // The record of the defaults: the samples, output in the home folder
@@ -94,6 +96,27 @@ TEST_F(ProgramFiles, AnInstalledProgramReadsFromItsPrefixAndKeepsTheHistoryInThe
     EXPECT_EQ(EDITOR_VAR.EDITOR_X, 0);
     EXPECT_EQ(EDITOR_VAR.EDITOR_WIDTH, 0);
     EXPECT_TRUE(QDir(path("started-in")).isEmpty());
+}
+
+// Two programs at once do not share their temporary bitmaps; the folder of
+// each goes at the end of its session, once the bitmaps are deleted.
+TEST_F(ProgramFiles, EachSessionHasAFolderOfItsOwnRemovedAtItsEnd)
+{
+    ASSERT_EQ(FINDPROGRAMFILES(bin()), 0);
+    const std::string first = FILE_SPEC.SESSION_FOLDER;
+    ASSERT_EQ(FINDPROGRAMFILES(bin()), 0);
+    const std::string second = FILE_SPEC.SESSION_FOLDER;
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(first)).isDir());
+
+    REMOVESESSIONFOLDER();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(second)));
+    EXPECT_TRUE(FILE_SPEC.SESSION_FOLDER.empty());
+    // One that still holds something (a bitmap that could not be deleted) stays.
+    FILE_SPEC.SESSION_FOLDER = first;
+    std::ofstream(first + "/kept.txt") << "x";
+    REMOVESESSIONFOLDER();
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(first + "/kept.txt")));
 }
 
 TEST_F(ProgramFiles, OutputGoesToTheUsersDocumentsWhereTheyHaveThem)
@@ -140,6 +163,7 @@ TEST_F(ProgramFiles, ARunFolderOrAProgramOutsideAPrefixKeepsTheCurrentFolder)
         ASSERT_EQ(FINDPROGRAMFILES(c.programFolder), 0);
         EXPECT_EQ(FILE_SPEC.HELP_PATH, "Torvik.chm");
         EXPECT_EQ(FILE_SPEC.HISTORY_PATH, "Torvik.hst");
+        EXPECT_TRUE(FILE_SPEC.SESSION_FOLDER.empty());
         EXPECT_EQ(QDir::currentPath(), path("started-in"));
         EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(history())));
     }
