@@ -17,6 +17,9 @@
 
 #include "app/history_file.h"
 #include "app/program_files.h"
+#include "messages/help_contents.h"
+#include "platform/scripted_user.h"
+#include "platform/window.h"
 #include "state/global_state.h"
 
 namespace {
@@ -83,6 +86,16 @@ TEST_F(ProgramFiles, AnInstalledProgramReadsFromItsPrefixAndKeepsTheHistoryInThe
     EXPECT_EQ(QFileInfo(QDir::currentPath()).path(), path("cache/torvik"));
     EXPECT_EQ(QDir::currentPath().toStdString(), FILE_SPEC.SESSION_FOLDER);
     EXPECT_EQ(QFileInfo(QString::fromStdString(history())).size(), static_cast<qint64>(HISTORY_RECORD_BYTES));
+    {
+        // Help shows the installed file, with none in the current folder.
+        ScriptedUser user;
+        EXPECT_EQ(showHelpContents(), 2);
+        ASSERT_EQ(user.shown().size(), 1u);
+        EXPECT_EQ(user.shown()[0].kind, "help");
+        EXPECT_EQ(user.shown()[0].text, share() + "/Torvik.chm");
+        EXPECT_NE(helpWindow(), 0);
+        closeWindow(helpWindow());
+    }
 
     // The record of the defaults: the samples, output in the home folder
     // (there is no documents folder), the editor's geometry zero.
