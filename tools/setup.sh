@@ -12,7 +12,8 @@ PACKAGES=(
   fp-utils libchm-dev
   poppler-utils
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth x11-utils
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

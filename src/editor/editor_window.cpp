@@ -155,6 +155,7 @@ void EDITOR()
     w.statusLine(e.STATUS_TEXT.data(), 80);
     w.timer(500, ED_DRAGTICK);
     w.onClose(ED_EXITCHECK).openFlag(e.EDITOR_CONTROL);
+    w.onFileDrop(ED_OPENPATH);
     e.EDITOR_HANDLE = w.show();
 
     FILLRECENTMENU(e.RECENT_MENU, ED_OPENCB);

@@ -100,6 +100,8 @@ const Entry kErrors[] = {
           "not a file of data that can be read."},
     {147, "The help file, Torvik.chm, cannot be read. It may have been\n"
           "moved, deleted or damaged since Torvik started."},
+    {148, "Torvik could not write its history file, Torvik.hst. The folders\n"
+          "and the recent data files of this session were not kept."},
     {150, "At least two and at most eight Surrogates must be chosen\n"
           "for a comparison of ROC areas."},
     {151, "A Surrogate cannot be the Gold Standard or the grouping variable,\n"

@@ -32,6 +32,8 @@ class QScrollBar;
 
 // A callback of a window event: 0 lets the window close, > 0 keeps it open.
 using Callback = std::function<int()>;
+// Gets the path of a local file dropped on a window; returns as a Callback does.
+using FileDropCallback = std::function<int(const std::string& path)>;
 
 enum class Icon { None, Error, Exclamation, Information, Question };
 enum class Sound { Exclamation, Asterisk };
@@ -399,6 +401,14 @@ public:
                        const int* stateVar = nullptr, int enabledFrom = 1);
     Window& timer(int milliseconds, Callback cb);
     Window& onClose(Callback cb);  // 0 lets the window close
+    // A local file dropped anywhere on the window (its controls and the
+    // windows inside its frame included, unless they take drops of their
+    // own) goes to cb, the first one when several are dropped. cb runs once
+    // the drop is over, from the event loop, so that the file manager that
+    // started the drag is not held while cb asks its questions. Other drops
+    // (texts, remote addresses) are refused, and so is every file while a
+    // modal window waits for an answer.
+    Window& onFileDrop(FileDropCallback cb);
     Window& openFlag(int& flag);   // bound to an open flag (see the header comment)
 
     // The handle of the control added last (e.g. to give it the focus later).
@@ -539,6 +549,10 @@ void processEvents();
 // the window must have been shown with show()). Returns at once when w does
 // not exist.
 void runUntilClosed(WindowHandle w);
+// The folder that holds the running program.
+std::string programFolder();
+// Runs cb once from the event loop, after the events already waiting.
+void runSoon(std::function<void()> cb);
 // Ends the process at once, with no further shut-down.
 [[noreturn]] void exitProgramNow(int status);
 

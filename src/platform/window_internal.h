@@ -43,6 +43,7 @@ struct Window::Impl {
     std::deque<Menu> menus;
     Callback closeCallback;
     Callback moveCallback;
+    FileDropCallback dropCallback;
     int* openFlag = nullptr;
     bool modalRunning = false;
     bool shown = false;

@@ -71,6 +71,7 @@ const Listed kListed[] = {
     {F::Error, 145, R"(The requested file exists but cannot be read:\nyou do not have permission to read it.)"},
     {F::Error, 146, R"(The requested name is a folder (or a device),\nnot a file of data that can be read.)"},
     {F::Error, 147, R"(The help file, Torvik.chm, cannot be read. It may have been\nmoved, deleted or damaged since Torvik started.)"},
+    {F::Error, 148, R"(Torvik could not write its history file, Torvik.hst. The folders\nand the recent data files of this session were not kept.)"},
     {F::Error, 150, R"(At least two and at most eight Surrogates must be chosen\nfor a comparison of ROC areas.)"},
     {F::Error, 151, R"(A Surrogate cannot be the Gold Standard or the grouping variable,\nand each Surrogate can be chosen only once.)"},
     {F::Error, 152, R"(There are no useable cases for this comparison.\nEvery case has a missing Gold Standard or Surrogate value,\nor case selection criteria exclude every case.)"},
