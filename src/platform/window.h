@@ -391,7 +391,9 @@ public:
     // refresh(range) and refresh(position) move the bar without calling cb.
     Window& scrollBar(int page, int& range, int& position, Callback cb = {});
     // The same, horizontal or vertical, with the page size bound to a
-    // variable too (a grid whose visible part changes with the window).
+    // variable too (a grid whose visible part changes with the window). Here
+    // the range counts the positions: they run 0..range - 1, so the thumb
+    // dragged to the end stops where the grid can go.
     Window& scrollBar(bool vertical, int& page, int& range, int& position, Callback cb = {});
     // An edit box over the graphics region added last (hidden until shown).
     Window& editBox(EditBox& box, const FontSpec& font);
@@ -427,7 +429,8 @@ public:
     struct Impl;
 
 private:
-    Window& addScrollBar(QScrollBar* bar, int& range, int& position, Callback cb);
+    // The bar's positions run 0..range - shortOfRange.
+    Window& addScrollBar(QScrollBar* bar, int& range, int& position, Callback cb, int shortOfRange);
     Impl* impl_;  // owned by the widget; lives as long as it does
     // A shown window may be closed and deleted while this object lives; the
     // handle says whether it still exists.
@@ -520,6 +523,9 @@ struct Rect { int left = 0, top = 0, right = 0, bottom = 0; };
 bool workArea(Rect& area);
 // The outer rectangle of a window, or of a control, in screen coordinates.
 Rect outerRect(WindowHandle w);
+// The part of a control that the controls holding it let be seen (a region
+// larger than its viewport), in screen coordinates.
+Rect visibleRect(WindowHandle control);
 // Asks a window to close, as its close box does (its close callback may refuse).
 void closeWindow(WindowHandle w);
 

@@ -466,17 +466,17 @@ QScrollBar* makeScrollBar(bool vertical, int page, int* pageVar)
 
 Window& Window::scrollBar(bool vertical, int& page, int& range, int& position, Callback cb)
 {
-    return addScrollBar(makeScrollBar(vertical, 0, &page), range, position, std::move(cb));
+    return addScrollBar(makeScrollBar(vertical, 0, &page), range, position, std::move(cb), 1);
 }
 
 Window& Window::scrollBar(int page, int& range, int& position, Callback cb)
 {
-    return addScrollBar(makeScrollBar(true, page, nullptr), range, position, std::move(cb));
+    return addScrollBar(makeScrollBar(true, page, nullptr), range, position, std::move(cb), 0);
 }
 
-Window& Window::addScrollBar(QScrollBar* bar, int& range, int& position, Callback cb)
+Window& Window::addScrollBar(QScrollBar* bar, int& range, int& position, Callback cb, int shortOfRange)
 {
-    bar->setRange(0, std::max(0, range));
+    bar->setRange(0, std::max(0, range - shortOfRange));
     bar->setValue(position);
     int* pos = &position;
     int* max = &range;
@@ -486,10 +486,10 @@ Window& Window::addScrollBar(QScrollBar* bar, int& range, int& position, Callbac
         if (cb && cb() == 0) impl->closeWith(0);
     });
     QPointer<QScrollBar> p(bar);
-    bind(&range, bar, [p, max] {
+    bind(&range, bar, [p, max, shortOfRange] {
         if (!p) return;
         QSignalBlocker block(p);
-        p->setRange(0, std::max(0, *max));
+        p->setRange(0, std::max(0, *max - shortOfRange));
     });
     bind(&position, bar, [p, pos] {
         if (!p) return;

@@ -58,6 +58,10 @@ struct Window::Impl {
     QPointer<QWidget> initialFocus;
     bool positioned = false;
     int x = 0, y = 0;
+    // The outer size asked for by sizable(), until the frame is known: the
+    // window manager adds its frame after the window is shown.
+    bool outerSizePending = false;
+    int outerWidth = 0, outerHeight = 0;
     // Boxes, columns and pages being described: the rows (and, for a
     // column, the row) to go back to when each ends.
     std::vector<std::pair<QVBoxLayout*, QHBoxLayout*>> nesting;
@@ -91,6 +95,7 @@ struct Window::Impl {
     }
     bool allowClose();
     void closeWith(int number);
+    void fitOuterSize();
 };
 
 class TorvikDialog : public QDialog {
@@ -121,11 +126,13 @@ protected:
     void moveEvent(QMoveEvent* e) override
     {
         QDialog::moveEvent(e);
+        if (impl_->shown) impl_->fitOuterSize();
         if (impl_->shown && impl_->moveCallback) impl_->moveCallback();
     }
     void resizeEvent(QResizeEvent* e) override
     {
         QDialog::resizeEvent(e);
+        if (impl_->shown) impl_->fitOuterSize();
         if (impl_->shown && impl_->moveCallback) impl_->moveCallback();
     }
 

@@ -2,6 +2,7 @@
 // is given, so handles of controls exist before the window is shown.
 
 #include <QApplication>
+#include <algorithm>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
@@ -134,8 +135,23 @@ Window& Window::size(int width, int height)
 Window& Window::sizable(int width, int height)
 {
     impl_->outer->setSizeConstraint(QLayout::SetDefaultConstraint);
+    // The size is the outer one, frame included, as outerRect() reads it
+    // back: given as the inner size, a window kept and restored grew by its
+    // frame at every opening.
     impl_->dialog->resize(width, height);
+    impl_->outerSizePending = true;
+    impl_->outerWidth = width;
+    impl_->outerHeight = height;
     return *this;
+}
+
+void Window::Impl::fitOuterSize()
+{
+    if (!outerSizePending) return;
+    const QSize frame = dialog->frameGeometry().size() - dialog->size();
+    if (frame.width() <= 0 && frame.height() <= 0) return;  // no frame yet, or none at all
+    outerSizePending = false;
+    dialog->resize(std::max(1, outerWidth - frame.width()), std::max(1, outerHeight - frame.height()));
 }
 
 Window& Window::onMove(Callback cb)
