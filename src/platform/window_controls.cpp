@@ -116,7 +116,8 @@ Window& Window::button(const std::string& caption, Callback cb, Rgb colour, int 
     b->setAutoDefault(false);
     if (flags & Default) {
         b->setDefault(true);
-        impl_->initialFocus = b;
+        // A control named by initialFocus() keeps the focus it was given.
+        if (!impl_->initialFocusNamed) impl_->initialFocus = b;
     }
     Impl* impl = impl_;
     QObject::connect(b, &QPushButton::clicked, b, [impl, cb, number] {

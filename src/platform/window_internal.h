@@ -56,6 +56,7 @@ struct Window::Impl {
     std::string recordFamily, recordText;
     int recordNumber = 0;
     QPointer<QWidget> initialFocus;
+    bool initialFocusNamed = false;  // by initialFocus(), not by a default button
     bool positioned = false;
     int x = 0, y = 0;
     // The outer size asked for by sizable(), until the frame is known: the
@@ -98,6 +99,13 @@ struct Window::Impl {
     void fitOuterSize();
 };
 
+namespace layer {
+// A menu item's help text, highlighted in the window's menus, shown in the
+// window's status line (and the line's own text again after it). False for
+// any other event, or in a window without a status line.
+bool showStatusTip(QWidget* window, QEvent* e);
+}  // namespace layer
+
 class TorvikDialog : public QDialog {
 public:
     explicit TorvikDialog(Window::Impl* impl) : impl_(impl) {}
@@ -105,6 +113,7 @@ public:
     Window::Impl* impl() const { return impl_; }
 
 protected:
+    bool event(QEvent* e) override { return layer::showStatusTip(this, e) || QDialog::event(e); }
     void closeEvent(QCloseEvent* e) override
     {
         if (impl_->forceClose || impl_->allowClose()) {

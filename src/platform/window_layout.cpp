@@ -62,6 +62,9 @@ Window& Window::textColour(Rgb colour)
     impl_->foreground = colour;
     QPalette p = impl_->dialog->palette();
     p.setColor(QPalette::WindowText, toQColor(colour));
+    // A greyed check box, radio button or text is grey whatever the text
+    // colour: set for every state, the colour left greyed labels black.
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
     impl_->dialog->setPalette(p);
     return *this;
 }
@@ -398,6 +401,7 @@ WindowHandle Window::lastControl() const { return handleOf(impl_->last); }
 Window& Window::initialFocus()
 {
     impl_->initialFocus = impl_->last;
+    impl_->initialFocusNamed = true;
     return *this;
 }
 

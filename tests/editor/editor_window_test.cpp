@@ -15,13 +15,16 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
+#include <QtTest/QTest>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/history_file.h"
+#include "editor/editor_commands.h"
 #include "platform/layer_internal.h"
 
 namespace {
@@ -194,6 +197,112 @@ TEST_F(EditorTest, EveryToolbarButtonIsVisibleAtTheDefaultAndTheLeastWidth)
         }
         for (QToolButton* b : bar->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
             EXPECT_FALSE(b->isVisible()) << width << ": the overflow arrow is shown";
+    }
+}
+
+// A menu item's help text stands in the status line while the pointer is
+// on the item, and the line's own text comes back when the menu closes.
+TEST_F(EditorTest, AMenuItemsHelpTextIsShownInTheStatusLineWhileItIsHighlighted)
+{
+    load({"Age"}, "N", {{"34"}});
+    open();
+    const std::string own = status();
+    ASSERT_FALSE(own.empty());
+    QMenuBar* bar = editorWidget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    struct Item {
+        int menu;
+        const char* label;
+        const char* help;
+    };
+    for (const Item& item : {Item{0, "&New Data", "  Open a blank worksheet"},
+                             Item{0, "&Close", "  Close the data editor"},
+                             Item{1, "&Find/Replace (ctrl+f)", "  Find/Replace items in the worksheet"},
+                             Item{3, "&Main Window", "  View the main window"}}) {
+        QMenu* menu = bar->actions().at(item.menu)->menu();
+        ASSERT_NE(menu, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().at(item.menu)).center());
+        settle();
+        ASSERT_TRUE(menu->isVisible()) << item.label;
+        QAction* action = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == QLatin1String(item.label)) action = a;
+        ASSERT_NE(action, nullptr) << item.label;
+        QTest::mouseMove(menu, menu->actionGeometry(action).center());
+        settle();
+        EXPECT_EQ(status(), item.help) << item.label;
+        // Leaving the menu gives the line its own text back.
+        menu->hide();
+        settle();
+        EXPECT_EQ(status(), own) << item.label;
+    }
+}
+
+// The keys people press: ctrl+o and ctrl+s, named in their items; Escape
+// in the Find/Replace window, which has a close box; the Decimal Places
+// list has the keys when its dialog opens; the page keys and ctrl+Up/Down
+// commit a name typed on the name row.
+TEST_F(EditorTest, TheKeysPeoplePressDoWhatTheyExpect)
+{
+    // Without data ctrl+s does nothing, as its greyed item does.
+    open();
+    {
+        TestUser user;
+        keys("Ctrl+S");
+        EXPECT_TRUE(user.shown().empty());
+        user.expectOpenFile("Open an Input Data File:").cancel();
+        keys("Ctrl+O");
+    }
+    closeEditor();
+
+    load({"Age", "Sex"}, "NC", {{"34", "M"}, {"51", "F"}});
+    open();
+    QMenu* file = editorWidget()->findChild<QMenuBar*>()->actions().at(0)->menu();
+    std::vector<std::string> labels;
+    for (QAction* a : file->actions()) labels.push_back(a->text().toStdString());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "&Open Data (ctrl+o)"), labels.end());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "&Save Data (ctrl+s)"), labels.end());
+    {
+        TestUser user;
+        user.expectSaveFile("Save As").cancel();
+        keys("Ctrl+S");
+    }
+
+    keys("Ctrl+F");
+    ASSERT_LT(EDITOR_VAR.FIND_WINDOW_OPEN, 0);
+    userKeys("Esc", EDITOR_VAR.FIND_WINDOW_HANDLE);
+    settle();
+    EXPECT_EQ(EDITOR_VAR.FIND_WINDOW_OPEN, 0);
+    EXPECT_EQ(EDITOR_VAR.EDITOR_OPEN, 1);
+
+    // Down twice and Enter in the list: two decimals more.
+    const int decimals = GLOBAL_VAR.DATA.VAR_DECIMALS[1];
+    {
+        TestUser user;
+        user.expect("Decimal Places").check([](LiveWindow&) {
+            userKeys("Down");
+            userKeys("Down");
+            userKeys("Return");
+        });
+        DECIMALS();
+    }
+    EXPECT_EQ(GLOBAL_VAR.DATA.VAR_DECIMALS[1], decimals + 2);
+
+    struct Key {
+        const char* key;
+        const char* name;
+    };
+    for (const Key k : {Key{"PgDown", "Weight"}, Key{"PgUp", "Height"}, Key{"Ctrl+Down", "Pulse"},
+                        Key{"Ctrl+Up", "Group"}}) {
+        keys("Ctrl+Home");
+        keys("Up");
+        ASSERT_EQ(EDITOR_VAR.EDIT_ON_NAMES, 1);
+        type(k.name);
+        keys(k.key);
+        EXPECT_EQ(GLOBAL_VAR.DATA.VAR_NAME[1].trimmed(), k.name) << k.key;
+        EXPECT_TRUE(editTextEmpty()) << k.key;
+        EXPECT_EQ(EDITOR_VAR.EDIT_ON_NAMES, 1) << k.key;  // the focus stays on the name row
+        EXPECT_NE(status().find("A = " + std::string(k.name) + "   Type = Numeric"), std::string::npos) << status();
     }
 }
 
