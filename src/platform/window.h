@@ -458,8 +458,9 @@ public:
     // Shows the printer dialog (a script answers it with a PDF path or a
     // cancel, and may choose the paper). The paper is what the dialog chose;
     // a script that chose none gets the default printer's. False when the
-    // user cancelled.
-    bool open();
+    // user cancelled. The file it proposes for printing into is the last one
+    // printed into in this run, else print.pdf in `folder` (when given).
+    bool open(const std::string& folder = {});
     // Prints into a PDF file, without a dialog, on the default printer's
     // paper (the PDF engine's own where no printer is installed).
     bool openPdf(const std::string& path);
@@ -470,6 +471,11 @@ public:
     bool newPage();
     int pageWidth() const;
     int pageHeight() const;
+    // The printer's pixels per inch (0 while not open).
+    int resolution() const;
+    // The width of the lines and rectangles drawn after it, in printer
+    // pixels; 0, the default, is the thinnest line the printer draws.
+    void setLineWidth(int pixels);
     void text(int x, int y, const std::string& s, const FontSpec& font);
     std::pair<int, int> textSize(const std::string& s, const FontSpec& font) const;
     // Solid black lines and rectangle outlines.

@@ -145,7 +145,7 @@ bool printOutputItems(const PrintItems& items)
     const PrintItems& i = items;
     if (!(i.frequencies || i.probabilities || i.statistics || i.thresholds || i.rocGraph || i.ciPlot || i.comparison)) return false;
     Printer printer;
-    if (!printer.open()) return false;
+    if (!printer.open(FILE_SPEC.OUTPUT_FOLDER.trimmed())) return false;
     if (i.frequencies) MA_PRNOUT0(printer);
     if (i.probabilities) MA_PRNOUT1(printer);
     if (i.statistics) MA_PRNOUT2(printer);

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -304,6 +305,28 @@ TEST_F(EditorTest, TheKeysPeoplePressDoWhatTheyExpect)
         EXPECT_EQ(EDITOR_VAR.EDIT_ON_NAMES, 1) << k.key;  // the focus stays on the name row
         EXPECT_NE(status().find("A = " + std::string(k.name) + "   Type = Numeric"), std::string::npos) << status();
     }
+}
+
+// The printer dialog proposes the output folder at first, then the file
+// printed into last.
+TEST_F(EditorTest, PrintDataProposesTheOutputFolderThenTheLastFilePrintedInto)
+{
+    QTemporaryDir dir;
+    FILE_SPEC.OUTPUT_FOLDER = dir.path().toStdString();
+    load({"Age"}, "N", {{"34"}});
+    open();
+    const std::string first = dir.filePath("ages.pdf").toStdString();
+    std::vector<std::string> proposed;
+    for (const std::string& answer : {first, std::string()}) {
+        TestUser user;
+        if (answer.empty()) user.expectPrinter().cancel();
+        else user.expectPrinter().returns(answer);
+        ED_PRN();
+        for (const ShownRecord& r : user.shown())
+            if (r.kind == "printer") proposed.push_back(r.path);
+    }
+    EXPECT_EQ(proposed, (std::vector<std::string>{dir.filePath("print.pdf").toStdString(), first}));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(first)));
 }
 
 }  // namespace
