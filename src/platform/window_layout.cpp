@@ -2,7 +2,6 @@
 // is given, so handles of controls exist before the window is shown.
 
 #include <QApplication>
-#include <algorithm>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
@@ -14,6 +13,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/window_internal.h"
 
