@@ -124,6 +124,7 @@ TEST_F(EditorTest, TheColumnsCountedAsVisibleAreThoseTheGridShowsWhole)
         // Row 3 holds no focus box: its right grid lines are silver.
         const int y = 4 * e.ROW_HEIGHT + e.ROW_HEIGHT / 2;
         const int lastRight = e.LABEL_WIDTH + e.PAGE_COLUMNS * e.CELL_WIDTH;
+        // Seen, so a drag reaches it too: its automatic scroll starts there.
         ASSERT_TRUE(seenAt(shown, lastRight, y, c)) << size << ": column " << e.PAGE_COLUMNS << " is cut";
         EXPECT_EQ(c, silver) << size;
         EXPECT_FALSE(seenAt(shown, lastRight + e.CELL_WIDTH, y, c))
