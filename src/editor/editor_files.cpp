@@ -226,7 +226,7 @@ int ED_SAVAS()
 int ED_PRN()
 {
     Printer printer;
-    if (printer.open()) {
+    if (printer.open(FILE_SPEC.OUTPUT_FOLDER.trimmed())) {
         GLOBAL_VAR.ERROR_NUMBER = 0;
         PRINTDATA(printer);
         const bool printed = GLOBAL_VAR.ERROR_NUMBER == 0;

@@ -321,6 +321,7 @@ void GETFILEINFO()
     int names = 0;
     if (!rewindInput(*in) || !guessNames(*in, delimiter, names)) return;
     askFileStructure(delimiter, names);
+    if (GLOBAL_VAR.ERROR_NUMBER != 0) return;
     if (delimiter != ',' && delimiter != ' ' && delimiter != '\t') delimiter = '\0';
     FILE_SPEC.DELIMITER = delimiter;
     FILE_SPEC.NAMES_IN_FILE = names != 0 ? 1 : 0;

@@ -132,7 +132,9 @@ int READDATAFILE(const std::string& path)
     SHOMSG(5, 0, 0);
     GETFILEINFO();
     int error = GLOBAL_VAR.ERROR_NUMBER;
-    if (error != 0) {
+    if (error == OPEN_CANCELLED) {
+        CLOSEWAIT();
+    } else if (error != 0) {
         CLOSEWAIT();
         SHOERR(error, FILE_SPEC.LINE_NO, FILE_SPEC.LINE_POS);
     } else {

@@ -130,8 +130,8 @@ const Entry kErrors[] = {
           "in the same folder as the main Torvik program, Torvik.exe."},
     {210, "A required file, Salflibc.dll, could not be found. It must be\n"
           "in the same folder as the main Torvik program, Torvik.exe."},
-    {211, "Only plain text files with the .txt extension or bitmap files\n"
-          "with the .bmp extension can be opened for viewing."},
+    {211, "Only plain text files with the .txt extension or pictures with\n"
+          "the .bmp, .png, .svg or .pdf extension can be opened for viewing."},
     {213, "The file that you are trying to read contains invalid\n"
           "data. It must contain only plain text characters."},
     {214, "The Gold Standard cannot take on more than two unique values\n"

@@ -163,7 +163,7 @@ bool printOutputItems(const PrintItems& items)
 {
     if (!anyItem(items)) return false;
     Printer printer;
-    if (!printer.open()) return false;
+    if (!printer.open(FILE_SPEC.OUTPUT_FOLDER.trimmed())) return false;
     printItemsOn(printer, items);
     return true;
 }

@@ -88,7 +88,7 @@ const Listed kListed[] = {
     {F::Error, 208, R"(This probability must be > 0 and < 1.00.)"},
     {F::Error, 209, R"(A required file, Torvik.hst, could not be found. It must be\nin the same folder as the main Torvik program, Torvik.exe.)"},
     {F::Error, 210, R"(A required file, Salflibc.dll, could not be found. It must be\nin the same folder as the main Torvik program, Torvik.exe.)"},
-    {F::Error, 211, R"(Only plain text files with the .txt extension or bitmap files\nwith the .bmp extension can be opened for viewing.)"},
+    {F::Error, 211, R"(Only plain text files with the .txt extension or pictures with\nthe .bmp, .png, .svg or .pdf extension can be opened for viewing.)"},
     {F::Error, 213, R"(The file that you are trying to read contains invalid\ndata. It must contain only plain text characters.)"},
     {F::Error, 214, R"(The Gold Standard cannot take on more than two unique values\n(excluding missing data). See Case number {row} for example.)"},
     {F::Error, 215, R"(A required file, Torvik.chm, could not be found. It must be\nin the same folder as the main Torvik program, Torvik.exe.)"},
