@@ -249,7 +249,7 @@ void comparePaired(const int* order, const int* all)
                 drawCurve(j + 1, m, one.data(), neg.data(), pos.data(), style);
             }
         }
-        SHOMSG(5, 0, 0);
+        SHOMSG(PROGRESS_NOTICE, 0, 0);
     }
     CLOSEWAIT();
     if (!anyEstimated) {
@@ -327,7 +327,7 @@ void compareUnpaired(const int* order)
         anySe = anySe || se[j] >= 0.0;  // 0 is a standard error: the states are separated
         takeSegmentGroup(g);
         drawRocGraph(j + 1, K, X.data(), Y.data(), dPrime, b, status, style);
-        SHOMSG(5, 0, 0);
+        SHOMSG(PROGRESS_NOTICE, 0, 0);
     }
     CLOSEWAIT();
     if (!anySe) {
@@ -356,7 +356,7 @@ void runComparison(RunDecisions* decisions)
     r.EXCLUDED_CASES = 0;
     if (d.N_VARS < 1 || d.N_CASES < 1) return stop(13);
     if (const int e = choiceError()) return stop(e);
-    SHOMSG(5, 0, 0);
+    SHOMSG(PROGRESS_NOTICE, 0, 0);
 
     const int n = d.N_CASES;
     std::vector<int> order, all;
@@ -372,7 +372,7 @@ void runComparison(RunDecisions* decisions)
     if (GLOBAL_VAR.ERROR_NUMBER != 0) return;
     leaveOut(order.data(), comparedVariables());
     if (r.EXCLUDED_CASES >= n) return stop(152);
-    SHOMSG(5, 0, 0);
+    SHOMSG(PROGRESS_NOTICE, 0, 0);
     r.GROUP_COUNT = 0;
     if (TORVIK_VAR.SETTINGS.COMPARE_UNPAIRED == 1)
         compareUnpaired(order.data());

@@ -197,7 +197,7 @@ void runGroupsOf(RunDecisions* decisions)
     r.EXCLUDED_CASES = 0;
     if (d.N_VARS < 1 || d.N_CASES < 1) return stop(13);
     if (s.GOLD_VAR < 1 || s.SURROGATE_VAR < 1) return stop(217);
-    SHOMSG(5, 0, 0);
+    SHOMSG(PROGRESS_NOTICE, 0, 0);
 
     const int n = d.N_CASES;
     auto order = obtain<int>(n + 1);
@@ -216,7 +216,7 @@ void runGroupsOf(RunDecisions* decisions)
     auto values = obtain<double>(n + 1);
     auto nNeg = obtain<int>(n + 1);
     auto nPos = obtain<int>(n + 1);
-    SHOMSG(5, 0, 0);
+    SHOMSG(PROGRESS_NOTICE, 0, 0);
     r.GROUP_COUNT = 0;
     bool areaBelowHalf = false;
     const bool grouped = s.GROUP_VAR > 0;
@@ -254,7 +254,7 @@ void runGroupsOf(RunDecisions* decisions)
         used = m;
         int K = 0;
         CLASSIFY(m, K, values.get(), nNeg.get(), nPos.get(), r.LOW_VALUES_POSITIVE, s.MODEL_BINORMAL, s.MAX_CATEGORIES);
-        SHOMSG(5, 0, 0);
+        SHOMSG(PROGRESS_NOTICE, 0, 0);
         if (analyseGroup(group, K, values.get(), nNeg.get(), nPos.get(), last)) areaBelowHalf = true;
         ++group;
     }

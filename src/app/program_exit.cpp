@@ -18,7 +18,7 @@ int MA_EXIT()
     if (EDITOR_VAR.EDITOR_OPEN != 0) {
         setFocus(EDITOR_VAR.EDITOR_HANDLE);
         ED_EXIT();
-        if (EDITOR_VAR.EDITOR_OPEN != 0) return 2;
+        if (EDITOR_VAR.EDITOR_OPEN != 0) return KEEP_WINDOW_OPEN;
     }
     if (GLOBAL_VAR.WAIT_NOTICE != 0) CLOSEWAIT();
     if (GLOBAL_VAR.SPLASH_OPEN != 0) {

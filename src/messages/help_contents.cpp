@@ -11,5 +11,5 @@ constexpr int HELP_UNREADABLE = 147;
 int showHelpContents()
 {
     if (!openHelp(FILE_SPEC.HELP_PATH, "Help_Contents")) SHOERR(HELP_UNREADABLE);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }

@@ -32,6 +32,8 @@ class QScrollBar;
 
 // A callback of a window event: 0 lets the window close, > 0 keeps it open.
 using Callback = std::function<int()>;
+// What a callback returns to keep its window open (the program's own 2).
+constexpr int KEEP_WINDOW_OPEN = 2;
 // Gets the path of a local file dropped on a window; returns as a Callback does.
 using FileDropCallback = std::function<int(const std::string& path)>;
 

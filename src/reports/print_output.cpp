@@ -211,7 +211,7 @@ int MA_PRNOUT()
     w.button("OK", MA_PRNOUT_CB, GLOBAL_CON.GREEN, Default).indent(3).button("Cancel", {}, GLOBAL_CON.RED);
     w.centredRow();
     w.showModal();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int MA_PRNOUT_CB()

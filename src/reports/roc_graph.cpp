@@ -302,7 +302,7 @@ int ROCSCROLL()
 {
     const int group = TORVIK_VAR.PLOT_SCROLL_POS + 1;
     if (group <= TORVIK_VAR.PLOT_SCROLL_MAX && wasDrawn(group)) showGroupPicture(group);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int EXITPLOT() { return exitReportWindow(GLOBAL_VAR.ROC_WINDOW); }

@@ -91,7 +91,7 @@ bool saveReports()
     for (;;) {
         const std::string name = askOutputName("Save Textual Data As:", TEXT_FILTERS);
         if (name.empty()) return false;
-        SHOMSG(5, 0, 0);
+        SHOMSG(PROGRESS_NOTICE, 0, 0);
         OUTPUT_TEXT.clear();
         if (g.SAVE_FREQ == 1) MA_SAVOUT0();
         if (g.SAVE_PROB == 1) MA_SAVOUT1();
@@ -198,7 +198,7 @@ int MA_SAVOUT()
     w.check("Plot of Confidence Interval(s) for ROC Area", g.SAVE_CI, {}, &g.CI_WINDOW.hasReport).newline(3);
     w.button("OK", MA_SAVOUT_CB, GLOBAL_CON.GREEN, Default).button("Cancel", {}, GLOBAL_CON.RED).centredRow();
     w.showModal();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int MA_SAVOUT_CB()
