@@ -114,14 +114,10 @@ std::unique_ptr<char[]> readClipboard()
 
 // Stores 12 blanks into every cell of the block (a missing number, a blank
 // text), each change journalled, and repaints the block.
-void blankBlock(const CellBlock& b)
+void blankBlock(JournalOperation& op, const CellBlock& b)
 {
     for (int c = b.firstCase; c <= b.lastCase; ++c)
-        for (int v = b.firstVar; v <= b.lastVar; ++v) {
-            SAVEPRIORS(c, v);
-            PUTVIRTUAL(BLANKS, c, v);
-            SAVECHANGE(c, v);
-        }
+        for (int v = b.firstVar; v <= b.lastVar; ++v) op.record(c, v, [&] { PUTVIRTUAL(BLANKS, c, v); });
     repaintBlock();
 }
 
@@ -173,7 +169,7 @@ int pasteRefusal()
 // The cases and variables that the paste reaches beyond the data, their
 // cells blank and every change journalled. True when the last new variable
 // is the last one the block can hold.
-bool growForPaste()
+bool growForPaste(JournalOperation& op)
 {
     EditorVar& e = ed();
     Dataset& d = data();
@@ -182,11 +178,7 @@ bool growForPaste()
         const int oldCases = d.N_CASES;
         d.N_CASES = lastCase;
         for (int c = oldCases + 1; c <= lastCase; ++c)
-            for (int v = 1; v <= d.N_VARS; ++v) {
-                SAVEPRIORS(c, v);
-                PUTVIRTUAL(BLANKS, c, v);
-                SAVECHANGE(c, v);
-            }
+            for (int v = 1; v <= d.N_VARS; ++v) op.record(c, v, [&] { PUTVIRTUAL(BLANKS, c, v); });
     }
     const int lastVar = e.FOCUS_VAR + e.CLIP_COLS - 1;
     bool atCapacity = false;
@@ -196,15 +188,11 @@ bool growForPaste()
         for (int v = oldVars + 1; v <= lastVar; ++v) {
             // A gap between the old last variable and the block is numeric.
             const char type = v < e.FOCUS_VAR ? 'N' : e.CLIP_TYPES[static_cast<std::size_t>(v - e.FOCUS_VAR)];
-            SAVEPRIORS(0, v);
-            d.VAR_NAME[v] = genericName(v).c_str();
-            d.VAR_TYPE[v] = type;
-            SAVECHANGE(0, v);
-            for (int c = 1; c <= d.N_CASES; ++c) {
-                SAVEPRIORS(c, v);
-                PUTVIRTUAL(BLANKS, c, v);
-                SAVECHANGE(c, v);
-            }
+            op.record(0, v, [&] {
+                d.VAR_NAME[v] = genericName(v).c_str();
+                d.VAR_TYPE[v] = type;
+            });
+            for (int c = 1; c <= d.N_CASES; ++c) op.record(c, v, [&] { PUTVIRTUAL(BLANKS, c, v); });
             if (v == d.MAX_VARS) atCapacity = true;
         }
     }
@@ -231,14 +219,15 @@ int ED_CUT()
     if (!copyBlock()) return 2;
     EditorVar& e = ed();
     // The clipboard is written before the journal's operation begins, so that
-    // a clipboard that cannot be used leaves the journal untouched.
-    SAVEPRIORPARMS();
-    blankBlock(commandBlock());
+    // a clipboard that cannot be used leaves the journal untouched. The
+    // notice that the copy put up stays until the operation is closed.
+    JournalOperation op(JournalOperation::WithNotice);
+    op.begin();
+    blankBlock(op, commandBlock());
     e.DATA_CHANGED = 1;
     enablePaste();
     UPDATEINFOBAR();
-    SAVECURRPARMS();
-    CLOSEWAIT();
+    op.commit();
     return 2;
 }
 
@@ -253,14 +242,14 @@ int ED_PASTE()
         SHOERR(refusal);
         return 2;
     }
-    SHOMSG(5, 0, 0);
+    JournalOperation op(JournalOperation::WithNotice);
     const std::unique_ptr<char[]> records = readClipboard();
     if (!records) {
         refuseClipboard();
         return 2;
     }
-    SAVEPRIORPARMS();
-    const bool atCapacity = growForPaste();
+    op.begin();
+    const bool atCapacity = growForPaste(op);
     const char* record = records.get();
     for (int r = 1; r <= e.CLIP_ROWS; ++r)
         for (int col = 1; col <= e.CLIP_COLS; ++col, record += RECORD) {
@@ -268,9 +257,7 @@ int ED_PASTE()
             // The store's no-text form (code 0, then blanks) is an empty cell.
             std::string text(record, RECORD);
             if (text[0] == '\0') text = BLANKS;
-            SAVEPRIORS(c, v);
-            PUTVIRTUAL(text, c, v);
-            SAVECHANGE(c, v);
+            op.record(c, v, [&] { PUTVIRTUAL(text, c, v); });
         }
     repaintAllCells();
     e.FOCUS_ON_NAMES = 0;
@@ -278,8 +265,7 @@ int ED_PASTE()
     e.FOCUS_COL = e.FOCUS_VAR - e.HSCROLL_POS;
     SETFOCUSBOX();
     e.DATA_CHANGED = 1;
-    SAVECURRPARMS();
-    CLOSEWAIT();
+    op.commit();
     if (atCapacity) SHOWRN(101);
     return 2;
 }
@@ -291,12 +277,11 @@ int ED_DELETESELECTION()
     auto inData = [&](int c, int v) { return c >= 1 && c <= d.N_CASES && v >= 1 && v <= d.N_VARS; };
     if (e.EDIT_ON_NAMES != 0 || !inData(e.FOCUS_CASE, e.FOCUS_VAR) || !inData(e.SEL_END_CASE, e.SEL_END_VAR))
         return 2;
-    SHOMSG(5, 0, 0);
-    SAVEPRIORPARMS();
-    blankBlock(commandBlock());
+    JournalOperation op(JournalOperation::WithNotice);
+    op.begin();
+    blankBlock(op, commandBlock());
     e.DATA_CHANGED = 1;
     UPDATEINFOBAR();
-    SAVECURRPARMS();
-    CLOSEWAIT();
+    op.commit();
     return 2;
 }

@@ -6,12 +6,7 @@
 
 #include <string>
 
-class Window;
 struct MouseEvent;
-
-// Binds the grid's keys (Escape, Enter, Tab, the arrows with Shift and Ctrl,
-// Home, End, the page keys, ctrl+f/c/x/v/z/y) as accelerators of the editor.
-void bindEditorKeys(Window& editor);
 
 // EDIT_TEXT: empty means its first character is code 0; clearing writes code
 // 0 and 99 blanks, empties the edit box and hides it.

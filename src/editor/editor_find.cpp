@@ -240,17 +240,17 @@ int replacementFault(std::string& r, const Position& p)
     return 118;
 }
 
-void store(const std::string& r, const Position& p)
+void store(JournalOperation& op, const std::string& r, const Position& p)
 {
     Dataset& d = data();
-    SAVEPRIORS(p.c, p.v);
-    if (p.onNames != 0) {
-        Name12 name(leftAdjust(r).substr(0, 12));
-        d.VAR_NAME[p.v] = name;
-    } else {
-        PUTVIRTUAL(r, p.c, p.v);
-    }
-    SAVECHANGE(p.c, p.v);
+    op.record(p.c, p.v, [&] {
+        if (p.onNames != 0) {
+            Name12 name(leftAdjust(r).substr(0, 12));
+            d.VAR_NAME[p.v] = name;
+        } else {
+            PUTVIRTUAL(r, p.c, p.v);
+        }
+    });
     if (p.onNames != 0)
         paintNameCell(p.v - ed().HSCROLL_POS);
     else
@@ -315,7 +315,11 @@ int FIND_CB()
     return 2;
 }
 
-int RPL_CB()
+namespace {
+
+// Replace at the focus, recorded in `op`: its own operation for Replace, the
+// one of the whole run for Replace all.
+int replaceAtFocus(JournalOperation& op)
 {
     EditorVar& e = ed();
     GlobalVar& g = GLOBAL_VAR;
@@ -352,14 +356,21 @@ int RPL_CB()
         }
         return 2;
     }
-    if (!allMode || e.REPLACE_COUNT == 0) SAVEPRIORPARMS();
-    store(r, p);
-    if (!allMode) SAVECURRPARMS();
+    store(op, r, p);
+    if (!allMode) op.commit();
     e.DATA_CHANGED = 1;
     UPDATEINFOBAR();
     showGrid();
     if (!allMode) bringFindToTop();
     return 2;
+}
+
+}  // namespace
+
+int RPL_CB()
+{
+    JournalOperation op;
+    return replaceAtFocus(op);
 }
 
 int RPLALL_CB()
@@ -379,6 +390,8 @@ int RPLALL_CB()
     e.REPLACE_ALL_MODE = 1;
     e.REPLACE_COUNT = 0;
     SHOMSG(5, 0, 0);
+    // All the replacements of one Replace all are undone together.
+    JournalOperation op;
     keepHistory(e.FIND_TEXT, e.FIND_LIST);
     keepHistory(e.REPLACE_TEXT, e.REPLACE_LIST);
     const std::string t = itemText(e.FIND_TEXT);
@@ -395,7 +408,7 @@ int RPLALL_CB()
         if (e.FOUND == 0) break;
         const Position p = focusPosition();
         if (started && samePosition(start, p)) break;
-        RPL_CB();
+        replaceAtFocus(op);
         if (g.ERROR_NUMBER != 0) break;
         ++e.REPLACE_COUNT;
         if (!started && matches(t, e.MATCH_CASE, p, textLength(t))) {
@@ -408,8 +421,7 @@ int RPLALL_CB()
     g.ERROR_NUMBER = 0;  // a refusal only ended the run
     resettleFocus();
     SHOMSG(126 + messageOffset(), e.REPLACE_COUNT, 1);
-    // All the replacements of one Replace all are undone together.
-    if (e.REPLACE_COUNT > 0) SAVECURRPARMS();
+    op.commit();
     bringFindToTop();
     return 2;
 }

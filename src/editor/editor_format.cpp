@@ -34,13 +34,11 @@ void okAndCancel(Window& w, Callback ok)
 }
 
 // One variable's decimals, journalled as its own change (see the header).
-void setDecimals(int v, int decimals)
+void setDecimals(JournalOperation& op, int v, int decimals)
 {
     Dataset& d = data();
     if (d.VAR_DECIMALS[v] == decimals) return;
-    SAVEPRIORS(DECIMALS_CASE, v);
-    d.VAR_DECIMALS[v] = decimals;
-    SAVECHANGE(DECIMALS_CASE, v);
+    op.record(DECIMALS_CASE, v, [&] { d.VAR_DECIMALS[v] = decimals; });
 }
 
 bool inBlock(int c, int v)
@@ -78,17 +76,17 @@ std::string asCharacter(int k, int v)
 
 // Every cell of variable v turned from type `from` to type `to`, each one
 // change record; the cells beyond N_VARS are outside the data and hold nothing.
-void convertCells(int v, char from, char to)
+void convertCells(JournalOperation& op, int v, char from, char to)
 {
     Dataset& d = data();
     const int cases = v <= d.N_VARS ? d.N_CASES : 0;
     for (int k = 1; k <= cases; ++k) {
         d.VAR_TYPE[v] = from;
-        SAVEPRIORS(k, v);
-        const std::string t = from == 'N' ? asCharacter(k, v) : GETVIRTUAL(k, v);
-        d.VAR_TYPE[v] = to;
-        PUTVIRTUAL(t, k, v);
-        SAVECHANGE(k, v);
+        op.record(k, v, [&] {
+            const std::string t = from == 'N' ? asCharacter(k, v) : GETVIRTUAL(k, v);
+            d.VAR_TYPE[v] = to;
+            PUTVIRTUAL(t, k, v);
+        });
         paintDataCell(k, v, 0);
     }
     d.VAR_TYPE[v] = to;
@@ -96,13 +94,14 @@ void convertCells(int v, char from, char to)
 
 void changeType(int v, char from, char to)
 {
-    SAVEPRIORPARMS();
-    convertCells(v, from, to);
+    JournalOperation op;
+    op.begin();
+    convertCells(op, v, from, to);
     UPDATEINFOBAR();
     ed().DATA_CHANGED = 1;
     showGrid();
     focusGrid();
-    SAVECURRPARMS();
+    op.commit();
 }
 
 }  // namespace
@@ -133,9 +132,10 @@ int DECIMALCB()
     EditorVar& e = ed();
     const Dataset& d = data();
     const int decimals = std::clamp(e.DECIMALS_CHOICE, 1, LIST_ENTRIES) - 1;
-    SAVEPRIORPARMS();
+    JournalOperation op;
+    op.begin();
     if (e.DECIMALS_TO_ALL == 1) {
-        for (int v = 1; v <= MAX_VARS_LIMIT; ++v) setDecimals(v, decimals);
+        for (int v = 1; v <= MAX_VARS_LIMIT; ++v) setDecimals(op, v, decimals);
         for (int c = 1; c <= e.DRAWN_COLUMNS; ++c) {
             const int v = e.HSCROLL_POS + c;
             if (v <= d.N_VARS && d.VAR_TYPE[v] == 'N') repaintColumn(v);
@@ -145,13 +145,13 @@ int DECIMALCB()
         const int last = e.SELECTION_ON != 0 ? std::max(e.FOCUS_VAR, e.SEL_END_VAR) : e.FOCUS_VAR;
         for (int v = std::max(first, 1); v <= std::min(last, MAX_VARS_LIMIT); ++v) {
             if (d.VAR_TYPE[v] != 'N') continue;
-            setDecimals(v, decimals);
+            setDecimals(op, v, decimals);
             repaintColumn(v);
         }
     }
     showGrid();
     focusGrid();
-    SAVECURRPARMS();
+    op.commit();
     return 0;
 }
 

@@ -173,7 +173,6 @@ void DATAFRAME(Window& editor)
     editor.editBox(cellEditBox(), gridFont());
     e.EDIT_BOX_HANDLE = cellEditBox().handle();
     cellEditBox().onKey([] { ED_EDBOX_CB(); });
-    bindEditorKeys(editor);
 }
 
 void ED_STARTUP()

@@ -549,3 +549,28 @@ void EMPTYJOURNAL()
     ed().CHANGE_COUNT = 0;
     emptyFile();
 }
+
+JournalOperation::JournalOperation(Notice notice) : notice_(notice)
+{
+    if (notice_ == WithNotice) SHOMSG(5, 0, 0);
+}
+
+JournalOperation::~JournalOperation()
+{
+    if (begun_) commit();
+}
+
+void JournalOperation::begin()
+{
+    if (begun_ || committed_) return;
+    begun_ = true;
+    SAVEPRIORPARMS();
+}
+
+void JournalOperation::commit()
+{
+    if (committed_) return;
+    committed_ = true;
+    if (begun_) SAVECURRPARMS();
+    if (notice_ == WithNotice) CLOSEWAIT();
+}
