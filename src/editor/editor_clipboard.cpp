@@ -23,15 +23,14 @@ constexpr int CLIPBOARD_NOT_USABLE = 142;
 constexpr std::size_t RECORD = CELL_BYTES;
 const std::string BLANKS(RECORD, ' ');
 
-ClipboardFault g_fault = ClipboardFault::None;
-
 EditorVar& ed() { return EDITOR_VAR; }
 Dataset& data() { return GLOBAL_VAR.DATA; }
 
 bool faultHits(ClipboardFault kind)
 {
-    if (g_fault != kind) return false;
-    g_fault = ClipboardFault::None;
+    int& armed = EDITOR_VAR.CLIPBOARD_FAULT;
+    if (armed != static_cast<int>(kind)) return false;
+    armed = static_cast<int>(ClipboardFault::None);
     return true;
 }
 
@@ -204,7 +203,7 @@ bool growForPaste(JournalOperation& op)
 
 }  // namespace
 
-void injectClipboardFault(ClipboardFault fault) { g_fault = fault; }
+void injectClipboardFault(ClipboardFault fault) { EDITOR_VAR.CLIPBOARD_FAULT = static_cast<int>(fault); }
 
 int ED_COPY()
 {

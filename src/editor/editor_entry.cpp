@@ -27,10 +27,6 @@ constexpr int KEY_F1 = 112;
 constexpr int KEY_LAST_FUNCTION = 127;
 constexpr std::size_t ENTRY_LIMIT = 50;
 
-// The handler that a press started, so that the rest of a drag goes on
-// with it wherever the pointer wanders (0: no drag).
-int dragShape = 0;
-
 // Reads the edit box into EDIT_TEXT and its information block.
 void syncEditText()
 {
@@ -470,19 +466,19 @@ int ED_MOUSEINFO(const MouseEvent& m)
     setCursorByZone();
     if (e.MOUSE_FLAGS != 1 && e.MOUSE_FLAGS != 5) {
         releaseMouse();
-        dragShape = 0;
+        ed().DRAG_SHAPE = 0;
         return 2;
     }
     if (!committed()) return 2;
     // A drag goes on with the handler its press started.
-    const int shape = (previous == 1 && dragShape != 0) ? dragShape : e.CURSOR_SHAPE;
+    const int shape = (previous == 1 && ed().DRAG_SHAPE != 0) ? ed().DRAG_SHAPE : e.CURSOR_SHAPE;
     switch (shape) {
     case 1: ED_CLICKEDCELL(previous); break;
     case 2: ED_CLICKEDCOL(previous); break;
     case 3: ED_CLICKEDROW(previous); break;
     default: ED_CLICKEDALL(previous); break;
     }
-    if (previous <= 0) dragShape = e.MOUSE_FLAGS == 1 ? shape : 0;
+    if (previous <= 0) ed().DRAG_SHAPE = e.MOUSE_FLAGS == 1 ? shape : 0;
     return 2;
 }
 
@@ -490,8 +486,8 @@ int ED_DRAGTICK()
 {
     // The capture brings the release here wherever it happens, so the flags
     // of the last event say whether the button is still down.
-    if (dragShape == 0 || ed().MOUSE_FLAGS != 1) return 2;
-    dragBy(dragShape, true);
+    if (ed().DRAG_SHAPE == 0 || ed().MOUSE_FLAGS != 1) return 2;
+    dragBy(ed().DRAG_SHAPE, true);
     return 2;
 }
 

@@ -49,7 +49,19 @@ Position focusPosition()
 // Where FOUND was last set to 1. Replace takes FOUND on trust only while the
 // focus is still there: after a click elsewhere it checks the new focus cell
 // rather than overwrite a value that was never matched.
-Position foundAt;
+Position foundAt()
+{
+    const EditorVar& e = ed();
+    return {e.FOUND_CASE, e.FOUND_VAR, e.FOUND_ON_NAMES};
+}
+
+void setFoundAt(const Position& p)
+{
+    EditorVar& e = ed();
+    e.FOUND_CASE = p.c;
+    e.FOUND_VAR = p.v;
+    e.FOUND_ON_NAMES = p.onNames;
+}
 
 void bringFindToTop() { bringToTop(ed().FIND_WINDOW_HANDLE); }
 
@@ -305,7 +317,7 @@ int FIND_CB()
     const std::string t = itemText(e.FIND_TEXT);
     const int step = e.DIRECTION_BACKWARD == 1 ? -1 : 1;
     e.FOUND = searchFrom(searchScope(step), step, e.WRAP_SEARCH == 1, t, textLength(t)) ? 1 : 0;
-    if (e.FOUND == 1) foundAt = focusPosition();
+    if (e.FOUND == 1) setFoundAt(focusPosition());
     if (allMode) return 2;
     if (e.FOUND == 0) {
         SHOMSG(111 + messageOffset(), 0, 1);
@@ -337,14 +349,14 @@ int replaceAtFocus(JournalOperation& op)
         if (!allMode) bringFindToTop();
         return 2;
     }
-    if (e.FOUND == 0 || !samePosition(foundAt, p)) {
+    if (e.FOUND == 0 || !samePosition(foundAt(), p)) {
         const std::string t = itemText(e.FIND_TEXT);
         e.FOUND = CHECKFORMATCH(t, e.MATCH_CASE, p.c, p.v, p.onNames, textLength(t));
         if (e.FOUND == 0) {
             if (!allMode) bringFindToTop();
             return 2;
         }
-        foundAt = p;
+        setFoundAt(p);
     }
     const int fault = replacementFault(r, p);
     if (fault != 0) {

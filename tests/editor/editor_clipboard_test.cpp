@@ -383,6 +383,35 @@ TEST_F(EditorTest, CopyCutAndPasteOnTheNameRowOrAnEmptyClipboardAreRefused)
 
 // ------------------------------------------------------------ the mend
 
+// What one test (or one run of the editor) leaves armed or half-written is
+// gone after resetGlobalState: a clipboard fault and a journal fault never
+// met, and journal records of an operation that was never closed.
+TEST_F(EditorTest, AResetLeavesNoFaultArmedAndNoJournalRecordPending)
+{
+    injectClipboardFault(ClipboardFault::Write);
+    injectJournalFault(JournalFault::Write, 0);
+    SAVEPRIORPARMS();
+    SAVEPRIORS(1, 1);
+    SAVECHANGE(1, 1);
+    TearDown();
+    SetUp();
+
+    load({"Age"}, "N", {{"34"}, {"51"}});
+    open();
+    TestUser user;
+    click(1, 1);
+    ED_COPY();
+    EXPECT_EQ(EDITOR_VAR.CLIP_COLS, 1);
+    click(2, 1);
+    type("7");
+    keys("Return");
+    EXPECT_EQ(EDITOR_VAR.OP_COUNT, 1);
+    EXPECT_EQ(EDITOR_VAR.UNDO_ENABLED, 1);
+    ED_UNDO();
+    EXPECT_EQ(REALVM(2, 1), 51.0);
+    EXPECT_TRUE(user.shown().empty());
+}
+
 TEST_F(EditorTest, AClipboardThatCannotBeUsedRefusesTheCommandAndChangesNothing)
 {
     load({"Age", "Sex"}, "NC", {{"34", "M"}, {"51", "F"}});
