@@ -7,6 +7,8 @@
 #include <string>
 
 #include "data/dataset_store.h"
+#include "data/number_format.h"
+#include "data/value_text.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_entry.h"
 #include "editor/editor_grid.h"
@@ -63,10 +65,20 @@ std::string trimmedText(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// Writes the block's display texts into the clipboard, row by row, and sets
-// CLIP_COLS, CLIP_ROWS and CLIP_TYPES; `desktop` gets the same cells as
-// tab-separated lines. False when the clipboard could not be used; the
-// caller then refuses the command.
+// A number as the desktop clipboard's text: the form saving writes (15
+// significant digits), "." when missing.
+std::string savedNumberText(double x)
+{
+    char text[FLOAT_TEXT_ROOM];
+    return trimBoth(std::string_view(text, floatText(x, text)));
+}
+
+// Writes the block into the clipboard, row by row, and sets CLIP_COLS,
+// CLIP_ROWS and CLIP_TYPES: a character cell as its 12 bytes, a numeric one
+// as its number's 8 bytes, so that a paste keeps the value and not the
+// decimals the grid shows. `desktop` gets the same cells as tab-separated
+// lines, numbers in the form saving writes. False when the clipboard could
+// not be used; the caller then refuses the command.
 bool fillClipboard(const CellBlock& b, std::string& desktop)
 {
     const Dataset& d = data();
@@ -83,10 +95,18 @@ bool fillClipboard(const CellBlock& b, std::string& desktop)
     std::string row(RECORD * static_cast<std::size_t>(b.columns()), ' ');
     for (int c = b.firstCase; c <= b.lastCase; ++c) {
         for (int v = b.firstVar; v <= b.lastVar; ++v) {
-            const std::string text = GETVIRTUAL(c, v);
-            std::memcpy(&row[RECORD * static_cast<std::size_t>(v - b.firstVar)], text.data(), RECORD);
+            char* record = &row[RECORD * static_cast<std::size_t>(v - b.firstVar)];
             if (v > b.firstVar) desktop += '\t';
-            desktop += trimmedText(text);
+            if (d.VAR_TYPE[v] == 'C') {
+                const std::string text = GETVIRTUAL(c, v);
+                std::memcpy(record, text.data(), RECORD);
+                desktop += trimmedText(text);
+            } else {
+                const double x = REALVM(c, v);
+                std::memset(record, 0, RECORD);
+                std::memcpy(record, &x, sizeof x);
+                desktop += savedNumberText(x);
+            }
         }
         desktop += '\n';
         if (faultHits(ClipboardFault::Write) || std::fwrite(row.data(), 1, row.size(), f) != row.size()) return false;
@@ -253,6 +273,12 @@ int ED_PASTE()
     for (int r = 1; r <= e.CLIP_ROWS; ++r)
         for (int col = 1; col <= e.CLIP_COLS; ++col, record += RECORD) {
             const int c = e.FOCUS_CASE + r - 1, v = e.FOCUS_VAR + col - 1;
+            if (e.CLIP_TYPES[static_cast<std::size_t>(col - 1)] != 'C') {
+                double x = 0.0;
+                std::memcpy(&x, record, sizeof x);
+                op.record(c, v, [&] { PUTNUMBERS(&x, 1, c, v); });
+                continue;
+            }
             // The store's no-text form (code 0, then blanks) is an empty cell.
             std::string text(record, RECORD);
             if (text[0] == '\0') text = BLANKS;

@@ -1,10 +1,13 @@
 #include "editor/editor_format.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "data/dataset_store.h"
+#include "data/number_format.h"
+#include "data/value_text.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_grid.h"
 #include "editor/journal.h"
@@ -64,14 +67,52 @@ void repaintColumn(int v)
     }
 }
 
-// The display text of a numeric cell as a character value: what the grid
-// shows, a missing value (or one no form can show) as a blank.
+// A number in a character value's 12 characters: the text saving writes,
+// or, where that is longer, as many of its digits as fit, rounded.
+std::string characterForm(double x)
+{
+    char buffer[FLOAT_TEXT_ROOM];
+    const std::string saved = trimBoth(std::string_view(buffer, floatText(x, buffer)));
+    const int room = int(CHAR_VALUE_LENGTH);
+    if (int(saved.size()) <= room) return saved;
+    // The most decimals that fit, without the zeros that end them (one kept
+    // after the point, as saving writes "100.0").
+    auto fixedIn = [](double value, int width) -> std::string {
+        for (int d = width - 2; d >= 1; --d) {
+            const std::string f = formatFixed(value, width, d);
+            if (fieldOverflowed(f)) continue;
+            std::string t = trimBoth(f);
+            t.erase(t.find_last_not_of('0') + 1);
+            if (t.back() == '.') t += '0';
+            return t;
+        }
+        const std::string whole = formatInteger(std::llround(value), width);
+        return fieldOverflowed(whole) ? std::string() : trimBoth(whole);
+    };
+    const std::size_t e = saved.find('E');
+    if (e != std::string::npos) {
+        // The mantissa rounded into the room its exponent leaves.
+        double mantissa = 0.0;
+        isNumericText(saved.substr(0, e), &mantissa);
+        return fixedIn(mantissa, room - int(saved.size() - e)) + saved.substr(e);
+    }
+    const std::string fixed = fixedIn(x, room);
+    if (!fixed.empty()) return fixed;
+    for (int d = room - 6; d >= 0; --d) {
+        const std::string f = formatScientific(x, room, d);
+        if (!fieldOverflowed(f)) return trimBoth(f);
+    }
+    return saved.substr(0, CHAR_VALUE_LENGTH);
+}
+
+// A numeric cell as a character value: the number as saving writes it (not
+// the decimals the grid shows), a missing value (or one no form can show)
+// as a blank.
 std::string asCharacter(int k, int v)
 {
-    const std::string t = GETVIRTUAL(k, v);
-    const std::size_t p = t.find_first_not_of(' ');
-    const bool missing = p != std::string::npos && t[p] == MISSING_CHAR && t.find_first_not_of(' ', p + 1) == std::string::npos;
-    return missing ? std::string(CELL_BYTES, ' ') : t;
+    const double x = REALVM(k, v);
+    if (!(std::fabs(x) < MISSING_LIMIT)) return std::string(CELL_BYTES, ' ');
+    return characterForm(x);
 }
 
 // Every cell of variable v turned from type `from` to type `to`, each one
