@@ -175,8 +175,9 @@ Scope searchScope(int step)
     if (e.SCOPE_ROW == 1) {
         s.first = 1;
         s.last = d.N_VARS;
-        // On the name row a forward search examines the focus name itself first.
-        s.focus = (onNames && step > 0) ? fv - 1 : fv;
+        // On the name row too the search starts past the focus: a focus name
+        // that matches is met again only by the wrapped pass.
+        s.focus = fv;
         s.at = [onNames, fc](int i) { return Position{fc, i, onNames ? 1 : 0}; };
     } else if (e.SCOPE_ALL == 1) {
         // Column by column, each from its name (place 0) through case N_CASES.
