@@ -201,6 +201,10 @@ void attachEditBox(EditBox& box, QWidget* region, const FontSpec& font)
     edit->setTextMargins(0, 0, 0, 0);
     impl->edit = edit;
     impl->shown = false;
+    // The keyboard belongs to the box: a click of any kind on the region, or
+    // the Tab chain reaching it, gives the box the focus, never the region
+    // itself, which would drop every key typed.
+    region->setFocusProxy(edit);
     edit->setGeometry(QRect(PARKED, impl->geometry.isNull() ? QSize(10, 10) : impl->geometry.size()));
     edit->setText(qs(impl->text));
     QObject::connect(edit, &QLineEdit::textEdited, edit, [impl](const QString&) {

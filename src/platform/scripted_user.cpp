@@ -357,17 +357,19 @@ bool userTypeField(WindowHandle window, int index, const std::string& text)
     return true;
 }
 
-void userMouse(WindowHandle control, UserMouse action, int x, int y, bool shift)
+void userMouse(WindowHandle control, UserMouse action, int x, int y, bool shift, bool ctrl, UserButton button)
 {
     QWidget* w = layer::widgetOf(control);
     if (!w) return;
-    const Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    if (ctrl) mods |= Qt::ControlModifier;
+    const Qt::MouseButton b = button == UserButton::Right ? Qt::RightButton : Qt::LeftButton;
     const QPoint p(x, y);
     switch (action) {
-    case UserMouse::Press: QTest::mousePress(w, Qt::LeftButton, mods, p); break;
+    case UserMouse::Press: QTest::mousePress(w, b, mods, p); break;
     case UserMouse::Move: QTest::mouseMove(w, p); break;
-    case UserMouse::Release: QTest::mouseRelease(w, Qt::LeftButton, mods, p); break;
-    case UserMouse::Click: QTest::mouseClick(w, Qt::LeftButton, mods, p); break;
+    case UserMouse::Release: QTest::mouseRelease(w, b, mods, p); break;
+    case UserMouse::Click: QTest::mouseClick(w, b, mods, p); break;
     }
 }
 

@@ -5,6 +5,8 @@
 #include "editor/editor_select.h"
 #include <QWidget>
 
+#include <functional>
+
 namespace {
 
 TEST_F(EditorTest, AnEmptySheetHasItsFocusOnTheFirstNameCell)
@@ -390,6 +392,52 @@ TEST_F(EditorTest, AFirstVariableWithoutANameCountsAsNoVariables)
     EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 0);
     EXPECT_EQ(EDITOR_VAR.EDIT_ON_NAMES, 1);
     EXPECT_EQ(GLOBAL_VAR.DATA_OPTIONS_ENABLED, 0);
+}
+
+// Whatever the mouse or Shift+Tab did in the grid, the next key typed goes to
+// the edit box: a right-click, a Ctrl+click, a click on a column letter or a
+// row number beyond the data, none of which moves the focus cell.
+TEST_F(EditorTest, TheKeyboardStaysWithTheEditBox)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    auto at = [](int x, int y, bool control, UserButton button) {
+        userMouse(EDITOR_VAR.GRID_HANDLE, UserMouse::Click, x, y, false, control, button);
+        settle();
+    };
+    const Case cases[] = {
+        {"a right-click on a cell",
+         [&] {
+             const auto [x, y] = cellMiddle(2, 2);
+             at(x, y, false, UserButton::Right);
+         }},
+        {"a Ctrl+click on a cell",
+         [&] {
+             const auto [x, y] = cellMiddle(2, 2);
+             at(x, y, true, UserButton::Left);
+         }},
+        {"a click on a column letter beyond the data",
+         [&] { at(cellMiddle(1, 5).first, EDITOR_VAR.ROW_HEIGHT / 2, false, UserButton::Left); }},
+        {"a click on a row number beyond the data",
+         [&] { at(EDITOR_VAR.LABEL_WIDTH / 2, cellMiddle(6, 1).second, false, UserButton::Left); }},
+        {"Shift+Tab", [] { keys("Shift+Tab"); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TearDown();
+        SetUp();
+        load({"A", "B"}, "NN", {{"1", "2"}, {"3", "4"}});
+        open();
+        click(1, 1);
+        k.act();
+        EXPECT_EQ(EDITOR_VAR.FOCUS_CASE, 1);
+        EXPECT_EQ(EDITOR_VAR.FOCUS_VAR, 1);
+        type("7");
+        keys("Return");
+        EXPECT_EQ(REALVM(1, 1), 7.0);
+    }
 }
 
 }  // namespace
