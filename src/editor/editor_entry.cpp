@@ -211,6 +211,34 @@ bool editTextEmpty()
     return ed().EDIT_TEXT[0] == '\0';
 }
 
+namespace {
+
+// The box holds at most ENTRY_LIMIT characters however the text came: a
+// 51st character typed is taken back, a longer text pasted (by a key, the
+// context menu, the X selection or a drop) is cut to its first
+// ENTRY_LIMIT characters with warning 103, as a longer entry is cut.
+void limitEntry(bool typedKey)
+{
+    EditBox& box = cellEditBox();
+    if (box.length() <= int(ENTRY_LIMIT)) return;
+    if (typedKey && box.length() == box.lengthBeforeKey() + 1) {
+        box.undo();
+    } else {
+        box.setText(box.text().substr(0, ENTRY_LIMIT));
+        box.setCaret(int(ENTRY_LIMIT));
+        SHOWRN(103);
+    }
+    syncEditText();
+}
+
+}  // namespace
+
+void ED_EDBOX_CHANGED()
+{
+    // A key's change is judged after the key (ED_EDBOX_CB).
+    if (!cellEditBox().changedByKey()) limitEntry(false);
+}
+
 void ED_EDBOX_CB()
 {
     EditorVar& e = ed();
@@ -262,12 +290,8 @@ void ED_EDBOX_CB()
         SETFOCUSBOX();
         return;
     }
-    EditBox& box = cellEditBox();
-    box.showBox();
-    if (length > int(ENTRY_LIMIT)) {
-        box.undo();
-        syncEditText();
-    }
+    cellEditBox().showBox();
+    limitEntry(true);
 }
 
 void ED_CHECKERROR(std::string& text)

@@ -15,6 +15,8 @@ bool editTextEmpty();
 
 // The edit box's callback after each key it received.
 void ED_EDBOX_CB();
+// The edit box's callback after each change of its text (a paste too).
+void ED_EDBOX_CHANGED();
 // Checks an entry (50 characters) for the settled focus cell; sets
 // ERROR_NUMBER and shows the error, leaving the typed text in the box, when
 // it is not acceptable.

@@ -151,6 +151,7 @@ struct EditBox::Impl {
     int caretBefore = 0;
     QString textBefore;
     bool shown = false;
+    bool keying = false;  // while the line edit handles a key
     std::function<void()> changed;
     std::function<void()> keyed;
     // Kept while the box has no widget yet, so place() may come first.
@@ -181,7 +182,9 @@ protected:
         box_->lastKey = e->key();
         box_->caretBefore = cursorPosition();
         box_->textBefore = text();
+        box_->keying = true;
         QLineEdit::keyPressEvent(e);
+        box_->keying = false;
         if (box_->keyed) box_->keyed();
     }
 
@@ -317,6 +320,7 @@ void EditBox::focus()
 }
 
 void EditBox::onChange(std::function<void()> cb) { impl_->changed = std::move(cb); }
+bool EditBox::changedByKey() const { return impl_->keying; }
 
 // --- mouse, keys, cursor, focus
 

@@ -4,11 +4,13 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 
 #include "platform/layer_internal.h"
@@ -321,6 +323,24 @@ void userKeys(const std::string& keys, WindowHandle window)
 void userType(const std::string& text, WindowHandle window)
 {
     if (QWidget* target = keyTarget(window)) QTest::keyClicks(target, layer::qs(text));
+}
+
+bool userContextMenu(WindowHandle window, const std::string& item)
+{
+    auto* field = qobject_cast<QLineEdit*>(keyTarget(window));
+    if (!field) return false;
+    // The menu a right-click on the field opens, its item clicked.
+    std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+    for (QAction* a : menu->actions()) {
+        QString label = a->text();
+        label = label.left(label.indexOf(QLatin1Char('\t')) < 0 ? label.size() : label.indexOf(QLatin1Char('\t')));
+        label.remove(QLatin1Char('&'));
+        if (layer::ss(label) != item) continue;
+        if (!a->isEnabled()) return false;
+        a->trigger();
+        return true;
+    }
+    return false;
 }
 
 bool userPress(WindowHandle window, const std::string& label)

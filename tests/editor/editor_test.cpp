@@ -3,6 +3,8 @@
 #include "editor/editor_fixture.h"
 
 #include "editor/editor_select.h"
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <functional>
@@ -205,6 +207,71 @@ TEST_F(EditorTest, TheFiftyFirstCharacterIsTakenBack)
     EXPECT_EQ(cellEditBox().text().size(), 50u);
     type("8");
     EXPECT_EQ(cellEditBox().text(), std::string(50, '7'));
+}
+
+// However a long text reaches the box, it holds at most 50 characters: a
+// typed 51st is taken back, a pasted text is cut to its first 50 with
+// warning 103, and the entry is what the box holds.
+TEST_F(EditorTest, EveryWayIntoTheBoxKeepsTheFiftyCharacterLimit)
+{
+    const std::string fifty = "3." + std::string(48, '1');
+    const std::string pasted = fifty + "99999";
+    struct Case {
+        const char* way;
+        bool warned;
+        std::function<bool()> enter;  // false when the way is not there
+        double value;                 // what the 50 characters read as
+        bool afterSeven = false;      // the box held "7" before
+    };
+    const Case cases[] = {
+        {"typed", false,
+         [&] {
+             type(pasted);
+             return true;
+         },
+         28.0 / 9.0},
+        {"the context menu's Paste", true,
+         [&] {
+             QGuiApplication::clipboard()->setText(QString::fromStdString(pasted));
+             const bool done = userContextMenu(EDITOR_VAR.EDITOR_HANDLE, "Paste");
+             settle();
+             return done;
+         },
+         28.0 / 9.0},
+        {"Shift+Insert", true,
+         [&] {
+             QGuiApplication::clipboard()->setText(QString::fromStdString(pasted));
+             keys("Shift+Insert");
+             return true;
+         },
+         28.0 / 9.0},
+        {"a paste after typed text", true,
+         [&] {
+             type("7");
+             QGuiApplication::clipboard()->setText(QString::fromStdString(pasted));
+             const bool done = userContextMenu(EDITOR_VAR.EDITOR_HANDLE, "Paste");
+             settle();
+             return done;
+         },
+         658.0 / 9.0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.way);
+        TearDown();
+        SetUp();
+        load({"Big"}, "N", {{"1"}});
+        open();
+        click(1, 1);
+        TestUser user;
+        if (k.warned) user.expect("Warning Message").press("OK");
+        ASSERT_TRUE(k.enter());
+        const std::string held = cellEditBox().text();
+        EXPECT_EQ(held.size(), 50u);
+        EXPECT_EQ(held, k.afterSeven ? "7" + fifty.substr(0, 49) : fifty);
+        EXPECT_EQ(user.numbers("warning"), k.warned ? std::vector<int>{103} : std::vector<int>{});
+        keys("Return");
+        EXPECT_EQ(REALVM(1, 1), k.value);
+    }
 }
 
 TEST_F(EditorTest, TheStatusLineShowsTheFocusCell)
