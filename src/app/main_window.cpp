@@ -15,6 +15,7 @@
 #include "data/dataset_store.h"
 #include "editor/editor_window.h"
 #include "editor/editor_commands.h"
+#include "editor/editor_entry.h"
 #include "files/recent_menu.h"
 #include "messages/messages.h"
 #include "reports/output_commands.h"
@@ -29,6 +30,21 @@ void setEnabled(int& flag, int value)
     flag = value;
     refresh(flag);
 }
+
+// A value typed into the editor and not yet entered is settled first
+// (question 104), as New, Open, Save and Close do, so that the run counts
+// what the grid shows; the main window is then brought back over the editor.
+bool entrySettled()
+{
+    if (EDITOR_VAR.EDITOR_OPEN == 0 || editTextEmpty()) return true;
+    ENTERQUERY();
+    if (GLOBAL_VAR.ERROR_NUMBER != 0) return false;
+    bringToTop(GLOBAL_VAR.MAIN_HANDLE);
+    return true;
+}
+
+int analyse() { return entrySettled() ? TORVIKGO() : 2; }
+int compare() { return entrySettled() ? TORVIKCOMPARE() : 2; }
 
 // Every command of the main window, in menu order; the toolbar's buttons
 // carry their place.
@@ -56,8 +72,8 @@ CommandTable commands()
     t.separator();
     t.command("&Frequency", MA_FREQUENCYVAR).greyedBy(dataOptions);
 
-    t.barCommand("&Analysis", TORVIKGO).tool(ToolImage::Analysis, "Analyze the data", 3);
-    t.barCommand("Co&mpare", TORVIKCOMPARE).tool(ToolImage::Compare, "Compare ROC areas", 4);
+    t.barCommand("&Analysis", analyse).tool(ToolImage::Analysis, "Analyze the data", 3);
+    t.barCommand("Co&mpare", compare).tool(ToolImage::Compare, "Compare ROC areas", 4);
 
     t.menu("&View");
     t.command("&Data Window", MA_VIEWDATA);
