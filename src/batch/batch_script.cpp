@@ -133,6 +133,7 @@ void answerAlways(ScriptedUser& user, const AnalyzeOptions& o, const char* comma
     if (o.delimiter) structure.choose(structureRadio(*o.delimiter));
     if (o.names) structure.tick("Names of variables are at the top of the file.");
     if (o.noNames) structure.untick("Names of variables are at the top of the file.");
+    if (o.decimalComma) structure.tick("Numbers are written with a decimal comma (2,5 for 2.5).");
     structure.press("OK");
     user.always("Warning Message").press("OK");
     user.always("Torvik Error Message").press("OK");

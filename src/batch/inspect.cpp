@@ -19,8 +19,8 @@
 namespace {
 
 const char* const USAGE =
-    "usage: torvik-batch inspect FILE [--delimiter comma|blank|tab|none] [--names|--no-names]\n"
-    "                            [--json OUT] [--values]\n";
+    "usage: torvik-batch inspect FILE [--delimiter comma|blank|tab|semicolon|none] [--names|--no-names]\n"
+    "                            [--decimal-comma] [--json OUT] [--values]\n";
 
 int usageError(const QString& what)
 {
@@ -35,6 +35,7 @@ const char* delimiterName(char d)
     case ',': return "comma";
     case ' ': return "blank";
     case '\t': return "tab";
+    case ';': return "semicolon";
     default: return "none";
     }
 }
@@ -45,6 +46,7 @@ QString radioFor(const QString& name)
     if (name == "comma") return "Commas";
     if (name == "blank") return "Spaces";
     if (name == "tab") return "Tabs";
+    if (name == "semicolon") return "Semicolons";
     if (name == "none") return "None (Only 1 variable)";
     return {};
 }
@@ -62,6 +64,8 @@ QJsonObject report(int scanError, const std::vector<int>& warnings, bool withVal
     QJsonObject o;
     o["delimiter"] = delimiterName(FILE_SPEC.DELIMITER);
     o["names"] = FILE_SPEC.NAMES_IN_FILE == 1;
+    // Only when on, so that what the other files give stays as it was.
+    if (FILE_SPEC.DECIMAL_COMMA == 1) o["decimalComma"] = true;
     o["fileVars"] = FILE_SPEC.FILE_VARS;
     o["fileCases"] = FILE_SPEC.FILE_CASES;
     if (scanError != 0) {
@@ -107,7 +111,7 @@ QString StructureOptions::usageError(const QCommandLineParser& parser) const
     if (parser.isSet(names) && parser.isSet(noNames)) return "--names and --no-names together";
     const QString name = parser.value(delimiter);
     if (parser.isSet(delimiter) && radioFor(name).isEmpty())
-        return "--delimiter takes comma, blank, tab or none, not \"" + name + "\"";
+        return "--delimiter takes comma, blank, tab, semicolon or none, not \"" + name + "\"";
     return {};
 }
 
@@ -124,6 +128,7 @@ int readLikeInspect(const char* command, const QCommandLineParser& parser, const
     if (parser.isSet(options.delimiter)) structure.choose(radioFor(parser.value(options.delimiter)).toStdString());
     if (parser.isSet(options.names)) structure.tick("Names of variables are at the top of the file.");
     if (parser.isSet(options.noNames)) structure.untick("Names of variables are at the top of the file.");
+    if (parser.isSet(options.decimalComma)) structure.tick("Numbers are written with a decimal comma (2,5 for 2.5).");
     structure.press("OK");
     user.always("Warning Message").press("OK");
     user.always("Torvik Error Message").press("OK");

@@ -95,7 +95,8 @@ bool readField(FieldReader& r)
             r.atLineStart = false;
             linePos = 0;
         }
-        ++linePos;
+        // A column is a character: the bytes that continue a UTF-8 one take no place.
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++linePos;
 
         if (eol || eof) {
             if (inQuote) {
@@ -109,7 +110,30 @@ bool readField(FieldReader& r)
         }
 
         unsigned char u = static_cast<unsigned char>(c);
-        if (!isFileChar(u) && scan) return stop(3);
+        // The rest of a UTF-8 character whose lead byte is c (scan mode; the
+        // loader meets its bytes one by one, on a file the scan found sound).
+        char more[3];
+        int extra = 0;
+        if (scan && !isFileChar(u)) {
+            if (u < 0x80) return stop(3);
+            const int n = utf8Length(u);
+            if (n == 0) return stop(NOT_UTF8);
+            for (extra = 0; extra < n - 1; ++extra) {
+                char m;
+                GETNEXTCHAR(r.in, m, eol, eof, status);
+                if (status != 0) return stop(1);
+                const unsigned char b = static_cast<unsigned char>(m);
+                if (eol || eof || (extra == 0 ? !utf8Second(u, b) : (b & 0xC0) != 0x80)) return stop(NOT_UTF8);
+                more[extra] = m;
+            }
+            // U+0080 to U+009F are control characters, as codes below 32 are.
+            if (u == 0xC2 && static_cast<unsigned char>(more[0]) < 0xA0) return stop(3);
+        }
+        auto appendMore = [&]() {
+            for (int k = 0; k < extra; ++k)
+                if (!append(more[k])) return false;
+            return true;
+        };
         if (c == '\t' && delim != '\t') c = ' ';
         const bool isDelim = delim != 0 && c == delim;
 
@@ -118,7 +142,7 @@ bool readField(FieldReader& r)
                 inQuote = false;
                 afterClose = true;
                 if (scan && !append(c)) return stop(6);
-            } else if (!append(c)) {
+            } else if (!append(c) || !appendMore()) {
                 return stop(6);
             }
             continue;
@@ -142,7 +166,7 @@ bool readField(FieldReader& r)
             continue;
         }
         content = true;
-        if (!append(c)) return stop(6);
+        if (!append(c) || !appendMore()) return stop(6);
     }
 
     r.length = length;
@@ -150,4 +174,50 @@ bool readField(FieldReader& r)
     r.lineNo = lineNo;
     r.linePos = linePos;
     return true;
+}
+
+char32_t utf8CodePoint(std::string_view text, int& length)
+{
+    length = text.empty() ? 0 : 1;
+    if (text.empty()) return 0xFFFD;
+    const unsigned char lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) return lead;
+    const int n = utf8Length(lead);
+    if (n == 0 || static_cast<int>(text.size()) < n) return 0xFFFD;
+    char32_t c = lead & (0x7F >> n);
+    for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(text[static_cast<std::size_t>(k)]) & 0x3F);
+    length = n;
+    return c;
+}
+
+bool isLetterCode(char32_t c)
+{
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    // Ranges of letters, first and last; signs, digits and marks between
+    // them are few enough in these blocks to be let through with them.
+    static const char32_t ranges[][2] = {
+        {0x00AA, 0x00AA}, {0x00B5, 0x00B5}, {0x00BA, 0x00BA}, {0x00C0, 0x00D6}, {0x00D8, 0x00F6},
+        {0x00F8, 0x02AF}, {0x0370, 0x0373}, {0x0376, 0x0377}, {0x037B, 0x037D}, {0x0386, 0x0386},
+        {0x0388, 0x03FF}, {0x0400, 0x0481}, {0x048A, 0x052F}, {0x0531, 0x0556}, {0x0561, 0x0587},
+        {0x05D0, 0x05EA}, {0x0620, 0x064A}, {0x0671, 0x06D3}, {0x0904, 0x0939}, {0x0980, 0x0DFF},
+        {0x0E01, 0x0E30}, {0x10A0, 0x10FF}, {0x1E00, 0x1FFF}, {0x3041, 0x3096}, {0x30A1, 0x30FA},
+        {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}};
+    for (const auto& r : ranges)
+        if (c >= r[0] && c <= r[1]) return c != 0x00D7 && c != 0x00F7;
+    return false;
+}
+
+bool beginsWithLetter(std::string_view text)
+{
+    int length = 0;
+    return !text.empty() && isLetterCode(utf8CodePoint(text, length));
+}
+
+std::size_t utf8Prefix(std::string_view text, std::size_t bytes)
+{
+    if (text.size() <= bytes) return text.size();
+    std::size_t n = bytes;
+    // Back to the start of the character that the cut would split.
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return n;
 }

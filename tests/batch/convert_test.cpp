@@ -82,7 +82,7 @@ TEST_F(BatchConvert, WrongUsageIsStatus2)
         {},
         {FIXTURES + "char_values.csv"},
         {FIXTURES + "char_values.csv", at("a.csv"), at("b.csv")},
-        {FIXTURES + "char_values.csv", at("a.csv"), "--delimiter", "semicolon"},
+        {FIXTURES + "char_values.csv", at("a.csv"), "--delimiter", "pipe"},
         {FIXTURES + "char_values.csv", at("a.csv"), "--names", "--no-names"},
         {FIXTURES + "char_values.csv", at("a.csv"), "--json", at("j")},
     };

@@ -140,7 +140,7 @@ TEST(BatchInspect, WrongUsageIsStatusTwo)
     EXPECT_EQ(batch({}).status, 2);
     EXPECT_EQ(batch({"frobnicate"}).status, 2);
     EXPECT_EQ(batch({"inspect"}).status, 2);
-    EXPECT_EQ(batch({"inspect", FIXTURES + "comma_names.csv", "--delimiter", "semicolon"}).status, 2);
+    EXPECT_EQ(batch({"inspect", FIXTURES + "comma_names.csv", "--delimiter", "pipe"}).status, 2);
     EXPECT_EQ(batch({"inspect", FIXTURES + "comma_names.csv", "--names", "--no-names"}).status, 2);
     EXPECT_EQ(batch({"inspect", FIXTURES + "comma_names.csv", FIXTURES + "crlf.csv"}).status, 2);
     EXPECT_EQ(batch({"inspect", FIXTURES + "comma_names.csv", "--colour"}).status, 2);
