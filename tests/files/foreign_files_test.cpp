@@ -16,6 +16,7 @@
 #include "state/global_state.h"
 #include "data/dataset_store.h"
 #include "files/data_file.h"
+#include "files/data_writer.h"
 #include "files/input_load.h"
 #include "files/input_scan.h"
 #include "reader_support.h"
@@ -251,6 +252,32 @@ TEST_F(ForeignFiles, TheRulesOfEncodingsQuotedNamesMissingValuesAndSemicolons)
     const Read all = readBytes(table[12].bytes);
     EXPECT_EQ(all.otherMissing, "NA, NaN, nan, #N/A, N/A, NULL, \"\"");
     EXPECT_EQ(all.otherMissingFields, 7);
+}
+
+TEST_F(ForeignFiles, TextBeyondAsciiIsSavedAsUtf8AndReadsBackUnchanged)
+{
+    for (const char* file : {"unicode_excel_text.txt", "excel_csv_semicolon.csv"}) {
+        SCOPED_TRACE(file);
+        const Read first = readFile(file);
+        ASSERT_EQ(first.error, 0);
+        const std::string path = ::testing::TempDir() + "saved_unicode.csv";
+        ASSERT_EQ(WRITEDATAFILE(path), 0);
+        std::ifstream in(path, std::ios::binary);
+        const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // UTF-8 without a mark, the names as they were.
+        EXPECT_EQ(saved.compare(0, 3, "y,s"), 0);
+        EXPECT_NE(saved.find("R\u00e9gion"), std::string::npos);
+        EXPECT_NE(saved.find("\"Gen\u00e8ve\""), std::string::npos);
+        const Read again = readHandle(OPENINFILE(path));
+        ASSERT_EQ(again.error, 0);
+        EXPECT_EQ(again.delimiter, ',');
+        EXPECT_EQ(again.decimalComma, 0);
+        EXPECT_EQ(again.varNames, first.varNames);
+        EXPECT_EQ(again.types, first.types);
+        EXPECT_EQ(again.cells, first.cells);
+        EXPECT_TRUE(again.warnings.empty());
+        std::remove(path.c_str());
+    }
 }
 
 TEST_F(ForeignFiles, ATranscodedFileIsStillLoadedOnThreads)
