@@ -221,3 +221,23 @@ std::size_t utf8Prefix(std::string_view text, std::size_t bytes)
     while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
     return n;
 }
+
+bool isPrintableUtf8(std::string_view t)
+{
+    for (std::size_t i = 0; i < t.size();) {
+        const unsigned char b = static_cast<unsigned char>(t[i]);
+        if (b < 0x80) {
+            if (b < 32 || b == 127) return false;
+            ++i;
+            continue;
+        }
+        const int n = utf8Length(b);
+        if (n == 0 || i + static_cast<std::size_t>(n) > t.size()) return false;
+        const unsigned char second = static_cast<unsigned char>(t[i + 1]);
+        if (!utf8Second(b, second) || (b == 0xC2 && second < 0xA0)) return false;
+        for (int k = 2; k < n; ++k)
+            if ((static_cast<unsigned char>(t[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80) return false;
+        i += static_cast<std::size_t>(n);
+    }
+    return true;
+}

@@ -68,6 +68,10 @@ bool isLetterCode(char32_t c);
 // Whether the text begins with a letter (isLetterCode), ASCII or UTF-8.
 bool beginsWithLetter(std::string_view text);
 
+// Whether the text is valid UTF-8 through and through, without control
+// characters (codes below 32, 127, and U+0080 to U+009F).
+bool isPrintableUtf8(std::string_view text);
+
 // The longest beginning of a UTF-8 text that fits `bytes` and cuts no
 // character in two.
 std::size_t utf8Prefix(std::string_view text, std::size_t bytes);

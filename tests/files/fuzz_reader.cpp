@@ -90,27 +90,6 @@ std::uint64_t storeHash()
     return h;
 }
 
-// Whether the text is UTF-8 through and through, with no control character.
-bool cleanUtf8(const std::string& t)
-{
-    for (std::size_t i = 0; i < t.size();) {
-        const unsigned char b = static_cast<unsigned char>(t[i]);
-        if (b < 0x80) {
-            if (b < 32 || b == 127) return false;
-            ++i;
-            continue;
-        }
-        const int n = utf8Length(b);
-        if (n == 0 || i + static_cast<std::size_t>(n) > t.size()) return false;
-        if (!utf8Second(b, static_cast<unsigned char>(t[i + 1]))) return false;
-        for (int k = 2; k < n; ++k)
-            if ((static_cast<unsigned char>(t[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80) return false;
-        if (b == 0xC2 && static_cast<unsigned char>(t[i + 1]) < 0xA0) return false;
-        i += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 void checkLoaded(const LoadReport& report)
 {
     const Dataset& d = GLOBAL_VAR.DATA;
@@ -137,7 +116,7 @@ void checkLoaded(const LoadReport& report)
         for (const Name12& n : names) {
             CHECK(beginsWithLetter(n.trimmed()));
             CHECK(n.trimmed().find(' ') == std::string::npos);
-            CHECK(cleanUtf8(n.trimmed()));
+            CHECK(isPrintableUtf8(n.trimmed()));
         }
         std::sort(names.begin(), names.end());
         CHECK(std::adjacent_find(names.begin(), names.end()) == names.end());
@@ -151,7 +130,7 @@ void checkLoaded(const LoadReport& report)
                 // Printable, and no character beyond ASCII cut in two.
                 const std::string t = CHARVM(c, v).trimmed();
                 CHECK(t.find(' ') == std::string::npos);
-                CHECK(cleanUtf8(t));
+                CHECK(isPrintableUtf8(t));
             }
         }
 }
