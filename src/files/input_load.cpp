@@ -87,7 +87,11 @@ bool readNames(FieldReader& r, int fileVars, LoadReport* report)
                 char name[MAX_FIELD];
                 std::size_t n = joinWords(r.field(), name);
                 if (n > NAME_LENGTH) tooLong = true;
-                GLOBAL_VAR.DATA.VAR_NAME[count] = std::string_view(name, utf8Prefix(std::string_view(name, n), NAME_LENGTH));
+                // Only R's empty first name over its row names gets here empty.
+                if (n == 0)
+                    GLOBAL_VAR.DATA.VAR_NAME[count] = genericName(count);
+                else
+                    GLOBAL_VAR.DATA.VAR_NAME[count] = std::string_view(name, utf8Prefix(std::string_view(name, n), NAME_LENGTH));
             }
         }
         if (r.rowEnd) break;

@@ -329,13 +329,16 @@ bool guessNames(DataStream& in, char delimiter, int& names)
     bool inQuote = false;      // in the quoted name being read
     bool afterMark = false;    // the character after an opening mark is next
     bool quoted = false, bare = false;
+    bool firstField = true, emptyFirst = false;
     for (;;) {
         char c;
         bool eol, eof, none;
         if (!r.next(c, eol, eof, none)) return false;
         if (none) return true;
         if (eol || eof) {
-            if ((emptyFieldsShow && atFieldStart) || inQuote || (quoted && bare)) names = 0;
+            // (R's empty name heads row names: other names must follow it.)
+            if ((emptyFieldsShow && atFieldStart) || inQuote || (quoted && bare) || (emptyFirst && firstField))
+                names = 0;
             return true;
         }
         if (c == '\t' && delimiter != '\t') c = ' ';
@@ -347,6 +350,12 @@ bool guessNames(DataStream& in, char delimiter, int& names)
                 continue;
             }
             if (!afterMark) bare = true;
+            // R heads its column of row names with an empty quoted name.
+            if (afterMark && c == '"' && firstField) {
+                inQuote = afterMark = false;
+                emptyFirst = true;
+                continue;
+            }
             char letter[4] = {c};
             int extra = 0;
             if (static_cast<unsigned char>(c) >= 0x80) {
@@ -367,6 +376,7 @@ bool guessNames(DataStream& in, char delimiter, int& names)
             if (c == '"') inQuote = false;
         } else if (delimiter != '\0' && c == delimiter) {
             atFieldStart = true;
+            firstField = false;
         }
     }
 }
@@ -399,7 +409,9 @@ inline void checkField(std::string_view field, char delimiter, int eol, int eof,
             }
         }
     } else {
-        namesFlag = n > 0 && nameField(field.substr(0, n)) ? 1 : 0;
+        // The first name may be R's empty one over its row names: a generic name then.
+        const std::string_view name = field.substr(0, n);
+        namesFlag = n > 0 && (nameField(name) || (fieldCount == 1 && name == "\"\"")) ? 1 : 0;
     }
 }
 

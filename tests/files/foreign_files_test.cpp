@@ -207,6 +207,11 @@ TEST_F(ForeignFiles, TheRulesOfEncodingsQuotedNamesMissingValuesAndSemicolons)
          0, 0, 0, ',', 1, {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "b"}, "NN", {{"1", "2"}}, {1}},
         {"a quoted names row with a bare name is data", "\"a\",b\n1,2\n", 0, 0, 0, ',', 0, {}, "CC",
          {{"a", "b"}, {"1", "2"}}, {}},
+        {"R's write.csv with its row names: the empty first name is a generic one",
+         "\"\",\"y\",\"score\"\n\"1\",1,2.5\n\"2\",0,NA\n", 0, 0, 0, ',', 1, {"Var00001", "y", "score"}, "CNN",
+         {{"1", "1", "2.5"}, {"2", "0", "."}}, {OTHER_MISSING_WARNING}},
+        {"an empty quoted first field alone is no name but a missing number", "\"\"\n1\n", 0, 0, 0, '\0', 0, {},
+         "N", {{"."}, {"1"}}, {OTHER_MISSING_WARNING}},
         {"quoted texts in data rows stay texts", "\"a\",\"b\"\n\"1\",2\n", 0, 0, 0, ',', 1, {"a", "b"}, "CN",
          {{"1", "2"}}, {}},
         {"every spelling in a numeric column, once per file",
@@ -249,7 +254,7 @@ TEST_F(ForeignFiles, TheRulesOfEncodingsQuotedNamesMissingValuesAndSemicolons)
         }
     }
     // The one warning names every spelling found, in a fixed order.
-    const Read all = readBytes(table[12].bytes);
+    const Read all = readBytes(table[14].bytes);
     EXPECT_EQ(all.otherMissing, "NA, NaN, nan, #N/A, N/A, NULL, \"\"");
     EXPECT_EQ(all.otherMissingFields, 7);
 }
