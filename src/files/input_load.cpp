@@ -220,7 +220,8 @@ bool beginsLine(const DataStream& in, std::size_t at)
 void readPartOf(const DataStream& file, Part& p, int nVars, int nCases, int fileVars)
 {
     DataStream in(file, p.from.offset, p.to ? p.to->offset : std::numeric_limits<std::size_t>::max());
-    if (!in.ok() || !beginsLine(in, p.from.offset)) return;
+    // The first row after a byte-order mark begins a line too.
+    if (!in.ok() || (p.from.offset != file.start() && !beginsLine(in, p.from.offset))) return;
     p.lineNo = p.from.lineNo;
     p.linePos = p.from.linePos;
     FieldReader r(in, FILE_SPEC.DELIMITER, SplitMode::Load, p.lineNo, p.linePos);
