@@ -95,8 +95,10 @@ bool readField(FieldReader& r)
             r.atLineStart = false;
             linePos = 0;
         }
-        // A column is a character: the bytes that continue a UTF-8 one take no place.
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++linePos;
+        // A column is a character: the bytes that continue a UTF-8 one take no
+        // place. (The scan reads them with their lead; one it meets here stands
+        // alone and is a column of its own, the one its error names.)
+        if (scan || (static_cast<unsigned char>(c) & 0xC0) != 0x80) ++linePos;
 
         if (eol || eof) {
             if (inQuote) {

@@ -197,6 +197,8 @@ TEST_F(ForeignFiles, TheRulesOfEncodingsQuotedNamesMissingValuesAndSemicolons)
         {"a control character beyond ASCII is illegal", "a,b\n1,\xC2\x85\n", 3, 2, 3, ',', 1, {}, "", {}, {}},
         {"a file that marks itself UTF-8 and is not", "\xEF\xBB\xBF" "a,b\n1,\xE9\n", 3, 2, 3, ',', 1, {}, "", {},
          {}},
+        {"a byte that can only continue a character, at the start of a line",
+         "\xEF\xBB\xBF" "a,b\n\x90\x90\n", 3, 2, 1, ',', 1, {}, "", {}, {}},
         {"not UTF-8 beyond the first line: Windows-1252 all the same", "a,b\n1,Z\xFCrich\n", 0, 0, 0, ',', 1,
          {"a", "b"}, "NC", {{"1", "Z\xC3\xBCrich"}}, {WINDOWS_1252_WARNING}},
         {"a name may begin with any letter", "\xC3\x89tat,\xCE\xB1\n1,2\n", 0, 0, 0, ',', 1,
@@ -254,7 +256,7 @@ TEST_F(ForeignFiles, TheRulesOfEncodingsQuotedNamesMissingValuesAndSemicolons)
         }
     }
     // The one warning names every spelling found, in a fixed order.
-    const Read all = readBytes(table[14].bytes);
+    const Read all = readBytes(table[15].bytes);
     EXPECT_EQ(all.otherMissing, "NA, NaN, nan, #N/A, N/A, NULL, \"\"");
     EXPECT_EQ(all.otherMissingFields, 7);
 }
