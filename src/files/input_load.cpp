@@ -85,7 +85,14 @@ bool readNames(FieldReader& r, int fileVars, LoadReport* report)
             ++count;
             if (count <= fileVars) {
                 char name[MAX_FIELD];
-                std::size_t n = joinWords(r.field(), name);
+                // A quoted name of a tab-delimited file may hold tabs: blanks in a name.
+                char untabbed[MAX_FIELD];
+                std::string_view field = r.field();
+                if (field.find('\t') != std::string_view::npos) {
+                    for (std::size_t i = 0; i < field.size(); ++i) untabbed[i] = field[i] == '\t' ? ' ' : field[i];
+                    field = std::string_view(untabbed, field.size());
+                }
+                std::size_t n = joinWords(field, name);
                 if (n > NAME_LENGTH) tooLong = true;
                 // Only R's empty first name over its row names gets here empty.
                 if (n == 0)

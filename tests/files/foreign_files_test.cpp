@@ -214,6 +214,8 @@ TEST_F(ForeignFiles, TheRulesOfEncodingsQuotedNamesMissingValuesAndSemicolons)
          {{"1", "1", "2.5"}, {"2", "0", "."}}, {OTHER_MISSING_WARNING}},
         {"an empty quoted first field alone is no name but a missing number", "\"\"\n1\n", 0, 0, 0, '\0', 0, {},
          "N", {{"."}, {"1"}}, {OTHER_MISSING_WARNING}},
+        {"a tab in a quoted name of a tab-delimited file is a blank", "\"a\tb\"\t\"c\"\n1\t2\n", 0, 0, 0, '\t', 1,
+         {"a_b", "c"}, "NN", {{"1", "2"}}, {}},
         {"quoted texts in data rows stay texts", "\"a\",\"b\"\n\"1\",2\n", 0, 0, 0, ',', 1, {"a", "b"}, "CN",
          {{"1", "2"}}, {}},
         {"every spelling in a numeric column, once per file",
@@ -256,7 +258,7 @@ TEST_F(ForeignFiles, TheRulesOfEncodingsQuotedNamesMissingValuesAndSemicolons)
         }
     }
     // The one warning names every spelling found, in a fixed order.
-    const Read all = readBytes(table[15].bytes);
+    const Read all = readBytes("x,y\nNA,1\nNaN,N/A\nnan,#N/A\nNULL,\"\"\n5,2\n");
     EXPECT_EQ(all.otherMissing, "NA, NaN, nan, #N/A, N/A, NULL, \"\"");
     EXPECT_EQ(all.otherMissingFields, 7);
 }
