@@ -4,7 +4,7 @@
 #include <string>
 
 #include "state/global_state.h"
-#include "files/field_reader.h"
+#include "data/utf8_text.h"
 #include "messages/messages.h"
 #include "reports/output_commands.h"
 #include "reports/report_text.h"
