@@ -30,9 +30,18 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 OUT=$WORK/hashes
 
-TROP=$ROOT/resources/Torvik_Data/troponin_example.csv
-RATE=$ROOT/resources/Torvik_Data/rating_example.txt
-AN=$ROOT/tests/files/analysis
+# The inputs are copied beside the runs and named from there, relatively:
+# the outputs that name their input (the JSON, a printout) are then the same
+# in every checkout.
+mkdir -p "$WORK/data/Torvik_Data" "$WORK/data/analysis" "$WORK/data/fixtures" "$WORK/data/corpus" "$WORK/run"
+cp "$ROOT"/resources/Torvik_Data/* "$WORK/data/Torvik_Data/"
+cp "$ROOT"/tests/files/analysis/* "$WORK/data/analysis/"
+cp -R "$ROOT"/tests/files/fixtures/. "$WORK/data/fixtures/"
+cp -R "$ROOT"/tests/files/corpus/. "$WORK/data/corpus/"
+D=../../data
+TROP=$D/Torvik_Data/troponin_example.csv
+RATE=$D/Torvik_Data/rating_example.txt
+AN=$D/analysis
 
 hash_file() {  # name file
   if [[ "$2" == *.pdf ]]; then
@@ -111,9 +120,12 @@ run compare-usage compare "$AN/compare.txt" --gold Gold --surrogate A
 run compare-freq compare "$AN/rating_counts.csv" --gold Disease --surrogate Rating --surrogate Count --freq Count \
   --json run.json
 
-INPUTS=("$TROP" "$RATE" "$AN"/* "$ROOT"/tests/files/fixtures/* "$ROOT"/tests/files/corpus/*)
+INPUTS=("$TROP" "$RATE")
+for f in "$WORK"/data/analysis/* "$WORK"/data/fixtures/* "$WORK"/data/corpus/*; do
+  INPUTS+=("$D/${f#"$WORK"/data/}")
+done
 for f in "${INPUTS[@]}"; do
-  [ -f "$f" ] || continue
+  [ -f "$WORK/${f#../../}" ] || continue
   base=$(basename "$(dirname "$f")")-$(basename "$f")
   run "inspect-$base" inspect "$f" --json - --values
   run "inspect-names-$base" inspect "$f" --names --json - --values

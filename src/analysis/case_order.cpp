@@ -11,8 +11,6 @@
 #include "state/error_hook.h"
 
 namespace {
-bool isCharacter(int v) { return GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C'; }
-
 // Blank, or never written (an unset cell reads as 12 code-0 bytes).
 bool textMissing(const Name12& t)
 {
@@ -24,7 +22,7 @@ bool textMissing(const Name12& t)
 
 bool VALUEMISSING(int c, int v)
 {
-    if (isCharacter(v)) return textMissing(CHARVM(c, v));
+    if (isCharacterVariable(v)) return textMissing(CHARVM(c, v));
     return !(REALVM(c, v) > MISSING_VALUE);
 }
 
@@ -38,7 +36,7 @@ void NDXSORT(int* CASE_ORDER)
     }
     // One gathering pass, so that the sort compares plain values and every
     // cell is read once.
-    if (isCharacter(g)) {
+    if (isCharacterVariable(g)) {
         Name12* text = new (std::nothrow) Name12[n + 1];
         if (!text) {
             GLOBAL_VAR.ERROR_NUMBER = 11;

@@ -352,7 +352,9 @@ void setComparisonListener(std::function<void(int, const ComparedAreas&)> listen
     comparisonListener = std::move(listener);
 }
 
-void COMPARE()
+void COMPARE() { runComparison(nullptr); }
+
+void runComparison(RunDecisions* decisions)
 {
     GLOBAL_VAR.ERROR_NUMBER = 0;
     RunResults& r = TORVIK_VAR.RUN;
@@ -372,7 +374,7 @@ void COMPARE()
     }
     all = order;  // every case in the groups' order: the cases left out are counted from it
     SELCASES(order.data());
-    FINDSTDVALUES(order.data());
+    FINDSTDVALUES(order.data(), decisions);
     if (GLOBAL_VAR.ERROR_NUMBER != 0) return;
     leaveOut(order.data(), comparedVariables());
     if (r.EXCLUDED_CASES >= n) return stop(152);

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "analysis/gold_values.h"
 #include "reports/comparison_report.h"
 
 // "Go!" of the Compare ROC Areas dialog. Orders the cases (NDXSORT),
@@ -29,6 +30,9 @@
 // groups), 214 and 203 (the gold standard's values), 152 (no usable case),
 // 153 (no comparison has two cases of each state). 11 is fatal.
 void COMPARE();
+// The engine's comparison: COMPARE with its questions put to `decisions`
+// (nullptr: the dialogs).
+void runComparison(RunDecisions* decisions);
 
 // Told of every comparison after its report, with its number from 1; the
 // group's value is in RunResults at the time of the call (paired form with

@@ -28,8 +28,8 @@ void fail(int number, int row = 0)
     SHOERR(number, row);
 }
 
-// A value as its button shows it; '&' would otherwise mark an access key.
-std::string buttonLabel(bool character, double value, const Name12& text)
+// A value as its button reads: the number's text, or the text without its blanks.
+std::string valueLabel(bool character, double value, const Name12& text)
 {
     std::string s = character ? text.trimmed() : trimRight(FLOATTOCHAR(value, 50));
     if (character) {
@@ -37,6 +37,13 @@ std::string buttonLabel(bool character, double value, const Name12& text)
         while (i < s.size() && s[i] == ' ') ++i;
         s.erase(0, i);
     }
+    return s;
+}
+
+// A value as its button shows it; '&' would otherwise mark an access key.
+std::string buttonLabel(bool character, double value, const Name12& text)
+{
+    const std::string s = valueLabel(character, value, text);
     std::string out;
     for (char ch : s) {
         if (ch == '&') out += '&';
@@ -58,7 +65,7 @@ int chosenButton(bool character)
 }
 }  // namespace
 
-void FINDSTDVALUES(const int* CASE_ORDER)
+void FINDSTDVALUES(const int* CASE_ORDER, RunDecisions* decisions)
 {
     resetSlots();
     RunResults& r = TORVIK_VAR.RUN;
@@ -82,7 +89,18 @@ void FINDSTDVALUES(const int* CASE_ORDER)
         ++found;
     }
     if (found < 2) return fail(203);
-    STDVALCHOICE();
+    if (!decisions) return STDVALCHOICE();
+    CLOSEWAIT();
+    const int chosen = chosenButton(character);
+    r.FIRST_VALUE_CHOSEN = chosen == 2 ? 0 : 1;
+    r.SECOND_VALUE_CHOSEN = chosen == 2 ? 1 : 0;
+    if (!decisions->goldValues(valueLabel(character, r.POSITIVE_VALUE, r.POSITIVE_TEXT),
+                               valueLabel(character, r.NEGATIVE_VALUE, r.NEGATIVE_TEXT))) {
+        resetSlots();
+        GLOBAL_VAR.ERROR_NUMBER = -1;
+        return;
+    }
+    OKCB();
 }
 
 void STDVALCHOICE()

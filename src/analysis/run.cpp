@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "analysis/case_order.h"
 #include "analysis/case_selection.h"
@@ -14,10 +15,15 @@
 #include "platform/window.h"
 #include "data/dataset_store.h"
 #include "messages/messages.h"
-#include "reports/report_routines.h"
+#include "reports/present_group.h"
+#include "stats/confidence.h"
 
 namespace {
-std::function<void(const AnalysedGroup&)> groupListener;
+std::function<void(const GroupResult&)> groupListener;
+// Where the results of the run under way go (runAnalysis), or nowhere.
+std::vector<GroupResult>* runGroups = nullptr;
+
+void runGroupsOf(RunDecisions* decisions);
 
 // Work arrays: obtained for the run or one group and released on every
 // path out. A failure to obtain one is fatal (error 11).
@@ -52,91 +58,93 @@ void stop(int number)
     SHOERR(number);
 }
 
-bool isCharacter(int v) { return GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C'; }
-
 bool isNegative(int c) { return NEGATIVECASE(c); }
 
 void takeGroupValue(int c) { TAKEGROUPVALUE(c); }
 bool sameGroup(int c) { return SAMEGROUP(c); }
 
-// Whether a group of this run gave an estimated area below one half, which
-// is said once at the end of the run.
-bool areaBelowHalf = false;
-
-// The estimates and reports of one group whose m cases are in the arrays.
-void analyseGroup(int group, int K, double* values, int* nNeg, int* nPos, bool last)
+// The result of one group whose K categories are in the arrays, as one value.
+// Empty (group 0) when the fit's work storage failed, which is fatal.
+GroupResult estimateGroup(int group, int K, const double* values, const int* nNeg, const int* nPos, bool last)
 {
     const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
-    const bool binormal = s.MODEL_BINORMAL == 1;
-    auto X = obtain<double>(K + 1);
-    auto Y = obtain<double>(K + 1);
-    int NNeg = 0, NPos = 0;
-    GETDATAPOINTS(K, nNeg, nPos, NNeg, NPos, X.get(), Y.get());
+    const RunResults& r = TORVIK_VAR.RUN;
+    GroupResult g;
+    g.group = group;
+    g.last = last;
+    g.K = K;
+    g.binormal = s.MODEL_BINORMAL == 1;
+    g.grouped = s.GROUP_VAR > 0;
+    g.characterGroup = g.grouped && isCharacterVariable(s.GROUP_VAR);
+    g.groupValue = r.GROUP_VALUE;
+    g.groupText = r.GROUP_TEXT;
+    g.values.assign(values, values + K + 1);
+    g.nNeg.assign(nNeg, nNeg + K + 1);
+    g.nPos.assign(nPos, nPos + K + 1);
+    g.X.assign(K + 1, 0.0);
+    g.Y.assign(K + 1, 0.0);
+    GETDATAPOINTS(K, g.nNeg.data(), g.nPos.data(), g.NNeg, g.NPos, g.X.data(), g.Y.data());
 
-    BinormalFit fit;
-    NonparametricArea npar;
-    std::unique_ptr<double[]> boundaries;
-    double area, seArea, dPrime, b;
-    int status;
-    if (binormal) {
-        boundaries = obtain<double>(K + 1);
-        fit.boundaries = boundaries.get();
-        NORM(X.get(), Y.get(), nNeg, nPos, NNeg, NPos, K, s.MAX_ITERATIONS, s.TOLERANCE, fit);
-        if (fit.status == FIT_STORAGE_FAILED) {
-            CLOSEWAIT();
-            GLOBAL_VAR.ERROR_NUMBER = 1;
-            SHOERR(1);
-            return;
-        }
-        area = fit.area;
-        seArea = fit.seArea;
-        dPrime = fit.dPrime;
-        b = fit.b;
-        status = fit.status;
+    RocFigures& f = g.fit;
+    if (g.binormal) {
+        g.boundaries.assign(K + 1, 0.0);
+        BinormalFit fit;
+        fit.boundaries = g.boundaries.data();
+        NORM(g.X.data(), g.Y.data(), g.nNeg.data(), g.nPos.data(), g.NNeg, g.NPos, K, s.MAX_ITERATIONS, s.TOLERANCE,
+             fit);
+        if (fit.status == FIT_STORAGE_FAILED) return GroupResult{};
+        f.area = fit.area;
+        f.seArea = fit.seArea;
+        f.dArea = fit.dArea;
+        f.seDArea = fit.seDArea;
+        f.dPrime = fit.dPrime;
+        f.seDPrime = fit.seDPrime;
+        f.a = fit.a;
+        f.seA = fit.seA;
+        f.b = fit.b;
+        f.seB = fit.seB;
+        f.covAB = fit.covAB;
+        f.logLikelihood = fit.logLikelihood;
+        f.chiSquare = fit.chiSquare;
+        f.pChiSquare = fit.pChiSquare;
+        f.df = fit.df;
+        f.iterations = fit.iterations;
+        f.status = fit.status;
+        g.curveDPrime = fit.dPrime;
+        g.curveB = fit.b;
     } else {
-        NPAR(K, X.get(), Y.get(), nNeg, nPos, NNeg, NPos, npar);
-        area = npar.area;
-        seArea = npar.seArea;
-        dPrime = 0.0;
-        b = 1.0;
-        status = npar.status;
+        NonparametricArea npar;
+        NPAR(K, g.X.data(), g.Y.data(), g.nNeg.data(), g.nPos.data(), g.NNeg, g.NPos, npar);
+        f.area = npar.area;
+        f.seArea = npar.seArea;
+        f.status = npar.status;
+        // What the reports have always been handed for the model without a curve.
+        f.dPrime = 0.0;
+        f.b = 1.0;
+    }
+    g.level = confidenceLevel(s);
+    if (K >= 2 && (!g.binormal || f.status == FIT_ESTIMATED)) g.areaLimits = areaLimits(f.area, f.seArea, g.level.z);
+    return g;
+}
+
+// The estimates and reports of one group whose K categories are in the
+// arrays. Returns whether its estimated area is below one half, which the
+// run says once at its end.
+bool analyseGroup(int group, int K, double* values, int* nNeg, int* nPos, bool last)
+{
+    GroupResult g = estimateGroup(group, K, values, nNeg, nPos, last);
+    if (g.group == 0) {
+        CLOSEWAIT();
+        GLOBAL_VAR.ERROR_NUMBER = 1;
+        SHOERR(1);
+        return false;
     }
     if (last) TORVIK_VAR.RUN.GROUP_COUNT = group;
-    if (status == FIT_ESTIMATED && area < 0.5) areaBelowHalf = true;
-
-    SHOAREACONF(group, area, seArea);
-    if (!(s.GRAPH_MULTIPLE == 1 && group > 8)) SHOROCPLOT(group, K, X.get(), Y.get(), dPrime, b, status);
-    if (binormal) {
-        SHOTHRESHOLDSZ(group, K, values, boundaries.get(), dPrime, b, NNeg, NPos, status);
-        SHOSTATS(group, K, area, seArea, fit.dArea, fit.seDArea, dPrime, fit.seDPrime, fit.a, fit.seA, b, fit.seB,
-                 fit.covAB, fit.logLikelihood, fit.chiSquare, fit.pChiSquare, fit.df, fit.iterations, status);
-        SHOCUMPROBZ(group, K, values, X.get(), Y.get(), boundaries.get(), dPrime, b, status);
-    } else {
-        SHOTHRESHOLDS(group, K, values, X.get(), Y.get(), NNeg, NPos, status);
-        SHOSTATS(group, K, area, seArea, MISSING_VALUE, MISSING_VALUE, dPrime, MISSING_VALUE, MISSING_VALUE,
-                 MISSING_VALUE, b, MISSING_VALUE, MISSING_VALUE, MISSING_VALUE, MISSING_VALUE, MISSING_VALUE, 0, 0,
-                 status);
-        SHOCUMPROB(group, K, values, X.get(), Y.get());
-    }
-    SHOFREQ(group, K, values, nNeg, nPos, NNeg, NPos);
-
-    if (groupListener) {
-        AnalysedGroup g;
-        g.group = group;
-        g.K = K;
-        g.values = values;
-        g.nNeg = nNeg;
-        g.nPos = nPos;
-        g.NNeg = NNeg;
-        g.NPos = NPos;
-        g.X = X.get();
-        g.Y = Y.get();
-        if (binormal)
-            g.binormal = &fit;
-        else
-            g.nonparametric = &npar;
-        groupListener(g);
-    }
+    const bool belowHalf = g.fit.status == FIT_ESTIMATED && g.fit.area < 0.5;
+    presentGroup(g);
+    if (groupListener) groupListener(g);
+    if (runGroups) runGroups->push_back(std::move(g));
+    return belowHalf;
 }
 }  // namespace
 
@@ -144,14 +152,14 @@ bool NEGATIVECASE(int c)
 {
     const int gold = TORVIK_VAR.SETTINGS.GOLD_VAR;
     const RunResults& r = TORVIK_VAR.RUN;
-    if (isCharacter(gold)) return CHARVM(c, gold) == r.NEGATIVE_TEXT;
+    if (isCharacterVariable(gold)) return CHARVM(c, gold) == r.NEGATIVE_TEXT;
     return std::fabs(REALVM(c, gold) - r.NEGATIVE_VALUE) <= std::fabs(r.NEGATIVE_VALUE) * 1.0e-15;
 }
 
 void TAKEGROUPVALUE(int c)
 {
     const int g = TORVIK_VAR.SETTINGS.GROUP_VAR;
-    if (isCharacter(g))
+    if (isCharacterVariable(g))
         TORVIK_VAR.RUN.GROUP_TEXT = CHARVM(c, g);
     else
         TORVIK_VAR.RUN.GROUP_VALUE = REALVM(c, g);
@@ -160,13 +168,27 @@ void TAKEGROUPVALUE(int c)
 bool SAMEGROUP(int c)
 {
     const int g = TORVIK_VAR.SETTINGS.GROUP_VAR;
-    if (isCharacter(g)) return CHARVM(c, g) == TORVIK_VAR.RUN.GROUP_TEXT;
+    if (isCharacterVariable(g)) return CHARVM(c, g) == TORVIK_VAR.RUN.GROUP_TEXT;
     return REALVM(c, g) == TORVIK_VAR.RUN.GROUP_VALUE;
 }
 
-void setGroupListener(std::function<void(const AnalysedGroup&)> listener) { groupListener = std::move(listener); }
+void setGroupListener(std::function<void(const GroupResult&)> listener) { groupListener = std::move(listener); }
 
-void EXECUTE()
+void EXECUTE() { runAnalysis(); }
+
+std::vector<GroupResult> runAnalysis(RunDecisions* decisions)
+{
+    std::vector<GroupResult> groups;
+    runGroups = &groups;
+    struct Done {
+        ~Done() { runGroups = nullptr; }
+    } done;
+    runGroupsOf(decisions);
+    return groups;
+}
+
+namespace {
+void runGroupsOf(RunDecisions* decisions)
 {
     GLOBAL_VAR.ERROR_NUMBER = 0;
     RunResults& r = TORVIK_VAR.RUN;
@@ -185,7 +207,7 @@ void EXECUTE()
         return;
     }
     SELCASES(order.get());
-    FINDSTDVALUES(order.get());
+    FINDSTDVALUES(order.get(), decisions);
     if (GLOBAL_VAR.ERROR_NUMBER != 0) return;
     LISTWISE(order.get());
     if (r.EXCLUDED_CASES >= n) return stop(14);
@@ -196,7 +218,7 @@ void EXECUTE()
     auto nPos = obtain<int>(n + 1);
     SHOMSG(5, 0, 0);
     r.GROUP_COUNT = 0;
-    areaBelowHalf = false;
+    bool areaBelowHalf = false;
     const bool grouped = s.GROUP_VAR > 0;
     int group = 1, start = 1, used = n;
     bool last = false;
@@ -233,7 +255,7 @@ void EXECUTE()
         int K = 0;
         CLASSIFY(m, K, values.get(), nNeg.get(), nPos.get(), r.LOW_VALUES_POSITIVE, s.MODEL_BINORMAL, s.MAX_CATEGORIES);
         SHOMSG(5, 0, 0);
-        analyseGroup(group, K, values.get(), nNeg.get(), nPos.get(), last);
+        if (analyseGroup(group, K, values.get(), nNeg.get(), nPos.get(), last)) areaBelowHalf = true;
         ++group;
     }
     CLOSEWAIT();
@@ -241,3 +263,4 @@ void EXECUTE()
     if (areaBelowHalf) SHOWRN(204);
     if (GLOBAL_VAR.MAIN_HANDLE) bringToTop(GLOBAL_VAR.MAIN_HANDLE);
 }
+}  // namespace

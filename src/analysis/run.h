@@ -3,8 +3,11 @@
 // of every group.
 
 #include <functional>
+#include <vector>
 
+#include "analysis/gold_values.h"
 #include "stats/binormal_fit.h"
+#include "stats/group_result.h"
 #include "stats/nonparametric_area.h"
 
 // "Go!" of the ROC Analysis dialog. Orders the cases (NDXSORT), applies the
@@ -24,23 +27,12 @@
 // group numbers stay consecutive so that the last group closes the plots.
 void EXECUTE();
 
-// One analysed group as the run hands it to the reports. The arrays are the
-// run's, valid only during the call, indexed from 1 (values, X, Y, nNeg and
-// nPos 1..K; boundaries 1..K-1). Exactly one of binormal and nonparametric
-// points at the estimates. The group's value is in RunResults (GROUP_VALUE or
-// GROUP_TEXT) at the time of the call.
-struct AnalysedGroup {
-    int group = 0;
-    int K = 0;
-    const double* values = nullptr;
-    const int* nNeg = nullptr;
-    const int* nPos = nullptr;
-    int NNeg = 0, NPos = 0;
-    const double* X = nullptr;
-    const double* Y = nullptr;
-    const BinormalFit* binormal = nullptr;
-    const NonparametricArea* nonparametric = nullptr;
-};
+// The engine: EXECUTE's run with its questions put to `decisions` (nullptr:
+// the dialogs), returning the result of every group reported, in order.
+// The reports and graphs are made as EXECUTE makes them, in windows or
+// without (reports/report_window.h); ERROR_NUMBER tells whether it ran.
+std::vector<GroupResult> runAnalysis(RunDecisions* decisions = nullptr);
+
 
 // Whether case c is a negative case: its gold-standard value is the negative
 // one (numbers within 1e-15 x |NEGATIVE_VALUE|, texts over all 12
@@ -53,4 +45,4 @@ bool SAMEGROUP(int c);
 
 // Told of every analysed group after its reports (the batch tool records
 // them); an empty function, the default, tells nobody.
-void setGroupListener(std::function<void(const AnalysedGroup&)> listener);
+void setGroupListener(std::function<void(const GroupResult&)> listener);

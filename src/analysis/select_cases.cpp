@@ -145,6 +145,25 @@ int MA_SELECTCASE()
     return 2;
 }
 
+int selectCasesAsTyped(const SelectionRow& upper, const SelectionRow* lower, int join)
+{
+    if (!openDataOption()) return GLOBAL_VAR.ERROR_NUMBER;
+    showAll();
+    typedField[1] = typedField[2] = 0;
+    const SelectionRow* rows[3] = {nullptr, &upper, lower};
+    for (int row = 1; row <= 2; ++row) {
+        if (!rows[row]) continue;
+        TORVIK_VAR.LIST_SELECTION = rows[row]->variable;
+        chooseFor(row);
+        for (std::size_t f = 0; f < FUNCTIONS.size(); ++f)
+            if (FUNCTIONS[f] == rows[row]->function) functionOf(row) = static_cast<int>(f) + 1;
+        typed[row] = rows[row]->typed;
+    }
+    if (lower) settings().SELECT_JOIN = join;
+    SELOK();
+    return GLOBAL_VAR.ERROR_NUMBER;
+}
+
 int SELCB1() { return chooseFor(1); }
 int SELCB2() { return chooseFor(2); }
 

@@ -4,6 +4,8 @@
 // (analysis/case_selection.h applies them). Window callbacks: 0 lets the
 // window close, 2 keeps it open.
 
+#include <string>
+
 // Closes the report and graph windows; error 13 without cases, else the
 // dialog. Its close box keeps the variables and functions chosen, and the
 // comparison values as the last OK or Clear left them. Returns 2.
@@ -25,3 +27,14 @@ int SELOK();
 int CLEARSEL();
 // "Cancel": no selection. Returns 0.
 int CANCELSEL();
+
+// Select Cases filled in without its dialog, as a person fills it: a row's
+// variable chosen, its function (" =", " >", " <", ">=", "<=" or "<>") and
+// its value typed, the join (1 AND, 2 OR) chosen only with a second row,
+// then OK. Returns the error shown (13 with no cases, or SELOK's), or 0.
+struct SelectionRow {
+    int variable = 0;
+    std::string function = " =";
+    std::string typed;
+};
+int selectCasesAsTyped(const SelectionRow& upper, const SelectionRow* lower, int join);

@@ -1,7 +1,7 @@
 #pragma once
 // The three resets of the analysis settings (TORVIK_VAR.SETTINGS). When the
 // program starts every field already holds its default (the initial values
-// of AnalysisSettings in app/global_state.h); the resets put fields back to
+// of AnalysisSettings in state/global_state.h); the resets put fields back to
 // those same values.
 
 // New or opened data: every field to its default except the confidence

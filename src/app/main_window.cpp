@@ -128,6 +128,7 @@ void MAINWIN()
         w.frame(frameWidth, frameHeight, Colour::DarkGrey);
         w.accelerator("F1", MA_HELP);
         w.onClose(MA_EXIT);
+        w.onFileDrop(ED_OPENPATH);  // as Open Data, like the editor
         g.MAIN_HANDLE = w.show();
     }
     setEnabled(g.FILE_MENU_ENABLED, 0);

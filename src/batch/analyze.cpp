@@ -3,17 +3,33 @@
 #include <QJsonArray>
 
 #include <cstdio>
-#include <optional>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "analysis/analysis_dialog.h"
 #include "analysis/run.h"
-#include "platform/scripted_user.h"
 #include "batch/analyze_options.h"
 #include "batch/analyze_output.h"
 #include "batch/batch_script.h"
+#include "batch/batch_session.h"
 #include "batch/batch_start.h"
+#include "reports/report_window.h"
+
+namespace {
+
+// The ROC Analysis dialog's choices, made as its "Choose->" buttons make
+// them (their checks included). Returns whether no error was shown.
+bool chooseVariables(const AnalyzeOptions& o, const BatchSession& session)
+{
+    TORVIK_VAR.LIST_SELECTION = variableNumber(o.gold);
+    STDCB();
+    TORVIK_VAR.LIST_SELECTION = variableNumber(o.surrogate);
+    SURCB();
+    applySettings(o);
+    return !session.errorShown();
+}
+
+}  // namespace
 
 int runAnalyze(const QStringList& arguments)
 {
@@ -31,58 +47,35 @@ int runAnalyze(const QStringList& arguments)
     WorkFolder work("analyze");
     if (!work.ok()) return 1;
 
-    ScriptedUser user;
-    bool unexpected = false;
-    // A failed run brings the ROC Analysis dialog back: the script leaves it.
-    answerAlways(user, o, "analyze", "ROC Analysis", unexpected);
-
-    QJsonArray groups;
-    setGroupListener([&groups](const AnalysedGroup& g) { groups.append(groupJson(g)); });
-    struct Unlisten {
-        ~Unlisten() { setGroupListener({}); }
-    } unlisten;
-
+    BatchSession session("analyze", o.delimiter, namesOption(o), o.decimalComma);
+    std::vector<GroupResult> groups;
     auto finish = [&](int status) {
-        if (o.json && !writeRunJson(o, user, groups)) return 1;
+        if (o.json && !writeRunJson(o, session, groups)) return 1;
         return status;
     };
 
     if (!fileReadable(o, "analyze")) return 1;
-    if (const int status = openWithOptions(user, o, {o.surrogate}, "analyze", unexpected))
+    if (const int status = openWithOptions(session, o, {o.surrogate}))
         return status == 2 ? status : finish(status);
 
-    // The ROC Analysis dialog: first the choices and the Settings sheet, left
-    // by the close box (which keeps them), then "Go!".
-    ScriptStep& choices = user.expect("ROC Analysis");
-    choices.select(1, o.gold.toStdString()).press("Choose->", 1);
-    choices.select(1, o.surrogate.toStdString()).press("Choose->", 2);
-    if (wantsSettings(o)) {
-        choices.press("Settings");
-        fillSettings(user.expect("Settings"), o);
-    }
-    choices.closeBox();
-    TORVIKGO();
-    if (errorShown(user) || unexpected) {
-        printErrors(user, "analyze");
+    if (!chooseVariables(o, session)) {
+        session.printErrors();
         return finish(1);
     }
-
-    user.expect("ROC Analysis").press("Go!");
-    bool noSuchValue = false;
-    answerGoldValues(user, o, "analyze", noSuchValue);
-    chooseFirstValueUnlessTold(o);
-    TORVIKGO();
-    if (noSuchValue) return analyzeUsageError("--positive names no value of the gold standard");
-    if (errorShown(user) || unexpected) {
-        printErrors(user, "analyze");
+    CommandLineDecisions decisions(o, "analyze");
+    GLOBAL_VAR.ERROR_NUMBER = 0;
+    groups = runAnalysis(&decisions);
+    if (decisions.noSuchValue()) return analyzeUsageError("--positive names no value of the gold standard");
+    if (session.errorShown()) {
+        session.printErrors();
         return finish(1);
     }
 
     if (!o.outDir.isEmpty() && !writeOutputs(o.outDir, o.graphEnding)) {
-        printErrors(user, "analyze");
+        session.printErrors();
         std::fprintf(stderr, "torvik-batch analyze: cannot write the output into %s\n", qPrintable(o.outDir));
         return finish(1);
     }
-    if (!o.printPdf.isEmpty() && !printToPdf(o, user)) return finish(1);
+    if (!o.printPdf.isEmpty() && !printToPdf(o)) return finish(1);
     return finish(0);
 }

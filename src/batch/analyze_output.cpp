@@ -10,12 +10,11 @@
 #include <utility>
 
 #include "state/global_state.h"
-#include "platform/scripted_user.h"
+#include "data/dataset_store.h"
 #include "data/value_text.h"
 #include "batch/batch_start.h"
 #include "reports/print_output.h"
 #include "reports/save_output.h"
-#include "stats/distribution.h"
 
 namespace {
 
@@ -31,55 +30,25 @@ QString valueText(bool character, double value, const Name12& text)
     return QString::fromStdString(trimRight(FLOATTOCHAR(value, 50)));
 }
 
-bool isCharacter(int v) { return GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C'; }
+// The paper the printout of --print went on, for the JSON.
+std::string printedPaper;
+const bool printedPaperReset = registerStateReset([] { printedPaper.clear(); });
 
-// The limits of the area at the chosen level, as the statistics report gives them.
-QJsonObject confidence(double area, double seArea, bool available)
+// The limits of the area at the run's level, as the statistics report gives them.
+QJsonObject confidence(const GroupResult& g)
 {
-    const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
-    const int level = s.CONF_90 == 1 ? 90 : s.CONF_99 == 1 ? 99 : 95;
-    const double z = INVNOR(level == 90 ? 0.95 : level == 99 ? 0.995 : 0.975);
     QJsonObject c;
-    c["level"] = level;
-    if (available && area > 0 && seArea > 0) {
-        double lower = area - z * seArea, upper = area + z * seArea;
-        if (lower < 0) lower = 0;
-        if (upper > 1) upper = 1;
-        c["lower"] = lower;
-        c["upper"] = upper;
-    } else {
-        c["lower"] = QJsonValue(QJsonValue::Null);
-        c["upper"] = QJsonValue(QJsonValue::Null);
-    }
+    c["level"] = g.level.percent;
+    c["lower"] = g.areaLimits.known ? QJsonValue(g.areaLimits.lower) : QJsonValue(QJsonValue::Null);
+    c["upper"] = g.areaLimits.known ? QJsonValue(g.areaLimits.upper) : QJsonValue(QJsonValue::Null);
     return c;
-}
-
-QJsonArray messagesJson(const ScriptedUser& user)
-{
-    QJsonArray list;
-    for (const ShownRecord& r : user.shown()) {
-        if (r.kind != "error" && r.kind != "warning" && r.kind != "message") continue;
-        QJsonObject m;
-        m["family"] = QString::fromStdString(r.kind);
-        m["number"] = r.number;
-        m["text"] = QString::fromStdString(r.text);
-        list.append(m);
-    }
-    return list;
 }
 
 }  // namespace
 
 QJsonValue jsonNumber(double x) { return number(x); }
 
-QString jsonValueText(int v, double value, const Name12& text) { return valueText(isCharacter(v), value, text); }
-
-QJsonArray messageTexts(const ScriptedUser& user)
-{
-    QJsonArray texts;
-    for (const QJsonValue m : messagesJson(user)) texts.append(m.toObject()["text"]);
-    return texts;
-}
+QString jsonValueText(int v, double value, const Name12& text) { return valueText(isCharacterVariable(v), value, text); }
 
 bool writeJson(const QJsonObject& j, const QString& path, const char* command)
 {
@@ -99,13 +68,12 @@ bool writeReportText(const ReportWindow& window, const QString& path, const char
     return false;
 }
 
-QJsonObject groupJson(const AnalysedGroup& g)
+QJsonObject groupJson(const GroupResult& g)
 {
-    const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
     QJsonObject o;
     o["group"] = g.group;
-    if (s.GROUP_VAR > 0)
-        o["value"] = valueText(isCharacter(s.GROUP_VAR), TORVIK_VAR.RUN.GROUP_VALUE, TORVIK_VAR.RUN.GROUP_TEXT);
+    if (g.grouped)
+        o["value"] = valueText(g.characterGroup, g.groupValue, g.groupText);
     else
         o["value"] = QJsonValue(QJsonValue::Null);
     o["K"] = g.K;
@@ -121,43 +89,40 @@ QJsonObject groupJson(const AnalysedGroup& g)
     o["categories"] = categories;
 
     const QJsonValue none(QJsonValue::Null);
+    const RocFigures& f = g.fit;
     QJsonObject fit;
-    if (const BinormalFit* f = g.binormal) {
-        fit["status"] = static_cast<int>(f->status);
-        fit["area"] = number(f->area);
-        fit["seArea"] = number(f->seArea);
-        fit["a"] = number(f->a);
-        fit["seA"] = number(f->seA);
-        fit["b"] = number(f->b);
-        fit["seB"] = number(f->seB);
-        fit["covAB"] = number(f->covAB);
-        fit["dArea"] = number(f->dArea);
-        fit["seDArea"] = number(f->seDArea);
-        fit["dPrime"] = number(f->dPrime);
-        fit["seDPrime"] = number(f->seDPrime);
-        fit["logLikelihood"] = number(f->logLikelihood);
-        fit["chiSquare"] = number(f->chiSquare);
-        fit["pChiSquare"] = number(f->pChiSquare);
-        fit["df"] = f->df;
-        fit["iterations"] = f->iterations;
-        if (g.K >= 2 && g.NNeg >= 1 && g.NPos >= 1 && f->boundaries) {
+    fit["status"] = f.status;
+    fit["area"] = number(f.area);
+    fit["seArea"] = number(f.seArea);
+    if (g.binormal) {
+        fit["a"] = number(f.a);
+        fit["seA"] = number(f.seA);
+        fit["b"] = number(f.b);
+        fit["seB"] = number(f.seB);
+        fit["covAB"] = number(f.covAB);
+        fit["dArea"] = number(f.dArea);
+        fit["seDArea"] = number(f.seDArea);
+        fit["dPrime"] = number(f.dPrime);
+        fit["seDPrime"] = number(f.seDPrime);
+        fit["logLikelihood"] = number(f.logLikelihood);
+        fit["chiSquare"] = number(f.chiSquare);
+        fit["pChiSquare"] = number(f.pChiSquare);
+        fit["df"] = f.df;
+        fit["iterations"] = f.iterations;
+        if (g.K >= 2 && g.NNeg >= 1 && g.NPos >= 1) {
             QJsonArray z;
-            for (int k = 1; k < g.K; ++k) z.append(number(f->boundaries[k]));
+            for (int k = 1; k < g.K; ++k) z.append(number(g.boundaries[k]));
             fit["boundaries"] = z;
         } else {
             fit["boundaries"] = none;
         }
-        o["confidence"] = confidence(f->area, f->seArea, g.K >= 2 && f->status == FIT_ESTIMATED);
     } else {
-        const NonparametricArea& n = *g.nonparametric;
-        fit["status"] = static_cast<int>(n.status);
-        fit["area"] = number(n.area);
-        fit["seArea"] = number(n.seArea);
+        // The nonparametric model has no curve: its fields are there, without figures.
         for (const char* field : {"a", "seA", "b", "seB", "covAB", "dArea", "seDArea", "dPrime", "seDPrime",
                                   "logLikelihood", "chiSquare", "pChiSquare", "df", "iterations", "boundaries"})
             fit[field] = none;
-        o["confidence"] = confidence(n.area, n.seArea, g.K >= 2);
     }
+    o["confidence"] = confidence(g);
     o["fit"] = fit;
     return o;
 }
@@ -180,7 +145,7 @@ bool writeOutputs(const QString& dir, const std::string& graphEnding)
     return GLOBAL_VAR.ERROR_NUMBER == 0;
 }
 
-bool writeRunJson(const AnalyzeOptions& o, const ScriptedUser& user, const QJsonArray& groups)
+bool writeRunJson(const AnalyzeOptions& o, const BatchSession& session, const std::vector<GroupResult>& groups)
 {
     const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
     const RunResults& r = TORVIK_VAR.RUN;
@@ -189,24 +154,21 @@ bool writeRunJson(const AnalyzeOptions& o, const ScriptedUser& user, const QJson
     j["gold"] = o.gold;
     j["surrogate"] = o.surrogate;
     j["model"] = s.MODEL_BINORMAL == 1 ? "binormal" : "nonparametric";
-    const bool found = s.GOLD_VAR > 0 && (isCharacter(s.GOLD_VAR) ? !r.POSITIVE_TEXT.isBlank()
+    const bool found = s.GOLD_VAR > 0 && (isCharacterVariable(s.GOLD_VAR) ? !r.POSITIVE_TEXT.isBlank()
                                                                   : r.POSITIVE_VALUE > MISSING_VALUE);
     if (found)
-        j["positive"] = valueText(isCharacter(s.GOLD_VAR), r.POSITIVE_VALUE, r.POSITIVE_TEXT);
+        j["positive"] = valueText(isCharacterVariable(s.GOLD_VAR), r.POSITIVE_VALUE, r.POSITIVE_TEXT);
     else
         j["positive"] = QJsonValue(QJsonValue::Null);
     j["lowValuesPositive"] = r.LOW_VALUES_POSITIVE == 1;
     j["excludedCases"] = r.EXCLUDED_CASES;
     j["groupCount"] = r.GROUP_COUNT;
-    j["messages"] = messagesJson(user);
-    j["groups"] = groups;
-    if (!o.printPdf.isEmpty()) {
-        // No dialog chose the paper: the printer's default, as the printer dialog gave it.
-        QJsonValue paper(QJsonValue::Null);
-        for (const ShownRecord& shown : user.shown())
-            if (shown.kind == "printer" && !shown.text.empty()) paper = QString::fromStdString(shown.text);
-        j["paper"] = paper;
-    }
+    j["messages"] = session.messagesJson();
+    QJsonArray list;
+    for (const GroupResult& g : groups) list.append(groupJson(g));
+    j["groups"] = list;
+    if (!o.printPdf.isEmpty())
+        j["paper"] = printedPaper.empty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromStdString(printedPaper));
     return writeJson(j, o.jsonOut, "analyze");
 }
 
@@ -214,11 +176,10 @@ bool writeRunJson(const AnalyzeOptions& o, const ScriptedUser& user, const QJson
 // goes into the run's own folder first and is taken only when it is whole (a
 // PDF ends with its %%EOF line); then it replaces the target as every other
 // output does. Until then whatever stands at the target is untouched.
-bool printToPdf(const AnalyzeOptions& o, ScriptedUser& user)
+bool printToPdf(const AnalyzeOptions& o)
 {
     const QString draft = QDir::current().absoluteFilePath("printout.pdf");
-    user.expectPrinter().returns(draft.toStdString());
-    printOutputItems(o.printItems ? *o.printItems : existingPrintItems());
+    printOutputItemsToPdf(o.printItems ? *o.printItems : existingPrintItems(), draft.toStdString(), printedPaper);
     QFile pdf(draft);
     if (!pdf.exists()) {
         std::fprintf(stderr, "torvik-batch analyze: nothing to print\n");

@@ -4,41 +4,25 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 #include "analysis/data_options.h"
+#include "analysis/option_dialog.h"
+#include "analysis/select_cases.h"
+#include "analysis/settings_sheet.h"
 #include "batch/batch_start.h"
 #include "state/global_state.h"
-#include "platform/scripted_user.h"
 #include "data/dataset_store.h"
+#include "data/value_text.h"
 #include "files/open_data_file.h"
 #include "messages/message_catalogue.h"
 
 namespace {
 
-bool isCharacter(int v) { return GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C'; }
-
-// Select Cases: the list boxes are the variables, the upper functions, AND/OR
-// and the lower functions; the fields the upper name and value, the lower
-// name and value.
-void fillSelection(ScriptStep& step, const AnalyzeOptions& o)
-{
-    step.select(1, o.upper->name.toStdString()).press("Choose->", 1);
-    step.select(2, o.upper->function).type(2, o.upper->value.toStdString());
-    if (o.lower) {
-        step.select(1, o.lower->name.toStdString()).press("Choose->", 2);
-        step.select(4, o.lower->function).type(4, o.lower->value.toStdString());
-        step.select(3, o.orJoin ? "OR" : "AND");
-    }
-    step.press("OK");
-}
-
-// Which of the two values the dialog shows is --positive's: 1 or 2, 0 for neither.
+// Which of the two values found is --positive's: 1 or 2, 0 for neither.
 int positiveButton(const std::string& first, const std::string& second, const QString& wanted)
 {
     const std::string w = wanted.trimmed().toStdString();
-    if (!isCharacter(TORVIK_VAR.SETTINGS.GOLD_VAR)) {
+    if (!isCharacterVariable(TORVIK_VAR.SETTINGS.GOLD_VAR)) {
         double x = 0, a = 0, b = 0;
         if (!isNumericText(w, &x)) return 0;
         if (isNumericText(first, &a) && a == x) return 1;
@@ -50,6 +34,42 @@ int positiveButton(const std::string& first, const std::string& second, const QS
     return 0;
 }
 
+// A radio button chosen: it is 1 and the others of its group 0.
+void choose(int& chosen, std::initializer_list<int*> others)
+{
+    for (int* other : others) *other = 0;
+    chosen = 1;
+}
+
+// A number typed into a field of the sheet, as the field reads it.
+void typeInto(int& field, const std::optional<QString>& typed)
+{
+    if (typed) field = typed->trimmed().toInt();
+}
+void typeInto(double& field, const std::optional<QString>& typed)
+{
+    if (typed) field = typed->trimmed().toDouble();
+}
+
+// A data option's dialog of one "Choose->": the variable chosen, then OK.
+// The error shown (13 without cases), or 0.
+int chooseOne(const QString& name, int (*choose)())
+{
+    if (!openDataOption()) return GLOBAL_VAR.ERROR_NUMBER;
+    TORVIK_VAR.LIST_SELECTION = variableNumber(name);
+    choose();
+    return 0;
+}
+
+SelectionRow selectionRow(const Comparison& c)
+{
+    SelectionRow row;
+    row.variable = variableNumber(c.name);
+    row.function = c.function;
+    row.typed = c.value.toStdString();
+    return row;
+}
+
 }  // namespace
 
 bool wantsSettings(const AnalyzeOptions& o)
@@ -58,25 +78,51 @@ bool wantsSettings(const AnalyzeOptions& o)
            o.confidence || o.prior || o.costFp || o.costFn || o.benefitTp || o.benefitTn;
 }
 
-// The Settings sheet: its fields are the three binormal ones, the prior, and
-// the two costs and two benefits.
-void fillSettings(ScriptStep& step, const AnalyzeOptions& o)
+int applySettings(const AnalyzeOptions& o)
 {
-    if (o.modelGiven) step.choose(o.binormal ? "Bivariate Normal Model" : "Nonparametric Model");
-    if (o.maxIterations) step.type(1, o.maxIterations->toStdString());
-    if (o.tolerance) step.type(2, o.tolerance->toStdString());
-    if (o.maxCategories) step.type(3, o.maxCategories->toStdString());
-    if (o.graphs || o.curveOnly) step.page("Graphics");
-    if (o.graphs)
-        step.choose(*o.graphs == "multiple" ? "Display multiple ROC's on a single Graph" : "Display individual ROC Graph(s)");
-    if (o.curveOnly) step.choose("Display ROC curve only");
-    if (o.confidence || o.prior || o.costFp || o.costFn || o.benefitTp || o.benefitTn) step.page("Parameters");
-    if (o.confidence) step.choose(o.confidence->toStdString() + "%");
-    const std::pair<const std::optional<QString>*, int> fields[] = {
-        {&o.prior, 4}, {&o.costFp, 5}, {&o.costFn, 6}, {&o.benefitTp, 7}, {&o.benefitTn, 8}};
-    for (const auto& [value, field] : fields)
-        if (*value) step.type(field, (*value)->toStdString());
-    step.press("OK");
+    if (!wantsSettings(o)) return 0;
+    AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+    // What the sheet does as it opens: without a grouping variable there is
+    // only the individual graph.
+    if (s.GROUP_VAR == 0) {
+        s.GRAPH_INDIVIDUAL = 1;
+        s.GRAPH_MULTIPLE = 0;
+    }
+    if (o.modelGiven) {
+        if (o.binormal)
+            choose(s.MODEL_BINORMAL, {&s.MODEL_NONPARAMETRIC});
+        else
+            choose(s.MODEL_NONPARAMETRIC, {&s.MODEL_BINORMAL});
+    }
+    typeInto(s.MAX_ITERATIONS, o.maxIterations);
+    typeInto(s.TOLERANCE, o.tolerance);
+    typeInto(s.MAX_CATEGORIES, o.maxCategories);
+    if (o.graphs) {
+        if (*o.graphs == "multiple")
+            choose(s.GRAPH_MULTIPLE, {&s.GRAPH_INDIVIDUAL});
+        else
+            choose(s.GRAPH_INDIVIDUAL, {&s.GRAPH_MULTIPLE});
+    }
+    if (o.curveOnly) choose(s.GRAPH_CURVE_ONLY, {&s.GRAPH_POINTS_AND_CURVE});
+    if (o.confidence) {
+        int* level = *o.confidence == "90" ? &s.CONF_90 : *o.confidence == "99" ? &s.CONF_99 : &s.CONF_95;
+        s.CONF_90 = s.CONF_95 = s.CONF_99 = 0;
+        *level = 1;
+    }
+    typeInto(s.PRIOR_PROBABILITY, o.prior);
+    typeInto(s.COST_FALSE_POSITIVE, o.costFp);
+    typeInto(s.COST_FALSE_NEGATIVE, o.costFn);
+    typeInto(s.BENEFIT_TRUE_POSITIVE, o.benefitTp);
+    typeInto(s.BENEFIT_TRUE_NEGATIVE, o.benefitTn);
+    EXITSETTINGS();
+    return GLOBAL_VAR.ERROR_NUMBER;
+}
+
+std::optional<int> namesOption(const AnalyzeOptions& o)
+{
+    if (o.names) return 1;
+    if (o.noNames) return 0;
+    return std::nullopt;
 }
 
 struct WorkFolder::Data {
@@ -114,33 +160,6 @@ int variableNumber(const QString& name)
     return 0;
 }
 
-bool errorShown(const ScriptedUser& user) { return !user.numbers("error").empty(); }
-
-void printErrors(const ScriptedUser& user, const char* command)
-{
-    for (const ShownRecord& r : user.shown())
-        if (r.kind == "error") std::fprintf(stderr, "torvik-batch %s: error %d: %s\n", command, r.number, r.text.c_str());
-}
-
-void answerAlways(ScriptedUser& user, const AnalyzeOptions& o, const char* command, const std::string& dialog,
-                  bool& unexpected)
-{
-    user.onUnexpected([&unexpected, command](const std::string& what) {
-        unexpected = true;
-        std::fprintf(stderr, "torvik-batch %s: the program showed what no option answers: %s\n", command, what.c_str());
-    });
-    ScriptStep& structure = user.always("File Structure");
-    if (o.delimiter) structure.choose(structureRadio(*o.delimiter));
-    if (o.names) structure.tick("Names of variables are at the top of the file.");
-    if (o.noNames) structure.untick("Names of variables are at the top of the file.");
-    if (o.decimalComma) structure.tick("Numbers are written with a decimal comma (2,5 for 2.5).");
-    structure.press("OK");
-    user.always("Warning Message").press("OK");
-    user.always("Torvik Error Message").press("OK");
-    user.always("Message").press("OK");
-    user.always(dialog).closeBox();
-}
-
 bool fileReadable(const AnalyzeOptions& o, const char* command)
 {
     const int refusal = dataFileRefusal(o.file.toStdString());
@@ -149,11 +168,10 @@ bool fileReadable(const AnalyzeOptions& o, const char* command)
     return false;
 }
 
-int openWithOptions(ScriptedUser& user, const AnalyzeOptions& o, const QStringList& others, const char* command,
-                    const bool& unexpected)
+int openWithOptions(BatchSession& session, const AnalyzeOptions& o, const QStringList& others)
 {
-    if (READDATAFILE(o.file.toStdString()) != 0 || errorShown(user)) {
-        printErrors(user, command);
+    if (READDATAFILE(o.file.toStdString()) != 0 || session.errorShown()) {
+        session.printErrors();
         return 1;
     }
     GLOBAL_VAR.DATA_OPTIONS_ENABLED = GLOBAL_VAR.DATA.N_VARS > 0 ? 1 : 0;
@@ -164,48 +182,39 @@ int openWithOptions(ScriptedUser& user, const AnalyzeOptions& o, const QStringLi
     for (const QString& name : names)
         if (!name.isEmpty() && variableNumber(name) == 0) return analyzeUsageError("the file has no variable " + name);
 
-    auto option = [&](const char* caption, const std::function<void(ScriptStep&)>& fill, int (*dialog)()) {
-        fill(user.expect(caption));
-        dialog();
-        return !errorShown(user) && !unexpected;
-    };
-    const auto chooseOne = [](const QString& name) {
-        return [name](ScriptStep& step) { step.select(1, name.toStdString()).press("Choose->").press("OK"); };
-    };
-    const bool set = (o.group.isEmpty() || option("Analyze by Groups", chooseOne(o.group), MA_BYGROUP)) &&
-                     (!o.upper || option("Select Cases", [&o](ScriptStep& step) { fillSelection(step, o); },
-                                         MA_SELECTCASE)) &&
-                     (o.freq.isEmpty() || option("Frequency Variable", chooseOne(o.freq), MA_FREQUENCYVAR));
-    if (!set) {
-        printErrors(user, command);
+    // Analyze by Groups, Select Cases and Frequency Variable, in the order of the menu.
+    int error = o.group.isEmpty() ? 0 : chooseOne(o.group, BYCB);
+    if (error == 0 && o.upper) {
+        const SelectionRow lower = o.lower ? selectionRow(*o.lower) : SelectionRow{};
+        error = selectCasesAsTyped(selectionRow(*o.upper), o.lower ? &lower : nullptr, o.orJoin ? 2 : 1);
+    }
+    if (error == 0 && !o.freq.isEmpty()) error = chooseOne(o.freq, FRQCB);
+    if (error != 0 || session.errorShown()) {
+        session.printErrors();
         return 1;
     }
     return 0;
 }
 
-void answerGoldValues(ScriptedUser& user, const AnalyzeOptions& o, const char* command, bool& noSuchValue)
+bool CommandLineDecisions::goldValues(const std::string& first, const std::string& second)
 {
-    const std::optional<QString> wanted = o.positive;
-    user.expect("Values for State of the Gold Standard")
-        .check([&noSuchValue, wanted, command](LiveWindow& w) {
-            const std::vector<std::string> radios = w.radios();  // the two values, then the directions
-            if (!wanted || radios.size() < 2) return;
-            const int button = positiveButton(radios[0], radios[1], *wanted);
-            if (button == 0) {
-                noSuchValue = true;
-                std::fprintf(stderr, "torvik-batch %s: the gold standard's values are %s and %s, not %s\n", command,
-                             radios[0].c_str(), radios[1].c_str(), qPrintable(*wanted));
-                return;
-            }
-            w.choose(radios[button - 1]);
-        })
-        .choose(o.lowPositive ? "Low Values" : "High Values")
-        .press("OK");
-}
-
-void chooseFirstValueUnlessTold(const AnalyzeOptions& o)
-{
-    if (o.positive) return;
-    TORVIK_VAR.RUN.FIRST_VALUE_CHOSEN = 1;
-    TORVIK_VAR.RUN.SECOND_VALUE_CHOSEN = 0;
+    RunResults& r = TORVIK_VAR.RUN;
+    if (o_.positive) {
+        const int button = positiveButton(first, second, *o_.positive);
+        if (button == 0) {
+            noSuchValue_ = true;
+            std::fprintf(stderr, "torvik-batch %s: the gold standard's values are %s and %s, not %s\n", command_,
+                         first.c_str(), second.c_str(), qPrintable(*o_.positive));
+            return false;
+        }
+        r.FIRST_VALUE_CHOSEN = button == 1 ? 1 : 0;
+        r.SECOND_VALUE_CHOSEN = button == 2 ? 1 : 0;
+    } else {
+        // Without --positive the first value found is positive, whatever an earlier run chose.
+        r.FIRST_VALUE_CHOSEN = 1;
+        r.SECOND_VALUE_CHOSEN = 0;
+    }
+    r.HIGH_VALUES_CHOSEN = o_.lowPositive ? 0 : 1;
+    r.LOW_VALUES_CHOSEN = o_.lowPositive ? 1 : 0;
+    return true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What the batch commands that run an analysis (analyze, compare) share of
-// playing the program from the command line: the working folder, the
-// answers given to every message, the open sequence, the data options
-// through their dialogs and the answer of the Gold Standard values dialog.
+// making the program's request from the command line: the working folder,
+// the open sequence, the data options, the Settings sheet's choices and the
+// answer to the Gold Standard values question. The dialogs' own checks run
+// on the choices (the same callbacks), but no dialog is shown.
 
 #include <QString>
 
@@ -12,8 +13,8 @@
 
 #include "batch/analyze_options.h"
 
-class ScriptedUser;
-class ScriptStep;
+#include "analysis/gold_values.h"
+#include "batch/batch_session.h"
 
 // The graphs' temporary bitmaps go to the current folder: a folder of the
 // run's own, so that nothing is left behind and runs side by side stay
@@ -39,40 +40,40 @@ QString outputNamingInput(const AnalyzeOptions& o, std::initializer_list<const c
 // The variable of that name, or 0.
 int variableNumber(const QString& name);
 
-// Whether the script has recorded an error dialog; printErrors writes each
-// error shown on standard error under the command's name.
-bool errorShown(const ScriptedUser& user);
-void printErrors(const ScriptedUser& user, const char* command);
+// The names row the options give the structure question: 1 (--names), 0
+// (--no-names), or none (the guess stands).
+std::optional<int> namesOption(const AnalyzeOptions& o);
 
-// The answers a run may need at any time: the File Structure dialog from
-// the options, OK to every warning, error and message, and the close box of
-// `dialog` (the dialog a failed run brings back). Anything else is reported
-// under the command's name and sets `unexpected`.
-void answerAlways(ScriptedUser& user, const AnalyzeOptions& o, const char* command, const std::string& dialog,
-                  bool& unexpected);
-
-// Whether the options change the Settings sheet, and the sheet's step that
-// sets them (its fields are the three binormal ones, the prior, and the two
-// costs and two benefits), ending with OK.
+// Whether the options change the Settings sheet, and the sheet's choices
+// made from them (the model, the three binormal fields, the graphs, the
+// level, the prior, the two costs and two benefits), checked as its OK
+// checks them. Returns the error shown, or 0.
 bool wantsSettings(const AnalyzeOptions& o);
-void fillSettings(ScriptStep& step, const AnalyzeOptions& o);
+int applySettings(const AnalyzeOptions& o);
 
 // Whether o.file is a file that can be read; if not, on standard error the
 // error that says why (5, 145 or 146).
 bool fileReadable(const AnalyzeOptions& o, const char* command);
 
 // Opens o.file as File > Open does and sets the data options (grouping,
-// selection, frequency) through their dialogs, after checking that the
+// selection, frequency) through their dialogs' checks, after checking that the
 // file has every variable the options name (the gold standard and
 // `others` included). Returns 0, or the exit status: 1 after an error of
 // the program (printed), 2 after a usage error.
-int openWithOptions(ScriptedUser& user, const AnalyzeOptions& o, const QStringList& others, const char* command,
-                    const bool& unexpected);
+int openWithOptions(BatchSession& session, const AnalyzeOptions& o, const QStringList& others);
 
-// The answer of the Gold Standard values dialog: --positive's value (the
+// The answer to the Gold Standard values question: --positive's value (the
 // first value found without it) and --low-positive's direction. A value
-// that is not one of the two sets `noSuchValue`, having said so.
-void answerGoldValues(ScriptedUser& user, const AnalyzeOptions& o, const char* command, bool& noSuchValue);
-// Without --positive the first value found is positive, whatever an earlier
-// run chose.
-void chooseFirstValueUnlessTold(const AnalyzeOptions& o);
+// that is not one of the two stops the run, having said so; noSuchValue()
+// then tells.
+class CommandLineDecisions : public RunDecisions {
+public:
+    CommandLineDecisions(const AnalyzeOptions& o, const char* command) : o_(o), command_(command) {}
+    bool goldValues(const std::string& first, const std::string& second) override;
+    bool noSuchValue() const { return noSuchValue_; }
+
+private:
+    const AnalyzeOptions& o_;
+    const char* command_;
+    bool noSuchValue_ = false;
+};

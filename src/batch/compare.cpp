@@ -9,17 +9,33 @@
 #include "analysis/compare_dialog.h"
 #include "analysis/compare_run.h"
 #include "state/global_state.h"
-#include "platform/scripted_user.h"
 #include "batch/analyze_output.h"
 #include "batch/batch_script.h"
+#include "batch/batch_session.h"
 #include "batch/batch_start.h"
 #include "batch/compare_options.h"
 #include "reports/save_output.h"
 
 namespace {
 
-const char* const PAIRED = "Paired: the Surrogates measured on the same cases";
-const char* const UNPAIRED = "Unpaired: one Surrogate, the groups as independent samples";
+// The Compare ROC Areas dialog's choices, made as its buttons make them
+// (their checks included), and its "Go!". Returns whether no error was shown.
+bool chooseVariables(const CompareOptions& c, const BatchSession& session)
+{
+    AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+    TORVIK_VAR.LIST_SELECTION = variableNumber(c.analysis.gold);
+    CMPSTDCB();
+    for (const QString& name : c.surrogates) {
+        TORVIK_VAR.LIST_SELECTION = variableNumber(name);
+        CMPADDCB();
+    }
+    s.COMPARE_PAIRED = c.paired ? 1 : 0;
+    s.COMPARE_UNPAIRED = c.paired ? 0 : 1;
+    applySettings(c.analysis);
+    if (session.errorShown()) return false;
+    CMPGOCB();
+    return !session.errorShown();
+}
 
 QJsonObject comparisonJson(const ComparedAreas& c)
 {
@@ -65,7 +81,7 @@ QJsonObject comparisonJson(const ComparedAreas& c)
     return o;
 }
 
-bool writeCompareJson(const CompareOptions& c, const ScriptedUser& user, const QJsonArray& comparisons)
+bool writeCompareJson(const CompareOptions& c, const BatchSession& session, const QJsonArray& comparisons)
 {
     const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
     const RunResults& r = TORVIK_VAR.RUN;
@@ -79,7 +95,7 @@ bool writeCompareJson(const CompareOptions& c, const ScriptedUser& user, const Q
     j["confidence"] = s.CONF_90 == 1 ? 90 : s.CONF_99 == 1 ? 99 : 95;
     j["model"] = !c.paired && s.MODEL_BINORMAL == 1 ? "binormal" : "nonparametric";
     j["comparisons"] = comparisons;
-    j["messages"] = messageTexts(user);
+    j["messages"] = session.messageTexts();
     return writeJson(j, c.analysis.jsonOut, "compare");
 }
 
@@ -109,53 +125,35 @@ int runCompare(const QStringList& arguments)
     WorkFolder work("compare");
     if (!work.ok()) return 1;
 
-    ScriptedUser user;
-    bool unexpected = false;
-    answerAlways(user, o, "compare", "Compare ROC Areas", unexpected);
-
+    BatchSession session("compare", o.delimiter, namesOption(o), o.decimalComma);
     QJsonArray comparisons;
     setComparisonListener([&comparisons](int, const ComparedAreas& a) { comparisons.append(comparisonJson(a)); });
     struct Unlisten {
         ~Unlisten() { setComparisonListener({}); }
     } unlisten;
     auto finish = [&](int status) {
-        if (o.json && !writeCompareJson(c, user, comparisons)) return 1;
+        if (o.json && !writeCompareJson(c, session, comparisons)) return 1;
         return status;
     };
 
     if (!fileReadable(o, "compare")) return 1;
-    if (const int status = openWithOptions(user, o, c.surrogates, "compare", unexpected))
+    if (const int status = openWithOptions(session, o, c.surrogates))
         return status == 2 ? status : finish(status);
 
-    // The dialog: first the choices and the Settings sheet, left by the
-    // close box (which keeps them), then "Go!".
-    ScriptStep& choices = user.expect("Compare ROC Areas");
-    choices.select(1, o.gold.toStdString()).press("Choose->");
-    for (const QString& s : c.surrogates) choices.select(1, s.toStdString()).press("Add->");
-    choices.choose(c.paired ? PAIRED : UNPAIRED);
-    if (wantsSettings(o)) {
-        choices.press("Settings");
-        fillSettings(user.expect("Settings"), o);
-    }
-    choices.closeBox();
-    TORVIKCOMPARE();
-    if (errorShown(user) || unexpected) {
-        printErrors(user, "compare");
+    if (!chooseVariables(c, session)) {
+        session.printErrors();
         return finish(1);
     }
-
-    user.expect("Compare ROC Areas").press("Go!");
-    bool noSuchValue = false;
-    answerGoldValues(user, o, "compare", noSuchValue);
-    chooseFirstValueUnlessTold(o);
-    TORVIKCOMPARE();
-    if (noSuchValue) return analyzeUsageError("--positive names no value of the gold standard");
-    if (errorShown(user) || unexpected) {
-        printErrors(user, "compare");
+    CommandLineDecisions decisions(o, "compare");
+    GLOBAL_VAR.ERROR_NUMBER = 0;
+    runComparison(&decisions);
+    if (decisions.noSuchValue()) return analyzeUsageError("--positive names no value of the gold standard");
+    if (session.errorShown()) {
+        session.printErrors();
         return finish(1);
     }
     if (!o.outDir.isEmpty() && !writeCompareOutputs(o.outDir, o.graphEnding)) {
-        printErrors(user, "compare");
+        session.printErrors();
         std::fprintf(stderr, "torvik-batch compare: cannot write the output into %s\n", qPrintable(o.outDir));
         return finish(1);
     }

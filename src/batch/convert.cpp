@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "state/global_state.h"
-#include "platform/scripted_user.h"
 #include "batch/batch_start.h"
 #include "batch/inspect.h"
 #include "files/data_print.h"
@@ -34,11 +33,11 @@ int failure(const std::string& what)
     return 1;
 }
 
-void reportShown(const ScriptedUser& user)
+void reportShown(const BatchSession& session)
 {
-    for (const ShownRecord& r : user.shown())
-        if (r.kind == "warning")
-            std::fprintf(stderr, "torvik-batch convert: warning %d: %s\n", r.number, r.text.c_str());
+    for (const ShownMessage& m : session.shown())
+        if (m.family == "warning")
+            std::fprintf(stderr, "torvik-batch convert: warning %d: %s\n", m.number, m.text.c_str());
 }
 
 }  // namespace
@@ -62,18 +61,16 @@ int runConvert(const QStringList& arguments)
         return failure(out.toStdString() + " is the input file " + in.toStdString() + ": write the output elsewhere");
 
     if (!attachDataset("convert")) return 1;
-    ScriptedUser user;
-    bool unexpected = false;
-    const int scanError = readLikeInspect("convert", parser, structure, in, user, unexpected);
-    if (unexpected) return 1;
-    if (scanError == 1 && user.numbers("error").empty()) return failure("cannot read " + in.toStdString());
+    BatchSession session("convert");
+    const int scanError = readLikeInspect(parser, structure, in, session);
+    if (scanError == 1 && session.numbers("error").empty()) return failure("cannot read " + in.toStdString());
     if (scanError == 5 || scanError == 145 || scanError == 146)
         return failure("cannot read " + in.toStdString() + ": error " + std::to_string(scanError) + ": " +
                        errorText(scanError));
     if (scanError != 0)
         return failure("error " + std::to_string(scanError) + ": " +
                        errorText(scanError, FILE_SPEC.LINE_NO, FILE_SPEC.LINE_POS));
-    reportShown(user);
+    reportShown(session);
     if (GLOBAL_VAR.DATA.N_VARS == 0) return failure(in.toStdString() + " holds no cases: nothing to write");
 
     if (out.endsWith(".pdf", Qt::CaseInsensitive)) {

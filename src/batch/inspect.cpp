@@ -10,7 +10,6 @@
 #include <cstdio>
 
 #include "state/global_state.h"
-#include "platform/scripted_user.h"
 #include "batch/batch_start.h"
 #include "data/dataset_store.h"
 #include "files/open_data_file.h"
@@ -115,24 +114,15 @@ QString StructureOptions::usageError(const QCommandLineParser& parser) const
     return {};
 }
 
-int readLikeInspect(const char* command, const QCommandLineParser& parser, const StructureOptions& options,
-                    const QString& path, ScriptedUser& user, bool& unexpected)
+int readLikeInspect(const QCommandLineParser& parser, const StructureOptions& options, const QString& path,
+                    BatchSession& session)
 {
-    unexpected = false;
-    user.onUnexpected([command, &unexpected](const std::string& what) {
-        unexpected = true;
-        std::fprintf(stderr, "torvik-batch %s: the program showed what no option answers: %s\n", command,
-                     what.c_str());
-    });
-    ScriptStep& structure = user.always("File Structure");
-    if (parser.isSet(options.delimiter)) structure.choose(radioFor(parser.value(options.delimiter)).toStdString());
-    if (parser.isSet(options.names)) structure.tick("Names of variables are at the top of the file.");
-    if (parser.isSet(options.noNames)) structure.untick("Names of variables are at the top of the file.");
-    if (parser.isSet(options.decimalComma)) structure.tick("Numbers are written with a decimal comma (2,5 for 2.5).");
-    structure.press("OK");
-    user.always("Warning Message").press("OK");
-    user.always("Torvik Error Message").press("OK");
-
+    std::optional<QString> delimiter;
+    std::optional<int> names;
+    if (parser.isSet(options.delimiter)) delimiter = parser.value(options.delimiter);
+    if (parser.isSet(options.names)) names = 1;
+    if (parser.isSet(options.noNames)) names = 0;
+    session.answerStructureWith(delimiter, names, parser.isSet(options.decimalComma));
     return READDATAFILE(path.toStdString());
 }
 
@@ -161,12 +151,10 @@ int runInspect(const QStringList& arguments)
 
     if (!attachDataset("inspect")) return 1;
 
-    ScriptedUser user;
-    bool unexpected = false;
-    const int scanError = readLikeInspect("inspect", parser, structure, files.first(), user, unexpected);
-    if (unexpected) return 1;
+    BatchSession session("inspect");
+    const int scanError = readLikeInspect(parser, structure, files.first(), session);
 
-    const QByteArray json = QJsonDocument(report(scanError, user.numbers("warning"), withValues)).toJson();
+    const QByteArray json = QJsonDocument(report(scanError, session.numbers("warning"), withValues)).toJson();
     const QString out = parser.value(jsonOpt);
     std::string why;
     if (!writeOutputFile(json, out, why)) {

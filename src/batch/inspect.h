@@ -1,13 +1,13 @@
 #pragma once
 // torvik-batch inspect: reads a data file the way File > Open does, with the
-// File Structure dialog answered from the command line, and reports what was
+// structure question answered from the command line, and reports what was
 // found and loaded as one JSON object.
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QStringList>
 
-class ScriptedUser;
+#include "batch/batch_session.h"
 
 // arguments: what follows the word "inspect". Returns the exit status: 0
 // after a load, 1 after a scan error (or a file that cannot be read), 2 for
@@ -27,11 +27,9 @@ struct StructureOptions {
     QString usageError(const QCommandLineParser& parser) const;
 };
 
-// Reads `path` as File > Open does, `user` playing the person: the File
-// Structure dialog answered from the options, every warning and error
-// acknowledged. Returns the scan's error number: 0 when the file was loaded,
-// 1 also for a file that cannot be read (not shown: opening it would be the
-// program's fatal error). `unexpected` becomes true when the program showed
-// what no option answers, said on stderr under the command's name.
-int readLikeInspect(const char* command, const QCommandLineParser& parser, const StructureOptions& options,
-                    const QString& path, ScriptedUser& user, bool& unexpected);
+// Reads `path` as File > Open does, the structure question answered from
+// the options and every warning and error kept by `session`. Returns the
+// scan's error number: 0 when the file was loaded, 1 also for a file that
+// cannot be read (not shown: opening it would be the program's fatal error).
+int readLikeInspect(const QCommandLineParser& parser, const StructureOptions& options, const QString& path,
+                    BatchSession& session);

@@ -272,6 +272,8 @@ std::string GETVIRTUAL(int c, int v, int length)
     return text;
 }
 
+bool isCharacterVariable(int v) { return v >= 1 && v <= MAX_VARS_LIMIT && GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C'; }
+
 double REALVM(int c, int v)
 {
     if (!inData(c, v) || !isNumericVar(v)) return MISSING_VALUE;

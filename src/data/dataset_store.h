@@ -1,6 +1,6 @@
 #pragma once
 // The dataset store: the one table of cells, reached only through these
-// routines. Cells live in GLOBAL_VAR.DATA (app/global_state.h). Case and
+// routines. Cells live in GLOBAL_VAR.DATA (state/global_state.h). Case and
 // variable numbers count from 1.
 //
 // Cell (c, v) is cell (c - 1) x MAX_VARS + (v - 1) of CELL_STORE, 12 bytes:
@@ -54,7 +54,7 @@ bool fitCellBlock(int cases, int vars);
 // zero-filled block (ALLOCMEM), N_VARS = N_CASES = 0, all 1000 VAR_NAME
 // blank; VAR_TYPE and VAR_DECIMALS stay. With N_VARS 0 nothing else changes.
 // When no fresh block can be obtained the dataset is still emptied, and
-// ERROR_NUMBER = 1 is shown through showError (messages/error_hook.h); the
+// ERROR_NUMBER = 1 is shown through showError (state/error_hook.h); the
 // program's handler, SHOERR, ends the program on it.
 void WIPEMEM();
 
@@ -81,6 +81,9 @@ void PUTNUMBERS(const double* xs, int n, int c, int v);
 // MISSING_VALUE or a value no form can show.
 // Out of range: blanks with a code-0 first character.
 std::string GETVIRTUAL(int c, int v, int length = 12);
+// Whether variable v (1..MAX_VARS) holds character values; false for any
+// other number.
+bool isCharacterVariable(int v);
 // The number in cell (c, v), or MISSING_VALUE when out of range or character.
 // An unset cell gives 0.0.
 double REALVM(int c, int v);

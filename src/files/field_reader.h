@@ -33,7 +33,7 @@ constexpr int MAX_FIELD = 250;
 
 // The scan's verdict on a byte sequence that is no UTF-8 character: the file
 // is then read as Windows-1252 (see GETFILEINFO), never shown as an error.
-constexpr int NOT_UTF8 = -1;
+constexpr int NOT_UTF8 = -2;  // apart from OPEN_CANCELLED (files/reader_hooks.h)
 
 enum class SplitMode { Scan, Load };
 

@@ -3,6 +3,7 @@
 #include "state/global_state.h"
 #include "platform/window.h"
 #include "messages/messages.h"
+#include "files/reader_hooks.h"
 
 namespace {
 
@@ -48,7 +49,9 @@ FileStructureChoice SHOFILEMSG(char delimiter, int namesInFile, int decimalComma
     GLOBAL_VAR.FOCUS_CONTROL = w.lastControl();
     w.initialFocus();
     beep(Sound::Asterisk);
-    w.showModal();
+    // Escape and the close box give up the open: taking them for OK loaded
+    // a file the user had just declined, over the data in memory.
+    choice.cancelled = w.showModal() == 0 ? 1 : 0;
     return choice;
 }
 
@@ -65,6 +68,10 @@ void askStructureInDialog(char& delimiter, int& namesInFile)
 {
     CLOSEWAIT();
     const FileStructureChoice choice = SHOFILEMSG(delimiter, namesInFile, FILE_SPEC.DECIMAL_COMMA);
+    if (choice.cancelled) {
+        GLOBAL_VAR.ERROR_NUMBER = OPEN_CANCELLED;
+        return;
+    }
     delimiter = chosenDelimiter(choice);
     namesInFile = choice.names;
     FILE_SPEC.DECIMAL_COMMA = choice.decimalComma;

@@ -11,6 +11,7 @@ struct FileStructureChoice {
     int semicolons = 0;
     int names = 0;         // the tick box: 1 when the first row holds names
     int decimalComma = 0;  // the tick box: 1 when numbers are written 2,5
+    int cancelled = 0;     // 1 when closed without OK (Escape or the close box)
 };
 
 // Shows the dialog preset from `delimiter` (',', ' ', '\t', ';', or code 0
@@ -24,5 +25,6 @@ char chosenDelimiter(const FileStructureChoice& choice);
 
 // The reader's structure question as the program asks it: closes the
 // progress notice, shows the dialog, opens the notice again. The decimal
-// comma is asked with them, in FILE_SPEC.DECIMAL_COMMA.
+// comma is asked with them, in FILE_SPEC.DECIMAL_COMMA. A dialog closed
+// without OK cancels the open (ERROR_NUMBER = OPEN_CANCELLED).
 void askStructureInDialog(char& delimiter, int& namesInFile);

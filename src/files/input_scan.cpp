@@ -418,6 +418,8 @@ inline void checkField(std::string_view field, char delimiter, int eol, int eof,
 constexpr std::size_t MARK_SPACING = std::size_t{1} << 20;
 std::size_t g_markSpacing = MARK_SPACING;
 std::vector<RowMark> g_marks;
+// The marks of one scan are for its load only.
+const bool g_marksReset = registerStateReset([] { g_marks.clear(); });
 
 void noteRowStart(const DataStream& in)
 {
@@ -526,6 +528,8 @@ DataStream* readAs(DataStream& in, TextEncoding from)
     return s;
 }
 
+static_assert(NOT_UTF8 != OPEN_CANCELLED && NOT_UTF8 != 0, "the scan's inner verdict is no error of its own");
+
 // A file that is not UTF-8 is read as Windows-1252 (what spreadsheets write
 // by default), once; a file that announced UTF-8 with its mark stays what it
 // is, and its faulty byte is an illegal character.
@@ -562,6 +566,7 @@ bool guessStructure(DataStream& in)
     int names = 0;
     if (!rewindInput(in) || !guessNames(in, delimiter, names)) return false;
     askFileStructure(delimiter, names);
+    if (GLOBAL_VAR.ERROR_NUMBER != 0) return false;  // the open was given up
     if (delimiter != ',' && delimiter != ' ' && delimiter != '\t' && delimiter != ';') delimiter = '\0';
     FILE_SPEC.DELIMITER = delimiter;
     FILE_SPEC.NAMES_IN_FILE = names != 0 ? 1 : 0;

@@ -26,6 +26,7 @@ constexpr int NOT_A_FILE = 146;
 
 void (*afterScan)() = nullptr;
 bool fittedBlock = false;
+StructureHook structureAnswer = nullptr;
 
 // The dataset in use, kept while a load replaces it, so that a load that
 // fails half-way gives the user back what they had rather than half a file.
@@ -108,9 +109,11 @@ void setAfterScanHook(void (*hook)()) { afterScan = hook; }
 
 void setCellBlockFitted(bool fitted) { fittedBlock = fitted; }
 
+void setStructureAnswer(StructureHook answer) { structureAnswer = answer; }
+
 int READDATAFILE(const std::string& path)
 {
-    setStructureHook(askStructureInDialog);
+    setStructureHook(structureAnswer ? structureAnswer : askStructureInDialog);
     setWarningHook(SHOWRN);
     GLOBAL_VAR.ERROR_NUMBER = 0;
 
@@ -129,7 +132,9 @@ int READDATAFILE(const std::string& path)
     SHOMSG(5, 0, 0);
     GETFILEINFO();
     int error = GLOBAL_VAR.ERROR_NUMBER;
-    if (error != 0) {
+    if (error == OPEN_CANCELLED) {
+        CLOSEWAIT();
+    } else if (error != 0) {
         CLOSEWAIT();
         SHOERR(error, FILE_SPEC.LINE_NO, FILE_SPEC.LINE_POS);
     } else {

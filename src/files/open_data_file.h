@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "files/reader_hooks.h"
+
 // Opens `path` into DATA_FILE, shows the progress notice and scans the file,
 // the File Structure dialog confirming its structure. After a scan error the
 // notice closes and the error is shown with LINE_NO and LINE_POS as its row
@@ -34,3 +36,9 @@ void setAfterScanHook(void (*hook)());
 // dataset, whose cases then lie on a few pages instead of one page each.
 // Off by default.
 void setCellBlockFitted(bool fitted);
+
+// Who answers the file's structure question: the File Structure dialog
+// (nullptr, the default), or `answer`, which receives the guessed delimiter
+// and names flag and leaves the choice in them (the batch tool, from its
+// command line).
+void setStructureAnswer(StructureHook answer);

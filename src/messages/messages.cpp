@@ -5,7 +5,15 @@
 #include "data/dataset_store.h"
 #include "state/error_hook.h"
 
+#include <utility>
+
 namespace {
+std::function<void(const ShownMessage&)>& recorder()
+{
+    static std::function<void(const ShownMessage&)> r;
+    return r;
+}
+
 // The body shared by the three dialogs: icon, text, two empty lines, then the buttons.
 void describeBody(Window& w, Icon icon, const std::string& text)
 {
@@ -18,6 +26,10 @@ void describeBody(Window& w, Icon icon, const std::string& text)
 // The error and warning dialogs: one green default OK, the exclamation sound.
 void showWithOk(const char* caption, const char* family, int number, Icon icon, const std::string& text)
 {
+    if (recorder()) {
+        recorder()(ShownMessage{family, number, text});
+        return;
+    }
     Window w(caption);
     w.record(family, number, text);
     describeBody(w, icon, text);
@@ -30,6 +42,8 @@ void SHOERR_handler(int number, int row, int column) { SHOERR(number, row, colum
 }  // namespace
 
 void installMessageHandlers() { setErrorHandler(&SHOERR_handler); }
+
+void setMessageRecorder(std::function<void(const ShownMessage&)> r) { recorder() = std::move(r); }
 
 void SHOERR(int number, int row, int column)
 {
@@ -74,8 +88,12 @@ int SHOMSG(int number, int value, int mode)
     const std::string text = messageText(number, value);
     if (number <= 0) return answer;
     if (mode == 0) {
-        openProgressNotice(text);
+        if (!recorder()) openProgressNotice(text);
         return answer;
+    }
+    if (recorder()) {
+        recorder()(ShownMessage{"message", number, text});
+        return 1;
     }
     Window w("Message");
     w.record("message", number, text);

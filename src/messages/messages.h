@@ -2,6 +2,9 @@
 // The message dialogs every part of the program uses. Texts come from the
 // catalogue (message_catalogue.h).
 
+#include <functional>
+#include <string>
+
 #include "messages/message_catalogue.h"
 
 // Error dialog with `number`'s text; row and column fill {row}/{column}.
@@ -20,3 +23,17 @@ void CLOSEWAIT();
 int RESETFOCUS();
 // Makes SHOERR the way Qt-free code shows its errors (error_hook.h).
 void installMessageHandlers();
+
+// A message as a person would have read it: "error", "warning" or "message",
+// its number and its text.
+struct ShownMessage {
+    std::string family;
+    int number = 0;
+    std::string text;
+};
+// Where the messages go when no person is there to read them (the batch
+// tool). While one is set, SHOERR, SHOWRN and SHOMSG open no window: each
+// message is handed to it (a fatal error too, before the process ends), a
+// question counts as answered by its first button, and the progress notice
+// is not shown. An empty function gives the dialogs back.
+void setMessageRecorder(std::function<void(const ShownMessage&)> recorder);

@@ -16,7 +16,7 @@
 #include <chm_lib.h>
 
 #include "platform/layer_internal.h"
-#include "platform/scripted_user.h"
+#include "platform/script_hook.h"
 
 using namespace layer;
 
@@ -152,7 +152,7 @@ QString topicPage(const HelpFile& file, const std::string& topic)
 
 bool openHelp(const std::string& file, const std::string& topic)
 {
-    if (ScriptedUser* user = ScriptedUser::active()) user->record(ShownRecord{"help", 0, topic, file});
+    if (ScriptHook* user = ScriptHook::active()) user->record(ShownRecord{"help", 0, topic, file});
     auto help = std::make_unique<HelpFile>(file);
     if (!help->ok()) return false;
     const QString page = topicPage(*help, topic);
@@ -172,7 +172,7 @@ WindowHandle helpWindow() { return helpWidget ? handleOf(helpWidget.data()) : 0;
 
 void openWebPage(const std::string& url)
 {
-    if (ScriptedUser* user = ScriptedUser::active()) {
+    if (ScriptHook* user = ScriptHook::active()) {
         // A script plays the user: nothing leaves the program.
         user->record(ShownRecord{"web", 0, url, {}});
         return;
@@ -182,7 +182,7 @@ void openWebPage(const std::string& url)
 
 bool openDocument(const std::string& path)
 {
-    if (ScriptedUser* user = ScriptedUser::active()) {
+    if (ScriptHook* user = ScriptHook::active()) {
         user->record(ShownRecord{"document", 0, path, {}});
         return true;
     }

@@ -12,7 +12,9 @@
 
 #include "platform/window.h"
 
+class QAbstractButton;
 class QEvent;
+class QLineEdit;
 class QObject;
 class QWidget;
 
@@ -50,12 +52,16 @@ void keepOffScreenIfUnseen(QWidget* w);
 }  // namespace layer
 
 class QPlainTextEdit;
-class QLineEdit;
 
 namespace layer {
 // The text and number fields of a window, in the order of its description
 // (the fields a script numbers from 1).
 std::vector<QLineEdit*> fieldsOf(QWidget* window);
+// The index-th of them (from 1), or nullptr.
+QLineEdit* nthField(QWidget* window, int index);
+// The button, radio button or check box of a window with that label (its
+// text with or without the access-key '&'), or nullptr.
+QAbstractButton* buttonByLabel(QWidget* window, const std::string& label);
 }  // namespace layer
 
 namespace layer {

@@ -17,7 +17,7 @@
 #include <unordered_map>
 
 #include "platform/layer_internal.h"
-#include "platform/scripted_user.h"
+#include "platform/script_hook.h"
 
 namespace layer {
 
@@ -223,6 +223,17 @@ Rect outerRect(WindowHandle w)
     return {p.x(), p.y(), p.x() + widget->width(), p.y() + widget->height()};
 }
 
+Rect visibleRect(WindowHandle control)
+{
+    QWidget* widget = widgetOf(control);
+    if (!widget) return {};
+    QRect seen(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    for (QWidget* p = widget->parentWidget(); p && !widget->isWindow(); widget = p, p = p->parentWidget())
+        seen &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+    if (seen.isEmpty()) return {};
+    return {seen.left(), seen.top(), seen.left() + seen.width(), seen.top() + seen.height()};
+}
+
 void closeWindow(WindowHandle w)
 {
     if (QWidget* outer = outerOf(w)) outer->close();
@@ -266,7 +277,7 @@ namespace {
 std::string scriptedChooser(const char* kind, const std::string& title, const std::string& folder, bool& handled)
 {
     handled = false;
-    ScriptedUser* user = ScriptedUser::active();
+    ScriptHook* user = ScriptHook::active();
     if (!user) return {};
     handled = true;
     user->record(ShownRecord{kind, 0, title, folder});
@@ -331,8 +342,7 @@ std::string saveFileDialog(const std::string& title, const std::vector<FileFilte
     dialog.setDefaultSuffix(suffixOf(0));
     QObject::connect(&dialog, &QFileDialog::filterSelected,
                      [&](const QString& filter) { dialog.setDefaultSuffix(suffixOf(std::max(0, int(names.indexOf(filter))))); });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return ss(dialog.selectedFiles().first());
+    return chosenPath(dialog);
 }
 
 std::string chooseFolder(const std::string& title, const std::string& start)
@@ -348,7 +358,7 @@ std::string chooseFolder(const std::string& title, const std::string& start)
 
 void beep(Sound sound)
 {
-    if (ScriptedUser* user = ScriptedUser::active())
+    if (ScriptHook* user = ScriptHook::active())
         user->record(ShownRecord{"sound", 0, sound == Sound::Exclamation ? "exclamation" : "asterisk", {}});
     // There is no sound theme on a bare desktop: the system beep stands for both sounds.
     QApplication::beep();
@@ -368,8 +378,9 @@ bool waitCursorOn() { return waitCursor; }
 
 void pause(double seconds)
 {
-    // A script does not need to watch the windows fill.
-    if (ScriptedUser::active()) {
+    // A script does not need to watch the windows fill, nor does anyone
+    // windows kept off the screen.
+    if (ScriptHook::active() || !layer::windowsOnScreen) {
         processEvents();
         return;
     }

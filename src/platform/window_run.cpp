@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "platform/scripted_user.h"
+#include "platform/script_hook.h"
 #include "platform/window_internal.h"
 
 using namespace layer;
@@ -124,7 +124,7 @@ int Window::showModal()
             if (w) w->setFocus(Qt::OtherFocusReason);
         });
 
-    if (ScriptedUser* user = ScriptedUser::active()) {
+    if (ScriptHook* user = ScriptHook::active()) {
         const std::string caption = ss(d->windowTitle());
         ShownRecord r;
         r.kind = impl->recordFamily.empty() ? "window" : impl->recordFamily;
@@ -178,6 +178,7 @@ WindowHandle Window::show()
     if (impl->positioned) placed->move(impl->x, impl->y);
     keepOffScreenIfUnseen(placed);
     placed->show();
+    impl->fitOuterSize();
     if (impl->initialFocus) impl->initialFocus->setFocus(Qt::OtherFocusReason);
     return handleOf(d);
 }
@@ -199,7 +200,7 @@ QWidget* nthField(QWidget* w, int index)
 
 void runActions(QPointer<QDialog> dialog, ScriptStep step)
 {
-    ScriptedUser* user = ScriptedUser::active();
+    ScriptHook* user = ScriptHook::active();
     auto fail = [&](const std::string& what) {
         if (user) user->reportUnexpected(what + " in window \"" + step.caption + "\"");
     };

@@ -7,7 +7,7 @@
 #include "data/number_format.h"
 #include "reports/report_window.h"
 #include "reports/roc_graph.h"
-#include "stats/distribution.h"
+#include "stats/confidence.h"
 
 namespace {
 
@@ -34,25 +34,12 @@ Layout layout(const FontSpec& font)
     return Layout{cw, ch, (ch + 3) * 5};
 }
 
-struct Level {
-    double z;
-    const char* label;
-};
-
-Level confidenceLevel()
-{
-    const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
-    if (s.CONF_90 == 1) return {INVNOR(0.95), "90%"};
-    if (s.CONF_99 == 1) return {INVNOR(0.995), "99%"};
-    return {INVNOR(0.975), "95%"};
-}
-
 // Missing estimates are MISSING_VALUE (negative): only positive pairs have limits.
 bool estimated(int group) { return TORVIK_VAR.CI_AREA[group] > 0 && TORVIK_VAR.CI_SE[group] > 0; }
 
 int pixel(double v) { return static_cast<int>(v); }
 
-void openCiWindow(const Level& level)
+void openCiWindow(const ConfidenceLevel& level)
 {
     ReportWindow& r = GLOBAL_VAR.CI_WINDOW;
     closeReportWindow(r);
@@ -114,7 +101,7 @@ Axis axisFor(int n)
     return axis;
 }
 
-void drawPlot(int group, int n, const Level& level, const FontSpec& font, const Layout& p)
+void drawPlot(int group, int n, const ConfidenceLevel& level, const FontSpec& font, const Layout& p)
 {
     Graphics& g = region();
     const Rgb black = GLOBAL_CON.BLACK;
@@ -158,14 +145,16 @@ void SHOAREACONF(int group, double area, double seArea)
 {
     if (group < 1 || group > MAX_GROUPS) return;
     ReportWindow& r = GLOBAL_VAR.CI_WINDOW;
-    const Level level = confidenceLevel();
+    const ConfidenceLevel level = confidenceLevel();
     // A run whose first groups had nothing to report still gets its window.
     if (group == 1 || r.keepOpen >= 0) openCiWindow(level);
     TORVIK_VAR.CI_AREA[group] = area;
     TORVIK_VAR.CI_SE[group] = seArea;
 
-    bringToTop(r.windowHandle);
-    pause(0.5);
+    if (reportWindowsShown()) {
+        bringToTop(r.windowHandle);
+        pause(0.5);
+    }
     Graphics& g = region();
     const FontSpec font = graphFont();
     const Layout p = layout(font);

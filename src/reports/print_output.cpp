@@ -140,12 +140,14 @@ bool printItemsNamed(const std::string& list, PrintItems& items)
     return true;
 }
 
-bool printOutputItems(const PrintItems& items)
+namespace {
+bool anyItem(const PrintItems& i)
 {
-    const PrintItems& i = items;
-    if (!(i.frequencies || i.probabilities || i.statistics || i.thresholds || i.rocGraph || i.ciPlot || i.comparison)) return false;
-    Printer printer;
-    if (!printer.open()) return false;
+    return i.frequencies || i.probabilities || i.statistics || i.thresholds || i.rocGraph || i.ciPlot || i.comparison;
+}
+
+void printItemsOn(Printer& printer, const PrintItems& i)
+{
     if (i.frequencies) MA_PRNOUT0(printer);
     if (i.probabilities) MA_PRNOUT1(printer);
     if (i.statistics) MA_PRNOUT2(printer);
@@ -154,6 +156,25 @@ bool printOutputItems(const PrintItems& items)
     if (i.ciPlot) MA_PRNOUT3(printer);
     if (i.comparison) printComparison(printer);
     if (!printer.close()) SHOERR(1);
+}
+}  // namespace
+
+bool printOutputItems(const PrintItems& items)
+{
+    if (!anyItem(items)) return false;
+    Printer printer;
+    if (!printer.open(FILE_SPEC.OUTPUT_FOLDER.trimmed())) return false;
+    printItemsOn(printer, items);
+    return true;
+}
+
+bool printOutputItemsToPdf(const PrintItems& items, const std::string& path, std::string& paper)
+{
+    if (!anyItem(items)) return false;
+    Printer printer;
+    if (!printer.openPdf(path)) return false;
+    paper = printer.paperName();
+    printItemsOn(printer, items);
     return true;
 }
 

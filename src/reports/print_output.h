@@ -43,6 +43,9 @@ bool printItemsNamed(const std::string& list, PrintItems& items);
 // graph bitmap that cannot be loaded; a bitmap that cannot be printed is
 // error 17.
 bool printOutputItems(const PrintItems& items);
+// The same print job into the PDF file `path`, without a dialog, on the
+// default printer's paper, whose key goes into `paper`.
+bool printOutputItemsToPdf(const PrintItems& items, const std::string& path, std::string& paper);
 
 // The "Print Output" dialog's OK button: prints the ticked items
 // (printOutputItems). Returns 0, which closes the dialog.

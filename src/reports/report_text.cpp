@@ -18,11 +18,6 @@ std::string operatorText(int code)
     return code >= 1 && code <= 6 ? texts[code - 1] : "=";
 }
 
-bool isCharacterVariable(int var)
-{
-    return var >= 1 && var <= MAX_VARS_LIMIT && GLOBAL_VAR.DATA.VAR_TYPE[var] == 'C';
-}
-
 // A group or selection value as the headings show it; blankText stands for
 // a blank character value.
 std::string valueText(int var, double number, const Name12& text, const std::string& blankText = {})

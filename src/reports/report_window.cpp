@@ -4,6 +4,8 @@
 
 namespace {
 
+bool windowsShown = true;
+
 struct ReportSpec {
     ReportWindow& record;
     const char* caption;
@@ -44,6 +46,11 @@ void createReportWindow(const ReportSpec& spec)
     closeReportWindow(r);
     spec.box.clear();
     r.textBox = &spec.box;
+    if (!windowsShown) {
+        r.keepOpen = -1;
+        r.windowHandle = 0;
+        return;
+    }
 
     const double scale = GLOBAL_VAR.FONT_SCALE;
     Window w(spec.caption, GLOBAL_VAR.MAIN_HANDLE);
@@ -59,6 +66,9 @@ void createReportWindow(const ReportSpec& spec)
 
 }  // namespace
 
+void setReportWindowsShown(bool shown) { windowsShown = shown; }
+bool reportWindowsShown() { return windowsShown; }
+
 ReportWindow& reportWindow(Report report) { return specOf(report).record; }
 
 void writeReport(Report report, int group, const std::string& block)
@@ -66,8 +76,10 @@ void writeReport(Report report, int group, const std::string& block)
     const ReportSpec spec = specOf(report);
     ReportWindow& r = spec.record;
     if (group == 1 || r.keepOpen >= 0) createReportWindow(spec);
-    bringToTop(r.windowHandle);
-    pause(0.5);
+    if (windowsShown) {
+        bringToTop(r.windowHandle);
+        pause(0.5);
+    }
     r.textBox->append(block);
     r.hasReport = 1;
     refresh(r.hasReport);
@@ -99,13 +111,19 @@ int EXITCOMPARE() { return exitReportWindow(GLOBAL_VAR.COMPARE_WINDOW); }
 void closeReportWindow(ReportWindow& window)
 {
     if (window.keepOpen >= 0) return;
+    if (!windowsShown) {
+        // No window to close: what its close handler would do.
+        window.keepOpen = 0;
+        window.hasReport = 0;
+        return;
+    }
     window.keepOpen = 0;
     refresh(window.keepOpen);
 }
 
 void showReportWindow(ReportWindow& window)
 {
-    if (window.keepOpen >= 0) return;
+    if (window.keepOpen >= 0 || !windowsShown) return;
     moveWindow(window.windowHandle, window.savedX, window.savedY);
     if (isMinimised(window.windowHandle)) restoreWindow(window.windowHandle);
     bringToTop(window.windowHandle);

@@ -13,6 +13,13 @@
 #include "state/global_state.h"
 #include "platform/window.h"
 
+// Whether the reports and graphs are shown in windows (the desktop program,
+// the default) or only made (the batch tool, which nobody watches): without
+// windows every report is built, kept and saved as ever, its record counts
+// as open (keepOpen -1) and nothing is shown, raised or waited for.
+void setReportWindowsShown(bool shown);
+bool reportWindowsShown();
+
 enum class Report { Frequencies, Probabilities, Statistics, Thresholds, Comparison };
 
 // The record of a report's window (GLOBAL_VAR.FREQ_WINDOW and its twins).

@@ -53,6 +53,13 @@ bool& drawnMultiple()
     return multiple;
 }
 
+// What the graph window holds belongs to its run only.
+const bool graphStateReset = registerStateReset([] {
+    drawnGroups().clear();
+    curveNames().clear();
+    drawnMultiple() = false;
+});
+
 bool wasDrawn(int group) { return group >= 1 && group < int(drawnGroups().size()) && drawnGroups()[group]; }
 
 void markDrawn(int group)
@@ -233,8 +240,10 @@ void SHOROCPLOT(int group, int K, const double* X, const double* Y, double dPrim
     if (group == 1 || r.keepOpen >= 0) openRocWindow();
     refresh(TORVIK_VAR.PLOT_SCROLL_POS);
 
-    bringToTop(r.windowHandle);
-    pause(0.5);
+    if (reportWindowsShown()) {
+        bringToTop(r.windowHandle);
+        pause(0.5);
+    }
     Graphics& g = region();
     if (!multiple) g.clear(GLOBAL_CON.WHITE);
 
@@ -317,6 +326,12 @@ void writeTitleLine(Graphics& g, const std::string& s, int L, const FontSpec& fo
 void openGraphWindow(ReportWindow& window, const std::string& caption, Graphics& picture, Callback onClose,
                      const std::function<void(Window&)>& more)
 {
+    if (!reportWindowsShown()) {
+        window.keepOpen = -1;
+        window.windowHandle = 0;
+        window.savedX = window.savedY = 0;
+        return;
+    }
     Window w(caption, GLOBAL_VAR.MAIN_HANDLE);
     w.background(GLOBAL_CON.WHITE).textColour(GLOBAL_CON.BLACK).fixedSize().noMaximise();
     w.graphics(picture);

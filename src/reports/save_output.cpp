@@ -17,6 +17,7 @@ namespace {
 // The text of the file being saved while MA_SAVOUT_CB runs: gathered whole,
 // then written in one piece, so that a failure leaves the old file as it was.
 std::string OUTPUT_TEXT;
+const bool outputTextReset = registerStateReset([] { OUTPUT_TEXT.clear(); });
 
 void writeWindowText(const ReportWindow& window)
 {
@@ -192,7 +193,7 @@ int MA_SAVOUT()
     w.check("Decision Threshold Data by Surrogate Value", g.SAVE_THRESH, {}, &g.THRESH_WINDOW.hasReport)
         .newline();
     w.check("Comparison of ROC Areas", g.SAVE_COMPARE, {}, &g.COMPARE_WINDOW.hasReport).newline(2);
-    w.text("The following will be saved into separate bitmap (.bmp) files.").newline();
+    w.text("The following will be saved into separate picture files (.bmp, .png, .svg or .pdf).").newline();
     w.check("ROC Graphics", g.SAVE_ROC, {}, &g.ROC_WINDOW.hasReport).newline();
     w.check("Plot of Confidence Interval(s) for ROC Area", g.SAVE_CI, {}, &g.CI_WINDOW.hasReport).newline(3);
     w.button("OK", MA_SAVOUT_CB, GLOBAL_CON.GREEN, Default).button("Cancel", {}, GLOBAL_CON.RED).centredRow();

@@ -1,12 +1,10 @@
 #include "reports/statistics_report.h"
 
-#include <algorithm>
-
 #include "state/global_state.h"
 #include "reports/report_routines.h"
 #include "reports/report_text.h"
 #include "reports/report_window.h"
-#include "stats/distribution.h"
+#include "stats/confidence.h"
 
 namespace {
 
@@ -30,9 +28,6 @@ std::string plainLimits(double estimate, double se, double z)
     return limitsText(numberText(estimate - z * se, 4), numberText(estimate + z * se, 4));
 }
 
-// Only the area is a probability: its limits stay within 0..1.
-double lowerArea(double area, double se, double z) { return std::max(0.0, area - z * se); }
-double upperArea(double area, double se, double z) { return std::min(1.0, area + z * se); }
 
 void addNonparametric(std::string& text, int K, const RocStatistics& s, double z)
 {
@@ -43,9 +38,8 @@ void addNonparametric(std::string& text, int K, const RocStatistics& s, double z
     addLine(text, 1, 0, "        Area under the non-parametric ROC = " + positiveText(s.area));
     addLine(text, 0, 0, "                   Standard Error of Area = " + positiveText(s.seArea));
     std::string limits = limitsText(".", ".");
-    if (s.area > 0.0 && s.seArea > 0.0)
-        limits = limitsText(positiveText(lowerArea(s.area, s.seArea, z)),
-                            positiveText(upperArea(s.area, s.seArea, z)));
+    if (const AreaLimits l = areaLimits(s.area, s.seArea, z); l.known)
+        limits = limitsText(positiveText(l.lower), positiveText(l.upper));
     addLine(text, 0, 0, limitsLine(11, "Area", limits));
 }
 
@@ -75,10 +69,8 @@ void addBinormal(std::string& text, int K, const RocStatistics& s, double z)
     }
     addLine(text, 1, 0, "              Area under the binormal ROC = " + numberText(s.area, 4));
     addLine(text, 0, 0, "                  Standard Error of Area  = " + numberText(s.seArea, 4));
-    addLine(text, 0, 0,
-            limitsLine(12, "Area",
-                       limitsText(numberText(lowerArea(s.area, s.seArea, z), 4),
-                                  numberText(upperArea(s.area, s.seArea, z), 4))));
+    const AreaLimits l = areaLimits(s.area, s.seArea, z);
+    addLine(text, 0, 0, limitsLine(12, "Area", limitsText(numberText(l.lower, 4), numberText(l.upper, 4))));
     addLine(text, 1, 0, "                                  D(Area) = " + numberText(s.dArea, 4));
     addLine(text, 0, 0, "                Standard Error of D(Area) = " + numberText(s.seDArea, 4));
     addLine(text, 0, 0, limitsLine(9, "D(Area)", plainLimits(s.dArea, s.seDArea, z)));
@@ -89,21 +81,9 @@ void addBinormal(std::string& text, int K, const RocStatistics& s, double z)
 
 }  // namespace
 
-double confidenceMultiplier()
-{
-    const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
-    if (s.CONF_90 == 1) return INVNOR(0.95);
-    if (s.CONF_99 == 1) return INVNOR(0.995);
-    return INVNOR(0.975);
-}
+double confidenceMultiplier() { return confidenceLevel().z; }
 
-std::string confidenceLabel()
-{
-    const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
-    if (s.CONF_90 == 1) return "90%";
-    if (s.CONF_99 == 1) return "99%";
-    return "95%";
-}
+std::string confidenceLabel() { return confidenceLevel().label; }
 
 std::string statisticsBlock(int K, const RocStatistics& s)
 {
@@ -116,6 +96,11 @@ std::string statisticsBlock(int K, const RocStatistics& s)
         addNonparametric(text, K, s, z);
     addRule(text);
     return text;
+}
+
+void SHOSTATS(int group, int K, const RocStatistics& s)
+{
+    writeReport(Report::Statistics, group, statisticsBlock(K, s));
 }
 
 void SHOSTATS(int group, int K, double area, double seArea, double dArea, double seDArea, double dPrime,
@@ -140,5 +125,5 @@ void SHOSTATS(int group, int K, double area, double seArea, double dArea, double
     s.df = df;
     s.iterations = iterations;
     s.status = status;
-    writeReport(Report::Statistics, group, statisticsBlock(K, s));
+    SHOSTATS(group, K, s);
 }

@@ -8,24 +8,13 @@
 #include <string>
 
 #include "data/dataset_store.h"
+#include "stats/group_result.h"
 
-// The figures the report shows, as an estimator leaves them: BinormalFit's
-// fields, or NonparametricArea's area, seArea and status with the rest not
-// set. A figure not set is MISSING_VALUE.
-struct RocStatistics {
-    double area = MISSING_VALUE, seArea = MISSING_VALUE;
-    double dArea = MISSING_VALUE, seDArea = MISSING_VALUE;
-    double dPrime = MISSING_VALUE, seDPrime = MISSING_VALUE;
-    double a = MISSING_VALUE, seA = MISSING_VALUE;
-    double b = MISSING_VALUE, seB = MISSING_VALUE;
-    double covAB = MISSING_VALUE;  // reaches the report but is not shown
-    double logLikelihood = MISSING_VALUE, chiSquare = MISSING_VALUE, pChiSquare = MISSING_VALUE;
-    int df = 0, iterations = 0, status = 0;
-};
+// The figures the report shows, as the group's result holds them.
+using RocStatistics = RocFigures;
 
-// The confidence multiplier z = INVNOR(0.95), INVNOR(0.975) or
-// INVNOR(0.995) and its label "90%", "95%" or "99%", by the settings; 95%
-// unless CONF_90 or CONF_99 is 1.
+// The confidence multiplier and its label of the current settings
+// (stats/confidence.h).
 double confidenceMultiplier();
 std::string confidenceLabel();
 
@@ -41,6 +30,11 @@ std::string confidenceLabel();
 // area (limits clamped to 0..1), D(Area) and D-Prime with theirs (not
 // clamped).
 std::string statisticsBlock(int K, const RocStatistics& s);
+
+// SHOSTATS of one group's figures: the block appended to the "ROC
+// Statistics" window. The routine of report_routines.h, which takes the
+// figures one by one, is this one.
+void SHOSTATS(int group, int K, const RocStatistics& s);
 
 // SHOSTATS (reports/report_routines.h) appends this block to the "ROC
 // Statistics" window.

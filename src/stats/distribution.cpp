@@ -11,6 +11,14 @@
 //   CHISQ   regularised upper incomplete gamma function: asymptotic series
 //           for large x, power series of the lower function otherwise; the
 //           Wilson-Hilferty normal approximation for df > 100.
+//   BETAINC the continued fraction of the regularised incomplete beta
+//           function (Abramowitz and Stegun 26.5.8) by the modified Lentz
+//           method (Press et al., Numerical Recipes, 3rd ed., 6.4), on the
+//           side of the mean where it converges fast.
+//   BETAINV the initial value of K. L. Majumder and G. P. Bhattacharjee,
+//           Algorithm AS 109: Inverse of the incomplete beta function ratio,
+//           Applied Statistics 22 (1973) 411-414, then Newton steps kept
+//           inside a bracket that bisection shrinks when a step leaves it.
 
 #include "stats/distribution.h"
 
@@ -223,4 +231,103 @@ double CHISQ(double x, double df, double s)
     }
     // df > 30 and y < 2: the lower tail is below 1e-13.
     return 1.0;
+}
+
+namespace {
+
+double lnBeta(double a, double b) { return std::lgamma(a) + std::lgamma(b) - std::lgamma(a + b); }
+
+// The continued fraction of I_x(a, b) / (x^a (1-x)^b / (a B(a, b))), for
+// x < (a + 1) / (a + b + 2), where it needs some sqrt(max(a, b)) terms.
+double betaFraction(double x, double a, double b)
+{
+    constexpr double TINY = 1e-300;  // keeps Lentz's ratios off zero
+    const double qab = a + b, qap = a + 1.0, qam = a - 1.0;
+    auto guard = [](double v) { return std::fabs(v) < TINY ? TINY : v; };
+    double c = 1.0;
+    double d = 1.0 / guard(1.0 - qab * x / qap);
+    double h = d;
+    const int most = 1000 + static_cast<int>(20.0 * std::sqrt(std::max(a, b)));
+    for (int m = 1; m <= most; ++m) {
+        const double m2 = 2.0 * m;
+        double aa = m * (b - m) * x / ((qam + m2) * (a + m2));  // the even step
+        d = 1.0 / guard(1.0 + aa * d);
+        c = guard(1.0 + aa / c);
+        h *= d * c;
+        aa = -(a + m) * (qab + m) * x / ((a + m2) * (qap + m2));  // the odd step
+        d = 1.0 / guard(1.0 + aa * d);
+        c = guard(1.0 + aa / c);
+        const double delta = d * c;
+        h *= delta;
+        if (std::fabs(delta - 1.0) < 1e-16) break;
+    }
+    return h;
+}
+
+// AS 109's start: a normal deviate for the smaller tail turned into a beta
+// value by the approximation of Carter (1947) when a, b > 1, by a
+// chi-square approximation otherwise.
+double betaStart(double p, double a, double b, double lnB)
+{
+    const bool swap = p > 0.5;
+    const double alpha = swap ? 1.0 - p : p;
+    const double pp = swap ? b : a, qq = swap ? a : b;
+    double r = std::sqrt(-std::log(alpha * alpha));
+    const double y = r - (2.30753 + 0.27061 * r) / (1.0 + (0.99229 + 0.04481 * r) * r);
+    double x;
+    if (pp > 1.0 && qq > 1.0) {
+        r = (y * y - 3.0) / 6.0;
+        const double s = 1.0 / (pp + pp - 1.0), t = 1.0 / (qq + qq - 1.0);
+        const double h = 2.0 / (s + t);
+        const double w = y * std::sqrt(h + r) / h - (t - s) * (r + 5.0 / 6.0 - 2.0 / (3.0 * h));
+        x = pp / (pp + qq * std::exp(w + w));
+    } else {
+        r = qq + qq;
+        double t = 1.0 / (9.0 * qq);
+        t = r * std::pow(1.0 - t + y * std::sqrt(t), 3.0);
+        if (t <= 0.0) {
+            x = 1.0 - std::exp((std::log1p(-alpha) + std::log(qq) + lnB) / qq);
+        } else {
+            t = (4.0 * pp + r - 2.0) / t;
+            x = t <= 1.0 ? std::exp((std::log(alpha * pp) + lnB) / pp) : 1.0 - 2.0 / (t + 1.0);
+        }
+    }
+    return swap ? 1.0 - x : x;
+}
+
+}  // namespace
+
+double BETAINC(double x, double a, double b)
+{
+    if (x <= 0.0) return 0.0;
+    if (x >= 1.0) return 1.0;
+    const double front = std::exp(a * std::log(x) + b * std::log1p(-x) - lnBeta(a, b));
+    // Beyond the mean the fraction of the mirrored function converges fast.
+    if (x < (a + 1.0) / (a + b + 2.0)) return front * betaFraction(x, a, b) / a;
+    return 1.0 - front * betaFraction(1.0 - x, b, a) / b;
+}
+
+double BETAINV(double p, double a, double b)
+{
+    if (p <= 0.0) return 0.0;
+    if (p >= 1.0) return 1.0;
+    const double lnB = lnBeta(a, b);
+    double lo = 0.0, hi = 1.0;
+    double x = betaStart(p, a, b, lnB);
+    if (!(x > 0.0 && x < 1.0)) x = 0.5;
+    for (int i = 0; i < 300; ++i) {
+        const double f = BETAINC(x, a, b) - p;
+        if (f == 0.0) return x;
+        // I_x increases with x: the root lies on the side that f points to.
+        if (f < 0.0)
+            lo = x;
+        else
+            hi = x;
+        const double density = std::exp((a - 1.0) * std::log(x) + (b - 1.0) * std::log1p(-x) - lnB);
+        double next = x - f / density;
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        if (std::fabs(next - x) <= 4e-16 * x || hi - lo <= 4e-16 * hi) return next;
+        x = next;
+    }
+    return x;
 }

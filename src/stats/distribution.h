@@ -20,3 +20,14 @@ double DGAMMA(double x);
 // df > 100000. For 30 < df <= 100 and x/s < 2, and for df > 100 and x/s < 2,
 // the result is taken as 1.
 double CHISQ(double x, double df, double s);
+
+// The regularised incomplete beta function I_x(a, b) for a, b > 0: the
+// probability that a beta(a, b) variable is at most x. x <= 0 gives 0 and
+// x >= 1 gives 1. About 1e-14 relative for the counts of a study; for a or b
+// in the millions the log of the beta function, a difference of large
+// lgamma values, leaves some 1e-10.
+double BETAINC(double x, double a, double b);
+
+// The x with I_x(a, b) = p, a, b > 0: the beta quantile. p <= 0 gives 0 and
+// p >= 1 gives 1.
+double BETAINV(double p, double a, double b);

@@ -31,8 +31,7 @@ struct Seen {
     int status = -1;
     double groupValue = 0;
     std::string groupText;
-    const BinormalFit* fit = nullptr;
-    BinormalFit binormal{};
+    RocFigures binormal{};
 };
 
 class Run : public AnalysisGuiTest {
@@ -42,7 +41,7 @@ protected:
     void SetUp() override
     {
         AnalysisGuiTest::SetUp();
-        setGroupListener([this](const AnalysedGroup& g) {
+        setGroupListener([this](const GroupResult& g) {
             Seen s;
             s.group = g.group;
             s.K = g.K;
@@ -53,17 +52,10 @@ protected:
                 s.neg.push_back(g.nNeg[k]);
                 s.pos.push_back(g.nPos[k]);
             }
-            if (g.binormal) {
-                s.binormal = *g.binormal;
-                s.binormal.boundaries = nullptr;
-                s.area = g.binormal->area;
-                s.seArea = g.binormal->seArea;
-                s.status = g.binormal->status;
-            } else {
-                s.area = g.nonparametric->area;
-                s.seArea = g.nonparametric->seArea;
-                s.status = g.nonparametric->status;
-            }
+            if (g.binormal) s.binormal = g.fit;
+            s.area = g.fit.area;
+            s.seArea = g.fit.seArea;
+            s.status = g.fit.status;
             s.groupValue = TORVIK_VAR.RUN.GROUP_VALUE;
             s.groupText = TORVIK_VAR.RUN.GROUP_TEXT.trimmed();
             seen.push_back(s);
@@ -392,7 +384,7 @@ TEST_F(Run, BothEstimatorsOnFiveRatingCategories)
         EXECUTE();
     }
     ASSERT_EQ(seen.size(), 1u);
-    const BinormalFit& f = seen[0].binormal;
+    const RocFigures& f = seen[0].binormal;
     EXPECT_EQ(f.status, FIT_ESTIMATED);
     EXPECT_NEAR(f.a, 1.6568, 5e-4);
     EXPECT_NEAR(f.seA, 0.3121, 5e-4);

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "editor/editor_commands.h"
+#include "support/scripted_user.h"
 
 namespace {
 

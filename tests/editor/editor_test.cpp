@@ -3,6 +3,7 @@
 #include "editor/editor_fixture.h"
 
 #include "editor/editor_select.h"
+#include "support/scripted_user.h"
 #include <QWidget>
 
 namespace {

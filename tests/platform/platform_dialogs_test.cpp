@@ -15,6 +15,7 @@
 #include "platform/window.h"
 #include "support/gui_support.h"
 #include "support/pdf_page.h"
+#include "support/scripted_user.h"
 
 namespace {
 

@@ -295,3 +295,64 @@ TEST(Chisq, WilsonHilfertyAboveOneHundredDf)
         }
     EXPECT_LT(maxAbs, 2e-4);  // measured 1.1e-4
 }
+
+TEST(Betainc, ClosedFormsAndReferenceValues)
+{
+    // I_x(1, b) = 1 - (1 - x)^b, I_x(a, 1) = x^a, I_x(2, 2) = 3x^2 - 2x^3,
+    // and I_x(1/2, 1/2) = (2/pi) asin(sqrt x), on both sides of the mean
+    // (above 1/2 as 1 - (2/pi) asin(sqrt(1 - x)), where asin is well
+    // conditioned and 1 - x exact).
+    auto arcsine = [](double x) {
+        return x < 0.5 ? 2.0 / M_PI * std::asin(std::sqrt(x)) : 1.0 - 2.0 / M_PI * std::asin(std::sqrt(1.0 - x));
+    };
+    for (double x : {1e-6, 0.01, 0.2, 0.5, 0.77, 0.99, 1 - 1e-6}) {
+        EXPECT_NEAR(BETAINC(x, 1.0, 3.5), 1.0 - std::pow(1.0 - x, 3.5), 1e-14) << x;
+        EXPECT_NEAR(BETAINC(x, 4.25, 1.0), std::pow(x, 4.25), 1e-14) << x;
+        EXPECT_NEAR(BETAINC(x, 2.0, 2.0), 3 * x * x - 2 * x * x * x, 1e-14) << x;
+        EXPECT_NEAR(BETAINC(x, 0.5, 0.5), arcsine(x), 1e-14) << x;
+    }
+    // Reference values of the beta distribution function (scipy 1.10).
+    struct Case {
+        double x, a, b, p;
+    } cases[] = {
+        {0.3, 2.5, 0.7, 0.0298140248452505},   {0.9, 0.5, 0.5, 0.795167235300867},
+        {0.01, 3.2, 40.5, 0.00576906123346981}, {0.6, 120.0, 80.0, 0.496158298475749},
+        {0.2, 0.3, 7.0, 0.957131712138316},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(BETAINC(c.x, c.a, c.b), c.p, 1e-13 * c.p) << c.x << " " << c.a << " " << c.b;
+    EXPECT_EQ(BETAINC(0.0, 2.0, 3.0), 0.0);
+    EXPECT_EQ(BETAINC(-1.0, 2.0, 3.0), 0.0);
+    EXPECT_EQ(BETAINC(1.0, 2.0, 3.0), 1.0);
+}
+
+TEST(Betainv, InvertsBetaincOverItsRange)
+{
+    // Reference quantiles (scipy 1.10), then the round trip over shapes from
+    // below 1 to the size of a large study, tails included. Where the density
+    // is steep a quantile exact to its last bit still misses p by about
+    // density * ulp(x), which the tolerance allows.
+    struct Case {
+        double p, a, b, x;
+    } cases[] = {
+        {0.025, 0.5, 3.0, 0.000177819932934758},
+        {0.975, 200.5, 10.0, 0.976876113525324},
+        {0.5, 0.2, 0.2, 0.5},
+        {1e-10, 2.0, 5.0, 2.58199778641118e-06},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(BETAINV(c.p, c.a, c.b), c.x, 1e-12 * c.x) << c.p << " " << c.a << " " << c.b;
+    for (double a : {0.3, 1.0, 2.5, 17.0, 480.0, 9000.0})
+        for (double b : {0.6, 1.0, 4.0, 61.0, 2500.0})
+            for (double p : {1e-8, 0.005, 0.025, 0.05, 0.5, 0.95, 0.975, 0.995}) {
+                const double x = BETAINV(p, a, b);
+                ASSERT_GT(x, 0.0) << p << " " << a << " " << b;
+                ASSERT_LT(x, 1.0) << p << " " << a << " " << b;
+                const double density = std::exp((a - 1.0) * std::log(x) + (b - 1.0) * std::log1p(-x) -
+                                                std::lgamma(a) - std::lgamma(b) + std::lgamma(a + b));
+                EXPECT_NEAR(BETAINC(x, a, b), p, 1e-12 * p + 4.0 * DBL_EPSILON * x * density)
+                    << p << " " << a << " " << b;
+            }
+    // (a, 1): x = p^(1/a) exactly.
+    EXPECT_NEAR(BETAINV(0.3, 3.0, 1.0), std::cbrt(0.3), 1e-15);
+    EXPECT_EQ(BETAINV(0.0, 2.0, 3.0), 0.0);
+    EXPECT_EQ(BETAINV(1.0, 2.0, 3.0), 1.0);
+}

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/scripted_user.h"
+#include "support/scripted_user.h"
 
 // A ScriptedUser whose unexpected interactions fail the running test.
 class TestUser : public ScriptedUser {

@@ -1,16 +1,11 @@
 #pragma once
-// The scripted user: answers the program's modal interactions in place of a
-// person, acting on the live window's real controls by their labels, and
-// records what was shown. Tests use it to drive dialogs; the batch tool is
-// the program driven by a script built from its command line.
-//
-// While a ScriptedUser exists it is the active script. A modal window that
-// opens is matched first against the next expected step (in order), then
-// against the standing rules; a window that matches neither is unexpected:
-// it is recorded, reported through the unexpected handler, and closed as if
-// by its close box.
+// What a script that plays the person is made of, as the windowing layer
+// acts on it: the records of what was shown, a view of a live window, the
+// steps (actions on a window's real controls by their labels, or a
+// chooser's answer) and the hook through which the layer reaches the active
+// script. The script itself is test support (tests/support/scripted_user.h);
+// the programs never play a person.
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +20,7 @@ struct ShownRecord {
     int number = 0;       // message number, or 0
     std::string caption;  // window caption or dialog title
     std::string text;     // message text, the window's texts joined by '\n', a printer's paper
+    std::string path;     // the file a printer dialog proposes to print into
 };
 
 // A view of a live window, for checks inside a step.
@@ -55,29 +51,6 @@ public:
 private:
     QWidget* widget_;
 };
-
-// The scripted user at a modeless window (the data editor): keys, typing and
-// the mouse, delivered as a person's would be, to real widgets.
-// A key sequence in Qt's names ("Return", "Ctrl+Home", "Shift+Down", "a")
-// to the widget that has the keyboard focus: in `window` (made the active
-// window first, as a person's click on it does) when one is named.
-void userKeys(const std::string& keys, WindowHandle window = 0);
-// Types the text, one key at a time, into the widget that has the focus.
-void userType(const std::string& text, WindowHandle window = 0);
-// The left button at a pixel of a control (a graphics region): pressed,
-// moved to (with the button held since the press) or released.
-enum class UserMouse { Press, Move, Release, Click };
-void userMouse(WindowHandle control, UserMouse action, int x, int y, bool shift = false);
-// A click on the button, radio button or check box with that label in a
-// window (made the active window first). False when there is none or it is
-// greyed.
-bool userPress(WindowHandle window, const std::string& label);
-// Typing into the index-th field (1-based) of a window: a click in it, its
-// text selected and deleted, then the text one key at a time. False when
-// the window has no such field.
-bool userTypeField(WindowHandle window, int index, const std::string& text);
-// The text of a window's status line ("" when it has none).
-std::string statusLineText(WindowHandle window);
 
 class ScriptStep {
 public:
@@ -115,44 +88,27 @@ public:
     bool standing = false;
 };
 
-class ScriptedUser {
+// What the windowing layer asks of a script that plays the person (the
+// tests' scripted user, tests/support/scripted_user.h). While one exists it
+// is the active script: the layer records what it shows, matches each modal
+// window, chooser and printer dialog against its steps, and reports what it
+// did not expect; without one the windows wait for a person.
+class ScriptHook {
 public:
-    ScriptedUser();
-    ~ScriptedUser();
-    ScriptedUser(const ScriptedUser&) = delete;
-    ScriptedUser& operator=(const ScriptedUser&) = delete;
+    ScriptHook(const ScriptHook&) = delete;
+    ScriptHook& operator=(const ScriptHook&) = delete;
+    static ScriptHook* active();
 
-    // One-shot steps, taken in order.
-    ScriptStep& expect(const std::string& caption);
-    ScriptStep& expectOpenFile(const std::string& title);
-    ScriptStep& expectSaveFile(const std::string& title);
-    ScriptStep& expectFolder(const std::string& title);
-    ScriptStep& expectPrinter();
-    // A standing rule: answers every window with this caption ("" = any window).
-    ScriptStep& always(const std::string& caption);
+    virtual void record(ShownRecord r) = 0;
+    // The step that answers this kind of interaction ("window", "open-file",
+    // "save-file", "folder", "printer") with this caption, or nullptr.
+    virtual ScriptStep* match(const std::string& kind, const std::string& caption) = 0;
+    virtual void reportUnexpected(const std::string& what) = 0;
 
-    const std::vector<ShownRecord>& shown() const { return shown_; }
-    // The numbers of the shown records of one kind ("error", "warning", "message"), in order.
-    std::vector<int> numbers(const std::string& kind) const;
-    bool allStepsTaken() const;
-    const std::vector<std::string>& unexpected() const { return unexpected_; }
-    void clearRecords() { shown_.clear(); }
-    // Called with a description of every unexpected interaction.
-    void onUnexpected(std::function<void(const std::string&)> handler) { unexpectedHandler_ = std::move(handler); }
-
-    static ScriptedUser* active();
-
-    // --- used by the windowing layer
-    void record(ShownRecord r);
-    ScriptStep* match(const std::string& kind, const std::string& caption);
-    void reportUnexpected(const std::string& what);
+protected:
+    ScriptHook();
+    virtual ~ScriptHook();
 
 private:
-    std::deque<ScriptStep> steps_;
-    std::size_t next_ = 0;
-    std::deque<ScriptStep> rules_;
-    std::vector<ShownRecord> shown_;
-    std::vector<std::string> unexpected_;
-    std::function<void(const std::string&)> unexpectedHandler_;
-    ScriptedUser* previous_ = nullptr;
+    ScriptHook* previous_ = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "platform/scripted_user.h"
+#include "platform/script_hook.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -15,16 +15,12 @@
 
 using namespace layer;
 
-namespace {
-ScriptedUser* current = nullptr;
-
-QAbstractButton* buttonByLabel(QWidget* w, const std::string& label)
+QAbstractButton* layer::buttonByLabel(QWidget* w, const std::string& label)
 {
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
         if (plainLabel(b->text()) == label || ss(b->text()) == label) return b;
     return nullptr;
 }
-}  // namespace
 
 // --- LiveWindow
 
@@ -91,13 +87,11 @@ std::vector<QLineEdit*> layer::fieldsOf(QWidget* window)
     return fields;
 }
 
-namespace {
-QLineEdit* nthField(QWidget* w, int index)
+QLineEdit* layer::nthField(QWidget* w, int index)
 {
     const std::vector<QLineEdit*> fields = fieldsOf(w);
     return index >= 1 && index <= static_cast<int>(fields.size()) ? fields[index - 1] : nullptr;
 }
-}  // namespace
 
 std::string LiveWindow::fieldText(int index) const
 {
@@ -209,172 +203,12 @@ ScriptStep& ScriptStep::cancel()
     return *this;
 }
 
-// --- ScriptedUser
-
-ScriptedUser::ScriptedUser() : previous_(current)
-{
-    current = this;
-    unexpectedHandler_ = [](const std::string& what) { std::fprintf(stderr, "unexpected: %s\n", what.c_str()); };
-}
-
-ScriptedUser::~ScriptedUser() { current = previous_; }
-
-ScriptedUser* ScriptedUser::active() { return current; }
+// --- the active script
 
 namespace {
-ScriptStep& newStep(std::deque<ScriptStep>& list, const std::string& kind, const std::string& caption, bool standing)
-{
-    list.emplace_back();
-    list.back().kind = kind;
-    list.back().caption = caption;
-    list.back().standing = standing;
-    return list.back();
-}
+ScriptHook* current = nullptr;
 }  // namespace
 
-ScriptStep& ScriptedUser::expect(const std::string& caption) { return newStep(steps_, "window", caption, false); }
-ScriptStep& ScriptedUser::expectOpenFile(const std::string& t) { return newStep(steps_, "open-file", t, false); }
-ScriptStep& ScriptedUser::expectSaveFile(const std::string& t) { return newStep(steps_, "save-file", t, false); }
-ScriptStep& ScriptedUser::expectFolder(const std::string& t) { return newStep(steps_, "folder", t, false); }
-ScriptStep& ScriptedUser::expectPrinter() { return newStep(steps_, "printer", {}, false); }
-ScriptStep& ScriptedUser::always(const std::string& caption) { return newStep(rules_, "window", caption, true); }
-
-std::vector<int> ScriptedUser::numbers(const std::string& kind) const
-{
-    std::vector<int> out;
-    for (const auto& r : shown_)
-        if (r.kind == kind) out.push_back(r.number);
-    return out;
-}
-
-bool ScriptedUser::allStepsTaken() const { return next_ >= steps_.size(); }
-
-void ScriptedUser::record(ShownRecord r) { shown_.push_back(std::move(r)); }
-
-ScriptStep* ScriptedUser::match(const std::string& kind, const std::string& caption)
-{
-    if (next_ < steps_.size()) {
-        ScriptStep& s = steps_[next_];
-        if (s.kind == kind && (s.caption.empty() || s.caption == caption)) {
-            ++next_;
-            return &s;
-        }
-    }
-    for (auto& r : rules_)
-        if (r.kind == kind && (r.caption.empty() || r.caption == caption)) return &r;
-    return nullptr;
-}
-
-void ScriptedUser::reportUnexpected(const std::string& what)
-{
-    unexpected_.push_back(what);
-    if (unexpectedHandler_) unexpectedHandler_(what);
-}
-
-// --- the scripted user at a modeless window
-
-#include <QApplication>
-#include <QKeyEvent>
-#include <QKeySequence>
-#include <QLabel>
-#include <QTest>
-
-namespace {
-// The window of a handle, made the active window as a person's click on it does.
-QWidget* activeTop(WindowHandle window)
-{
-    QWidget* w = layer::widgetOf(window);
-    if (!w) return nullptr;
-    QWidget* top = w->window();
-    if (!top->isActiveWindow()) {
-        top->activateWindow();
-        QApplication::processEvents();
-    }
-    return top;
-}
-
-// The widget that a person's keys reach: with a window named, the one that
-// has the focus inside it once it is the active window again (as after a
-// click on its caption); else the application's focus widget.
-QWidget* keyTarget(WindowHandle window)
-{
-    if (QWidget* top = activeTop(window)) {
-        QWidget* f = top->focusWidget();
-        return f ? f : top;
-    }
-    QWidget* w = QApplication::focusWidget();
-    return w ? w : QApplication::activeWindow();
-}
-}  // namespace
-
-void userKeys(const std::string& keys, WindowHandle window)
-{
-    const QKeySequence sequence(layer::qs(keys));
-    for (int i = 0; i < sequence.count(); ++i) {
-        QWidget* target = keyTarget(window);
-        if (!target) return;
-        const QKeyCombination k = sequence[i];
-        QTest::keyClick(target, k.key(), k.keyboardModifiers());
-    }
-}
-
-void userType(const std::string& text, WindowHandle window)
-{
-    if (QWidget* target = keyTarget(window)) QTest::keyClicks(target, layer::qs(text));
-}
-
-bool userPress(WindowHandle window, const std::string& label)
-{
-    QWidget* top = activeTop(window);
-    QAbstractButton* b = top ? buttonByLabel(top, label) : nullptr;
-    if (!b || !b->isEnabled()) return false;
-    // A click takes the focus first.
-    b->setFocus(Qt::MouseFocusReason);
-    b->click();
-    return true;
-}
-
-bool userTypeField(WindowHandle window, int index, const std::string& text)
-{
-    QWidget* top = activeTop(window);
-    QLineEdit* e = top ? nthField(top, index) : nullptr;
-    if (!e) return false;
-    e->setFocus(Qt::MouseFocusReason);
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    for (const QChar ch : layer::qs(text)) {
-        if (ch.unicode() < 0x80) {
-            QTest::keyClick(e, ch.toLatin1());
-            continue;
-        }
-        // A character beyond ASCII has no key of its own: it arrives as the
-        // text of a key event, as from a keyboard layout that has it.
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(e, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(e, &release);
-    }
-    return true;
-}
-
-void userMouse(WindowHandle control, UserMouse action, int x, int y, bool shift)
-{
-    QWidget* w = layer::widgetOf(control);
-    if (!w) return;
-    const Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
-    const QPoint p(x, y);
-    switch (action) {
-    case UserMouse::Press: QTest::mousePress(w, Qt::LeftButton, mods, p); break;
-    case UserMouse::Move: QTest::mouseMove(w, p); break;
-    case UserMouse::Release: QTest::mouseRelease(w, Qt::LeftButton, mods, p); break;
-    case UserMouse::Click: QTest::mouseClick(w, Qt::LeftButton, mods, p); break;
-    }
-}
-
-std::string statusLineText(WindowHandle window)
-{
-    QWidget* w = layer::widgetOf(window);
-    if (!w) return {};
-    auto* label = w->findChild<QLabel*>(QStringLiteral("statusLine"));
-    return label ? layer::ss(label->text()) : std::string();
-}
+ScriptHook::ScriptHook() : previous_(current) { current = this; }
+ScriptHook::~ScriptHook() { current = previous_; }
+ScriptHook* ScriptHook::active() { return current; }

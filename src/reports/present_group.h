@@ -1,0 +1,9 @@
+#pragma once
+// The reports and graphs of one analysed group, made from its result in the
+// order the program has always shown them (report_routines.h): the
+// confidence-interval plot, the ROC graph, the decision thresholds, the
+// statistics, the probabilities and the frequencies.
+
+#include "stats/group_result.h"
+
+void presentGroup(const GroupResult& g);

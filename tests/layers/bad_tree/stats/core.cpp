@@ -1,0 +1,2 @@
+// A file of the Qt-free core.
+#include <QString>

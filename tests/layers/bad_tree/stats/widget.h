@@ -1,0 +1,3 @@
+#pragma once
+// Only the windowing layer builds widgets.
+#include <QDialog>
