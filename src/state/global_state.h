@@ -129,7 +129,13 @@ struct FileSpec {
     // --- the data-file reader (files/input_scan.h, files/input_load.h)
     int DATA_FILE = 0;        // handle of the open input file; 0 when none is open
     int FILE_IO_STATUS = 0;   // non-zero after a failed read or positioning
-    char DELIMITER = '\0';    // ',', ' ', '\t', or code 0 for none (one variable)
+    char DELIMITER = '\0';    // ',', ' ', '\t', ';', or code 0 for none (one variable)
+    int DECIMAL_COMMA = 0;    // 1: numbers are written with a decimal comma (2,5)
+    int TEXT_ENCODING = 0;    // how the file's bytes encode its text (TextEncoding, files/data_file.h)
+    // Other programs' missing numbers that the last load met (warning 8):
+    // their spellings, joined by ", ", and the number of fields.
+    std::string OTHER_MISSING;
+    int OTHER_MISSING_FIELDS = 0;
     int NAMES_IN_FILE = 0;    // 1 when the first non-empty row holds names
     int FILE_VARS = 0;        // fields in each row, found by the scan
     int FILE_CASES = 0;       // data rows, found by the scan
