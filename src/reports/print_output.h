@@ -1,5 +1,5 @@
 #pragma once
-// Printing results: the four text reports from the text their windows hold,
+// Printing results: the text reports from the text their windows hold,
 // the ROC graphs and the confidence-interval plot from the temporary bitmaps
 // the graph windows leave in the current folder. All chosen items go into
 // one print job, in a fixed order, after the printer dialog has been

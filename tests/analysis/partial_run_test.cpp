@@ -89,20 +89,12 @@ protected:
 
 bool has(const std::string& text, const std::string& line) { return text.find(line) != std::string::npos; }
 
-// How many pixels of a column (x fixed) or a row (y fixed) of the ROC graph
-// have the shade's colour.
+// How many pixels of a column of the ROC graph have the shade's colour.
 int shadedInColumn(int x)
 {
     const Graphics& g = rocGraphRegion();
     int n = 0;
     for (int y = 0; y < g.height(); ++y) n += g.pixel(x, y) == Colour::LightGrey ? 1 : 0;
-    return n;
-}
-int shadedInRow(int y)
-{
-    const Graphics& g = rocGraphRegion();
-    int n = 0;
-    for (int x = 0; x < g.width(); ++x) n += g.pixel(x, y) == Colour::LightGrey ? 1 : 0;
     return n;
 }
 
@@ -145,7 +137,9 @@ TEST_F(PartialRun, TheFiguresOfBothFocusesAndBothModelsAreTheEmpiricalCurvesWork
         if (c.binormalCategories) binormal(c.binormalCategories);
         run();
         const GroupResult& g = groups[0];
-        if (c.binormalCategories) EXPECT_LE(g.K, c.binormalCategories);
+        if (c.binormalCategories) {
+            EXPECT_LE(g.K, c.binormalCategories);
+        }
         ASSERT_TRUE(g.bootstrapped);
         const AreaBootstrap& b = g.bootstrap;
         ASSERT_EQ(b.status, FIT_ESTIMATED);
