@@ -1,6 +1,8 @@
 #include "analysis/run.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -16,6 +18,7 @@
 #include "data/dataset_store.h"
 #include "messages/messages.h"
 #include "reports/present_group.h"
+#include "stats/bootstrap.h"
 #include "stats/confidence.h"
 
 namespace {
@@ -63,9 +66,18 @@ bool isNegative(int c) { return NEGATIVECASE(c); }
 void takeGroupValue(int c) { TAKEGROUPVALUE(c); }
 bool sameGroup(int c) { return SAMEGROUP(c); }
 
+// The categories the bootstrap resamples: the nonparametric model's, which
+// under the binormal model are not the run's merged ones.
+struct EmpiricalCategories {
+    int K = 0;
+    const int* nNeg = nullptr;
+    const int* nPos = nullptr;
+};
+
 // The result of one group whose K categories are in the arrays, as one value.
 // Empty (group 0) when the fit's work storage failed, which is fatal.
-GroupResult estimateGroup(int group, int K, const double* values, const int* nNeg, const int* nPos, bool last)
+GroupResult estimateGroup(int group, int K, const double* values, const int* nNeg, const int* nPos, bool last,
+                          const EmpiricalCategories& empirical)
 {
     const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
     const RunResults& r = TORVIK_VAR.RUN;
@@ -124,15 +136,22 @@ GroupResult estimateGroup(int group, int K, const double* values, const int* nNe
     }
     g.level = confidenceLevel(s);
     if (K >= 2 && (!g.binormal || f.status == FIT_ESTIMATED)) g.areaLimits = areaLimits(f.area, f.seArea, g.level.z);
+    if (bootstrapAsked(s)) {
+        g.bootstrapped = true;
+        const PartialRange range = partialRange(s);
+        BOOTSTRAPAREA(empirical.K, empirical.nNeg, empirical.nPos, s.PARTIAL_AREA == 1 ? &range : nullptr,
+                      bootstrapOptions(s), g.bootstrap);
+    }
     return g;
 }
 
 // The estimates and reports of one group whose K categories are in the
 // arrays. Returns whether its estimated area is below one half, which the
 // run says once at its end.
-bool analyseGroup(int group, int K, double* values, int* nNeg, int* nPos, bool last)
+bool analyseGroup(int group, int K, double* values, int* nNeg, int* nPos, bool last,
+                  const EmpiricalCategories& empirical)
 {
-    GroupResult g = estimateGroup(group, K, values, nNeg, nPos, last);
+    GroupResult g = estimateGroup(group, K, values, nNeg, nPos, last, empirical);
     if (g.group == 0) {
         CLOSEWAIT();
         GLOBAL_VAR.ERROR_NUMBER = 1;
@@ -147,6 +166,26 @@ bool analyseGroup(int group, int K, double* values, int* nNeg, int* nPos, bool l
     return belowHalf;
 }
 }  // namespace
+
+bool bootstrapAsked(const AnalysisSettings& s) { return s.PARTIAL_AREA == 1 || s.BOOTSTRAP_AREA == 1; }
+
+BootstrapOptions bootstrapOptions(const AnalysisSettings& s)
+{
+    BootstrapOptions o;
+    o.replicates = s.PARTIAL_REPLICATES;
+    o.seed = static_cast<std::uint32_t>(s.PARTIAL_SEED);
+    o.level = confidenceLevel(s).percent / 100.0;
+    return o;
+}
+
+PartialRange partialRange(const AnalysisSettings& s)
+{
+    PartialRange range;
+    range.focus = s.PARTIAL_SENSITIVITY == 1 ? PartialFocus::Sensitivity : PartialFocus::Specificity;
+    range.from = s.PARTIAL_FROM;
+    range.to = s.PARTIAL_TO;
+    return range;
+}
 
 bool NEGATIVECASE(int c)
 {
@@ -216,6 +255,12 @@ void runGroupsOf(RunDecisions* decisions)
     auto values = obtain<double>(n + 1);
     auto nNeg = obtain<int>(n + 1);
     auto nPos = obtain<int>(n + 1);
+    // The bootstrap of the binormal model's run categorises a copy of each
+    // group's cases as the nonparametric model does.
+    const bool ownCategories = bootstrapAsked(s) && s.MODEL_BINORMAL == 1;
+    auto empiricalValues = obtain<double>(ownCategories ? n + 1 : 1);
+    auto empiricalNeg = obtain<int>(ownCategories ? n + 1 : 1);
+    auto empiricalPos = obtain<int>(ownCategories ? n + 1 : 1);
     SHOMSG(PROGRESS_NOTICE, 0, 0);
     r.GROUP_COUNT = 0;
     bool areaBelowHalf = false;
@@ -252,10 +297,21 @@ void runGroupsOf(RunDecisions* decisions)
             nPos[m] = negative ? 0 : w;
         }
         used = m;
+        EmpiricalCategories empirical;
+        if (ownCategories) {
+            std::copy(values.get(), values.get() + m + 1, empiricalValues.get());
+            std::copy(nNeg.get(), nNeg.get() + m + 1, empiricalNeg.get());
+            std::copy(nPos.get(), nPos.get() + m + 1, empiricalPos.get());
+            CLASSIFY(m, empirical.K, empiricalValues.get(), empiricalNeg.get(), empiricalPos.get(),
+                     r.LOW_VALUES_POSITIVE, 0, s.MAX_CATEGORIES);
+            empirical.nNeg = empiricalNeg.get();
+            empirical.nPos = empiricalPos.get();
+        }
         int K = 0;
         CLASSIFY(m, K, values.get(), nNeg.get(), nPos.get(), r.LOW_VALUES_POSITIVE, s.MODEL_BINORMAL, s.MAX_CATEGORIES);
+        if (!ownCategories) empirical = EmpiricalCategories{K, nNeg.get(), nPos.get()};
         SHOMSG(PROGRESS_NOTICE, 0, 0);
-        if (analyseGroup(group, K, values.get(), nNeg.get(), nPos.get(), last)) areaBelowHalf = true;
+        if (analyseGroup(group, K, values.get(), nNeg.get(), nPos.get(), last, empirical)) areaBelowHalf = true;
         ++group;
     }
     CLOSEWAIT();

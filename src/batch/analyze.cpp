@@ -37,7 +37,7 @@ int runAnalyze(const QStringList& arguments)
     if (const int status = parseAnalyzeOptions(arguments, o)) return status;
 
     if (const QString out = outputNamingInput(o, {"frequencies.txt", "probabilities.txt", "statistics.txt",
-                                                  "thresholds.txt", "ROC.bmp", "CIplot.bmp"});
+                                                  "thresholds.txt", "ROC.bmp", "CIplot.bmp", "partial.txt"});
         !out.isEmpty()) {
         std::fprintf(stderr, "torvik-batch analyze: %s is the input file: write the output elsewhere\n",
                      qPrintable(out));

@@ -9,6 +9,7 @@
 
 #include "state/global_state.h"
 #include "reports/save_output.h"
+#include "stats/bootstrap.h"
 
 namespace {
 
@@ -82,6 +83,60 @@ int analyzeUsageError(const QString& what)
     return 2;
 }
 
+int optionValueError(const QString& what)
+{
+    QTextStream(stderr) << "torvik-batch " << usageCommand << ": " << what << "\n";
+    return 2;
+}
+
+namespace {
+
+// --partial-area, --partial-focus, --bootstrap and --seed. A bad value is
+// said in one line: these options are not in the usage text, which the
+// commands' other outputs have always shown as it stands.
+int parsePartialOptions(const QCommandLineParser& parser, AnalyzeOptions& o)
+{
+    if (parser.isSet("partial-area")) {
+        const QString value = parser.value("partial-area");
+        const QStringList ends = value.split(',');
+        const std::optional<double> low = ends.size() == 2 ? numberIn(ends[0], false) : std::nullopt;
+        const std::optional<double> high = ends.size() == 2 ? numberIn(ends[1], false) : std::nullopt;
+        if (!low || !high || !(0.0 <= *low && *low < *high && *high <= 1.0))
+            return optionValueError("--partial-area takes LOW,HIGH with 0 <= LOW < HIGH <= 1, not \"" + value + "\"");
+        o.partialArea = std::make_pair(*low, *high);
+    }
+    if (parser.isSet("partial-focus")) {
+        const QString focus = parser.value("partial-focus");
+        if (focus != "specificity" && focus != "sensitivity")
+            return optionValueError("--partial-focus takes specificity or sensitivity, not \"" + focus + "\"");
+        if (!o.partialArea) return optionValueError("--partial-focus needs --partial-area");
+        o.partialSensitivity = focus == "sensitivity";
+    }
+    if (parser.isSet("bootstrap")) {
+        const QString value = parser.value("bootstrap");
+        bool ok = false;
+        const int b = value.trimmed().toInt(&ok);
+        if (!ok || b < MIN_BOOTSTRAP_REPLICATES || b > MAX_BOOTSTRAP_REPLICATES)
+            return optionValueError(QString("--bootstrap takes an integer from %1 to %2, not \"%3\"")
+                                        .arg(MIN_BOOTSTRAP_REPLICATES)
+                                        .arg(MAX_BOOTSTRAP_REPLICATES)
+                                        .arg(value));
+        o.bootstrap = b;
+    }
+    if (parser.isSet("seed")) {
+        const QString value = parser.value("seed");
+        bool ok = false;
+        const qulonglong seed = value.trimmed().toULongLong(&ok);
+        if (!ok || seed > 4294967295ULL || value.trimmed().startsWith('-'))
+            return optionValueError("--seed takes an integer from 0 to 4294967295, not \"" + value + "\"");
+        if (!o.partialArea && !o.bootstrap) return optionValueError("--seed needs --partial-area or --bootstrap");
+        o.seed = static_cast<std::uint32_t>(seed);
+    }
+    return 0;
+}
+
+}  // namespace
+
 std::string structureRadio(const QString& name)
 {
     if (name == "comma") return "Commas";
@@ -116,14 +171,18 @@ int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o)
         json("json", "write the JSON to OUT (- for standard output)", "OUT"),
         print("print", "print the reports and graphs into a PDF file", "FILE.pdf"),
         printItems("print-items", "what to print: freq,prob,stat,thresh,roc,ci", "LIST"),
-        graphFormat = graphFormatOption();
+        graphFormat = graphFormatOption(),
+        partialArea("partial-area", "the partial area over a range", "LOW,HIGH"),
+        partialFocus("partial-focus", "specificity or sensitivity: the range's focus", "FOCUS"),
+        bootstrap("bootstrap", "bootstrap replicates", "B"), seed("seed", "seed of the bootstrap", "S");
     const QCommandLineOption maxIterations("max-iterations", "", "N"), tolerance("tolerance", "", "T"),
         maxCategories("max-categories", "", "N"), confidence("confidence", "", "LEVEL"), prior("prior", "", "P"),
         costFp("cost-fp", "", "X"), costFn("cost-fn", "", "X"), benefitTp("benefit-tp", "", "X"),
         benefitTn("benefit-tn", "", "X");
     parser.addOptions({gold, surrogate, positive, lowPositive, model, group, select, andOpt, orOpt, freq, graphs,
                        curveOnly, delimiter, names, noNames, decimalComma, out, json, maxIterations, tolerance, maxCategories,
-                       confidence, prior, costFp, costFn, benefitTp, benefitTn, print, printItems, graphFormat});
+                       confidence, prior, costFp, costFn, benefitTp, benefitTn, print, printItems, graphFormat,
+                       partialArea, partialFocus, bootstrap, seed});
     parser.addPositionalArgument("FILE", "the data file");
     if (!parser.parse(QStringList{"analyze"} + arguments)) return analyzeUsageError(parser.errorText());
 
@@ -230,6 +289,7 @@ int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o)
                               parser.value(printItems) + "\"");
         o.printItems = items;
     }
+    if (const int status = parsePartialOptions(parser, o)) return status;
     o.json = parser.isSet(json);
     if (o.json) {
         const QString j = parser.value(json);

@@ -75,7 +75,8 @@ SelectionRow selectionRow(const Comparison& c)
 bool wantsSettings(const AnalyzeOptions& o)
 {
     return o.modelGiven || o.maxIterations || o.tolerance || o.maxCategories || o.graphs || o.curveOnly ||
-           o.confidence || o.prior || o.costFp || o.costFn || o.benefitTp || o.benefitTn;
+           o.confidence || o.prior || o.costFp || o.costFn || o.benefitTp || o.benefitTn || o.partialArea ||
+           o.bootstrap;
 }
 
 int applySettings(const AnalyzeOptions& o)
@@ -114,6 +115,21 @@ int applySettings(const AnalyzeOptions& o)
     typeInto(s.COST_FALSE_NEGATIVE, o.costFn);
     typeInto(s.BENEFIT_TRUE_POSITIVE, o.benefitTp);
     typeInto(s.BENEFIT_TRUE_NEGATIVE, o.benefitTn);
+    // The page "Partial Area": --bootstrap alone bootstraps the whole area.
+    if (o.partialArea) {
+        s.PARTIAL_AREA = 1;
+        if (o.partialSensitivity)
+            choose(s.PARTIAL_SENSITIVITY, {&s.PARTIAL_SPECIFICITY});
+        else
+            choose(s.PARTIAL_SPECIFICITY, {&s.PARTIAL_SENSITIVITY});
+        s.PARTIAL_FROM = o.partialArea->first;
+        s.PARTIAL_TO = o.partialArea->second;
+    }
+    if (o.bootstrap) {
+        s.BOOTSTRAP_AREA = 1;
+        s.PARTIAL_REPLICATES = *o.bootstrap;
+    }
+    if (o.seed) s.PARTIAL_SEED = *o.seed;
     EXITSETTINGS();
     return GLOBAL_VAR.ERROR_NUMBER;
 }

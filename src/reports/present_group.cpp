@@ -1,6 +1,8 @@
 #include "reports/present_group.h"
 
+#include "reports/partial_area_report.h"
 #include "reports/report_routines.h"
+#include "reports/report_window.h"
 #include "reports/statistics_report.h"
 
 void presentGroup(const GroupResult& g)
@@ -24,4 +26,5 @@ void presentGroup(const GroupResult& g)
         SHOCUMPROB(group, K, values, X, Y);
     }
     SHOFREQ(group, K, values, g.nNeg.data(), g.nPos.data(), g.NNeg, g.NPos);
+    if (g.bootstrapped) writeReport(Report::Partial, group, partialAreaBlock(g.bootstrap));
 }
