@@ -81,6 +81,6 @@ int runConvert(const QStringList& arguments)
     }
     if (const int error = WRITEDATAFILE(out.toStdString()))
         return failure("cannot write " + out.toStdString() + ": error " + std::to_string(error) + ": " +
-                       errorText(error));
+                       errorText(error, refusedCell().first, refusedCell().second));
     return 0;
 }

@@ -112,6 +112,14 @@ const Entry kErrors[] = {
     {154, "A comparison of independent groups needs a grouping variable\n"
           "with two to eight groups. Choose it with Analyze by Groups."},
     {155, "A comparison of independent groups takes exactly one Surrogate."},
+    {160, "A data value may not contain both a single (') and\n"
+          "a double (\") quotation mark."},
+    {161, "The name of a variable may not contain a comma."},
+    {162, "The value of case {row} of variable {column} holds both quotation\n"
+          "marks (' and \"), which a data file cannot hold. Please change it;\n"
+          "nothing has been saved."},
+    {163, "The name of variable {column} holds a comma, which the names row of\n"
+          "a data file cannot hold. Please change it; nothing has been saved."},
     {201, "The Gold Standard and the Surrogate cannot be the same variable."},
     {202, "The Surrogate variable must be a numeric variable."},
     {203, "The Gold Standard variable contains fewer than\n"

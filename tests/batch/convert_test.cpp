@@ -117,6 +117,29 @@ TEST_F(BatchConvert, AnInputThatCannotBeReadIsStatus1)
     EXPECT_TRUE(names.err.contains("See row 1, column 8 in your file.")) << names.err.constData();
 }
 
+// A value holding both quotation marks, or a name holding a comma, is legal
+// in a file read but has no form the reader takes back: convert refuses it
+// with the error that names the cell, and writes nothing.
+TEST_F(BatchConvert, WhatTheReaderCouldNotReadBackIsNotWritten)
+{
+    const struct {
+        QByteArray in;
+        const char* message;
+    } cases[] = {
+        {"Code,Note\r\n1,it's\"x\"\r\n", "error 162: The value of case 1 of variable 2 holds both quotation"},
+        {"Dose,mg Weight\n1 2\n", "error 163: The name of variable 1 holds a comma"},
+    };
+    for (const auto& c : cases) {
+        write(at("in.txt"), c.in);
+        write(at("out.csv"), "the old output\n");
+        const BatchOutcome r = convert({at("in.txt"), at("out.csv")});
+        EXPECT_EQ(r.status, 1) << c.in.constData();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.constData();
+        EXPECT_EQ(bytesOf(at("out.csv")), QByteArray("the old output\n"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+}
+
 // The input as the output, by its own name, another path or a link to it,
 // is refused and left as it was.
 TEST_F(BatchConvert, TheInputIsNeverTheOutput)

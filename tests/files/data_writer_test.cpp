@@ -166,8 +166,8 @@ TEST_F(WriterTest, RandomDatasetsComeBackAsSaved)
                 char text[64];
                 bool shortNumber = false;
                 if (type == 'C') {
-                    // Printable characters without blanks; both quotation marks
-                    // in one value cannot be quoted for the reader, so never both.
+                    // Printable characters without blanks, commas and quotation
+                    // marks among them; the value may hold one of the marks.
                     std::string value;
                     const int length = below(13);
                     const bool noDouble = below(2) == 0;
@@ -200,6 +200,41 @@ TEST_F(WriterTest, RandomDatasetsComeBackAsSaved)
                     row.push_back(text);
                 }
                 exact.push_back(shortNumber);
+            }
+        }
+        // A name with a comma, or a value with both quotation marks, has no
+        // saved form the reader takes back: the save is refused at the first
+        // (the names row first, then case by case), the old file kept.
+        if (round % 4 == 1) {
+            auto badVars = vars;
+            auto badRows = rows;
+            int wantError = 0, wantCase = 0, wantVar = 0;
+            if (below(2) == 0) {
+                const int v = below(nVars);
+                std::string& name = badVars[static_cast<std::size_t>(v)].first;
+                name.insert(1 + static_cast<std::size_t>(below(std::min<int>(static_cast<int>(name.size()), 11))), ",");
+                wantError = 163;
+                wantVar = v + 1;
+            } else if (nCases > 0) {
+                for (int v = 0; v < nVars; ++v)
+                    if (vars[static_cast<std::size_t>(v)].second == 'C') {
+                        const int c = below(nCases);
+                        badRows[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] = "a'b\"" + std::to_string(c);
+                        if (wantError == 0 || c + 1 < wantCase) {
+                            wantError = 162;
+                            wantCase = c + 1;
+                            wantVar = v + 1;
+                        }
+                    }
+            }
+            if (wantError != 0) {
+                makeDataset(badVars, badRows);
+                const std::string before = slurp(path);
+                const std::set<std::string> files = filesIn(folder);
+                ASSERT_EQ(WRITEDATAFILE(path), wantError) << round;
+                EXPECT_EQ(refusedCell(), std::make_pair(wantCase, wantVar)) << round;
+                EXPECT_EQ(slurp(path), before) << round;
+                EXPECT_EQ(filesIn(folder), files) << round;
             }
         }
         makeDataset(vars, rows);
