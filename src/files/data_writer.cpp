@@ -121,8 +121,10 @@ int checkSaveTarget(const std::string& path)
     const std::string target = saveTarget(path);
     struct stat st;
     if (::stat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return 120;
-        if (::access(target.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return 120;
+        if (S_ISDIR(st.st_mode)) return 120;
+        // A device or a pipe is written through, as every other output writes it.
+        if (!S_ISREG(st.st_mode)) return ::access(target.c_str(), W_OK) == 0 ? 0 : 120;
+        if (isReadOnly(target, st)) return 120;
     }
     const std::string folder = folderOf(target);
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 120;

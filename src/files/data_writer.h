@@ -16,8 +16,8 @@
 // saveTarget, and setSaveFault for the tests, are the shared writer's.
 #include "data/file_replace.h"
 
-// 0 when a save of `path` can be made, else 120: the target is not a
-// regular file, it is read-only (no write permission for the user, or no
+// 0 when a save of `path` can be made, else 120: the target is a folder, a
+// device or pipe that may not be written, it is read-only (no write permission for the user, or no
 // write bit at all, which even the superuser respects here), or its folder
 // does not let a file be made in it.
 int checkSaveTarget(const std::string& path);

@@ -18,5 +18,6 @@ int SHOMSG(int number, int value, int mode);
 void CLOSEWAIT();
 // Gives FOCUS_CONTROL the keyboard focus; returns 1 (a callback that keeps its window open).
 int RESETFOCUS();
-// Makes SHOERR the way Qt-free code shows its errors (error_hook.h).
+// Makes SHOERR the way Qt-free code shows its errors (error_hook.h), and the
+// file writer the way the printer puts its PDF files in place.
 void installMessageHandlers();

@@ -153,7 +153,8 @@ bool printOutputItems(const PrintItems& items)
     if (i.rocGraph) MA_PRNOUT4(printer);
     if (i.ciPlot) MA_PRNOUT3(printer);
     if (i.comparison) printComparison(printer);
-    if (!printer.close()) SHOERR(1);
+    // A PDF file that could not be written is no reason to end the program.
+    if (!printer.close()) SHOERR(17);
     return true;
 }
 

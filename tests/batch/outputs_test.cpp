@@ -16,6 +16,7 @@
 
 #include "state/global_state.h"
 #include "batch/analyze.h"
+#include "batch/convert.h"
 #include "batch/inspect.h"
 #include "data/file_replace.h"
 #include "support/batch_run.h"
@@ -52,12 +53,18 @@ const Output OUTPUTS[] = {
     {"analyze --out (statistics.txt)",
      [](const QString& p) { return runAnalyze(ANALYZE + QStringList{"--out", QFileInfo(p).path()}); }, "\r\n"},
     {"inspect --json", [](const QString& p) { return runInspect({RATINGS, "--json", p}); }, "{"},
+    {"convert (data file)", [](const QString& p) { return runConvert({RATINGS, p}); }, "Disease,"},
+    {"convert (.pdf)", [](const QString& p) { return runConvert({RATINGS, p}); }, "%PDF"},
 };
+
+bool isPdf(const Output& o) { return QString(o.what).contains(".pdf"); }
 
 QString outputIn(const QTemporaryDir& dir, const Output& o)
 {
-    return dir.path() + (QString(o.what).contains("--out") ? "/statistics.txt" : "/output");
+    return dir.path() + (QString(o.what).contains("--out") ? "/statistics.txt" : isPdf(o) ? "/output.pdf" : "/output");
 }
+
+QStringList filesIn(const QTemporaryDir& dir) { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
 
 TEST(BatchOutputs, AFailedWriteLeavesTheOldFileAndNoStrayFile)
 {
@@ -76,6 +83,26 @@ TEST(BatchOutputs, AFailedWriteLeavesTheOldFileAndNoStrayFile)
             << QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
         for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
             EXPECT_FALSE(name.endsWith(".tmp")) << name.toStdString();
+    }
+}
+
+// A file the user made read-only is refused by every output, as a save
+// refuses it: the rename would ignore its mode.
+TEST(BatchOutputs, AReadOnlyFileIsRefusedByEveryOutput)
+{
+    for (const Output& o : OUTPUTS) {
+        SCOPED_TRACE(o.what);
+        QTemporaryDir dir;
+        const QString path = outputIn(dir, o);
+        put(path, "the old output\n");
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        const QStringList before = filesIn(dir);
+        EXPECT_EQ(o.run(path), 1);
+        EXPECT_EQ(contents(path), "the old output\n");
+        EXPECT_FALSE(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
+        if (!QString(o.what).contains("--out")) {
+            EXPECT_EQ(filesIn(dir), before);
+        }
     }
 }
 
@@ -100,11 +127,14 @@ TEST(BatchOutputs, ADeviceIsWrittenThroughNotReplaced)
         if (QString(o.what).contains("--out")) continue;  // a folder of files, not one path
         SCOPED_TRACE(o.what);
         QTemporaryDir dir;
-        const QString link = dir.path() + "/full";
+        const QString link = dir.path() + (isPdf(o) ? "/full.pdf" : "/full");
         ASSERT_TRUE(QFile::link("/dev/full", link));
         EXPECT_EQ(o.run(link), 1);
         EXPECT_TRUE(QFileInfo(link).isSymLink());
         EXPECT_FALSE(QFileInfo("/dev/full").isFile());
+        const QString null = dir.path() + (isPdf(o) ? "/null.pdf" : "/null");
+        ASSERT_TRUE(QFile::link("/dev/null", null));
+        EXPECT_EQ(o.run(null), 0);
         EXPECT_EQ(o.run("/dev/null"), 0);
         EXPECT_FALSE(QFileInfo("/dev/null").isFile());
     }
