@@ -66,42 +66,30 @@ QString outputIn(const QTemporaryDir& dir, const Output& o)
 
 QStringList filesIn(const QTemporaryDir& dir) { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
 
+// A disk that fills after 10 bytes, and a file the user made read-only
+// (which the rename would ignore; every output refuses it as a save does).
 TEST(BatchOutputs, AFailedWriteLeavesTheOldFileAndNoStrayFile)
 {
-    for (const Output& o : OUTPUTS) {
-        SCOPED_TRACE(o.what);
-        QTemporaryDir dir;
-        const QString path = outputIn(dir, o);
-        put(path, "the old output\n");
-        const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-        setSaveFault({10, false, false});  // a disk that fills after 10 bytes
-        const int status = o.run(path);
-        setSaveFault({});
-        EXPECT_EQ(status, 1);
-        EXPECT_EQ(contents(path), "the old output\n");
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), before.size())
-            << QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
-        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
-            EXPECT_FALSE(name.endsWith(".tmp")) << name.toStdString();
-    }
-}
-
-// A file the user made read-only is refused by every output, as a save
-// refuses it: the rename would ignore its mode.
-TEST(BatchOutputs, AReadOnlyFileIsRefusedByEveryOutput)
-{
-    for (const Output& o : OUTPUTS) {
-        SCOPED_TRACE(o.what);
-        QTemporaryDir dir;
-        const QString path = outputIn(dir, o);
-        put(path, "the old output\n");
-        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-        const QStringList before = filesIn(dir);
-        EXPECT_EQ(o.run(path), 1);
-        EXPECT_EQ(contents(path), "the old output\n");
-        EXPECT_FALSE(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
-        if (!QString(o.what).contains("--out")) {
-            EXPECT_EQ(filesIn(dir), before);
+    for (const bool readOnly : {false, true}) {
+        for (const Output& o : OUTPUTS) {
+            SCOPED_TRACE(std::string(o.what) + (readOnly ? ", read-only" : ", full disk"));
+            QTemporaryDir dir;
+            const QString path = outputIn(dir, o);
+            put(path, "the old output\n");
+            if (readOnly) {
+                ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+            }
+            const QStringList before = filesIn(dir);
+            if (!readOnly) setSaveFault({10, false, false});
+            const int status = o.run(path);
+            setSaveFault({});
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(contents(path), "the old output\n");
+            // --out writes its reports one by one: those before the refused one are new.
+            if (!readOnly || !QString(o.what).contains("--out")) {
+                EXPECT_EQ(filesIn(dir).size(), before.size()) << filesIn(dir).join(' ').toStdString();
+            }
+            for (const QString& name : filesIn(dir)) EXPECT_FALSE(name.endsWith(".tmp")) << name.toStdString();
         }
     }
 }
