@@ -42,9 +42,11 @@ double twoSided(double z)
     return std::min(1.0, 2.0 * p);
 }
 
+// The statistics report's rule: no limits without a positive area and
+// standard error (a perfect curve's standard error of 0 gives none).
 void setLimits(ComparedCurve& c, double z)
 {
-    if (!given(c.seArea)) return;
+    if (!given(c.seArea) || !(c.area > 0.0 && c.seArea > 0.0)) return;
     c.lower = std::max(0.0, c.area - z * c.seArea);
     c.upper = std::min(1.0, c.area + z * c.seArea);
 }

@@ -92,7 +92,9 @@ TEST(BatchCompare, PairedByGroupsFieldByField)
         EXPECT_EQ(b["name"].toString(), "B");
         EXPECT_DOUBLE_EQ(a["area"].toDouble(), 1.0);
         EXPECT_DOUBLE_EQ(a["seArea"].toDouble(-1), 0.0);
-        EXPECT_DOUBLE_EQ(a["lower"].toDouble(), 1.0);
+        // A standard error of 0 gives no limits, as in analyze.
+        EXPECT_TRUE(a["lower"].isNull());
+        EXPECT_TRUE(a["upper"].isNull());
         EXPECT_DOUBLE_EQ(b["area"].toDouble(), groups[g].areaB);
         EXPECT_NEAR(b["seArea"].toDouble(), std::sqrt(groups[g].varB), 1e-15);
         EXPECT_NEAR(b["lower"].toDouble(), std::max(0.0, groups[g].areaB - 1.959963984540054 * std::sqrt(groups[g].varB)), 1e-9);
