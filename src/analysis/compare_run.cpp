@@ -376,6 +376,8 @@ void COMPARE()
     if (GLOBAL_VAR.ERROR_NUMBER != 0) return;
     leaveOut(order.data(), comparedVariables());
     if (r.EXCLUDED_CASES >= n) return stop(152);
+    // The curves' counts are ints, as the run's are.
+    if (!WEIGHTSFIT(order.data(), n)) return stop(143);
     SHOMSG(5, 0, 0);
     r.GROUP_COUNT = 0;
     if (TORVIK_VAR.SETTINGS.COMPARE_UNPAIRED == 1)

@@ -231,6 +231,39 @@ TEST(BatchCompare, WeightsAreRepeatedCases)
     same(cw, cr, "comparison");
 }
 
+// Weights whose total passes the largest count are error 143 in both forms,
+// as in analyze: not wrapped into negative counts, not cut to 2147483647.
+TEST(BatchCompare, FrequencyWeightsBeyondTheCountsAreRefusedNotWrapped)
+{
+    QByteArray tenBillion = "G,S,T,Grp,W\n";
+    for (int i = 0; i < 12; ++i)
+        tenBillion += QByteArray::number(i % 2) + "," + QByteArray::number(i) + "," + QByteArray::number(11 - i) +
+                      (i < 6 ? ",a" : ",b") + ",1e9\n";
+    QByteArray oneHuge = "G,S,T,Grp,W\n";
+    for (int i = 0; i < 8; ++i)
+        oneHuge += QByteArray::number(i % 2) + "," + QByteArray::number(i) + "," + QByteArray::number(7 - i) +
+                   (i < 4 ? ",a" : ",b") + (i == 0 ? ",3e9\n" : ",1\n");
+    const QStringList paired{"--surrogate", "S", "--surrogate", "T"}, unpaired{"--surrogate", "S", "--group", "Grp"};
+    QTemporaryDir dir;
+    int n = 0;
+    for (const QByteArray& file : {tenBillion, oneHuge})
+        for (const QStringList& form : {paired, unpaired}) {
+            SCOPED_TRACE(form.join(' ').toStdString() + (file == oneHuge ? ", one weight of 3e9" : ", 1e9 each"));
+            const QString path = dir.path() + "/w" + QString::number(++n) + ".csv";
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(file);
+            f.close();
+            const BatchOutcome r = runBatch(QStringLiteral(TORVIK_BATCH),
+                                            QStringList{"compare", path, "--gold", "G", "--positive", "1", "--freq",
+                                                        "W", "--json", "-"} + form);
+            EXPECT_EQ(r.status, 1) << r.err.toStdString();
+            EXPECT_NE(r.err.indexOf("error 143"), -1) << r.err.toStdString();
+            const QJsonObject j = QJsonDocument::fromJson(r.out).object();
+            EXPECT_TRUE(j["comparisons"].toArray().isEmpty()) << r.out.toStdString();
+        }
+}
+
 TEST(BatchCompare, OutWritesTheReportAndTheGraph)
 {
     QTemporaryDir out;
