@@ -118,7 +118,8 @@ void padCase(int c, int fromVar, int toVar)
 }
 
 // The data rows of cases c to lastCase, into the cells of nVars variables.
-// `changed` tells of a row of other than fileVars fields. Returns the case
+// `changed` tells of a row of other than fileVars fields, or of a field of a
+// numeric variable that is no number. Returns the case
 // after the last one read: lastCase + 1 unless the data ended or a read
 // failed (r.error) first.
 int readRows(FieldReader& r, int c, int lastCase, int nVars, int fileVars, LoadReport* report, int& lastWarning,
@@ -146,6 +147,9 @@ int readRows(FieldReader& r, int c, int lastCase, int nVars, int fileVars, LoadR
         if (countsAsField(r.content, count, r.rowEnd, r.delimiter)) {
             ++count;
             if (count <= nVars && storeValue(r.field(), c, count)) lastWarning = 3;
+            // What the scan judged a number and is none now was rewritten
+            // since: as a missing value it would pass for data.
+            if (count <= nVars && types[count] == 'N' && !readsAsNumber(r.field())) changed = true;
         }
         if (!r.rowEnd) continue;
         if (r.openQuote) lastWarning = 6;

@@ -587,6 +587,12 @@ TEST_F(ReaderTest, TheLoadTellsAFileThatNoLongerMatchesItsScan)
         {"emptied", "", FILE_CHANGED},
         {"a row added", scanned + "10,11,12\n", FILE_CHANGED},
         {"a field added to a row", "a,b,c\n1,2,3\n4,5,6,7\n7,8,9\n", FILE_CHANGED},
+        // A number rewritten: as another number, or missing, it is data; as
+        // a text the scan would have made its column character.
+        {"a number rewritten as another", "a,b,c\n1,2,3\n4,5,6\n7,0,9\n", 0},
+        {"a number rewritten as missing", "a,b,c\n1,2,3\n4,.,6\n7,8,9\n", 0},
+        {"a number rewritten as a text", "a,b,c\n1,2,3\n4,x,6\n7,8,9\n", FILE_CHANGED},
+        {"a number rewritten as a quoted text", "a,b,c\n1,2,3\n4,5,6\n7,8,'y'\n", FILE_CHANGED},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
