@@ -73,7 +73,6 @@ int runConvert(const QStringList& arguments)
         return failure("error " + std::to_string(scanError) + ": " +
                        errorText(scanError, FILE_SPEC.LINE_NO, FILE_SPEC.LINE_POS));
     reportShown(user);
-    if (GLOBAL_VAR.DATA.N_VARS == 0) return failure(in.toStdString() + " holds no cases: nothing to write");
 
     if (out.endsWith(".pdf", Qt::CaseInsensitive)) {
         if (!printDataToPdf(out.toStdString())) return failure("cannot write " + out.toStdString());

@@ -344,7 +344,9 @@ void GETFILEDATA(LoadReport* report, int threads)
         for (int v = 1; v <= fileVars; ++v) d.VAR_NAME[v] = genericName(v);
     }
 
-    if (FILE_SPEC.FILE_CASES <= 0) return;
+    // A names row alone is its variables without cases: the editor shows
+    // them and a save writes them back.
+    if (FILE_SPEC.FILE_CASES <= 0 && FILE_SPEC.NAMES_IN_FILE != 1) return;
     // The scan checked the counts against the block it saw; WIPEMEM may have
     // had to take a smaller one since.
     d.N_VARS = std::min(fileVars, d.MAX_VARS);

@@ -56,6 +56,15 @@ TEST_F(BatchConvert, WritesTheDataAsSaveAsDoes)
     EXPECT_EQ(second.err, QByteArray());
 }
 
+// A names row alone is its variables without cases: written back as that row.
+TEST_F(BatchConvert, ANamesOnlyFileIsWrittenAsItsNamesRow)
+{
+    const BatchOutcome r = convert({FIXTURES + "names_only.csv", at("names.csv")});
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    EXPECT_EQ(bytesOf(at("names.csv")), QByteArray("Age,Weight\r\n"));
+    EXPECT_EQ(r.err, QByteArray());
+}
+
 // The options answer the File Structure dialog as inspect's do.
 TEST_F(BatchConvert, StructureOptionsAsInspectTakesThem)
 {

@@ -432,6 +432,30 @@ TEST_F(EditorFiles, WhatASavedFileCannotHoldIsRefusedWhereTypedAndWhenSaved)
     }
 }
 
+// A names row alone opens as its variables without cases, and Save As
+// writes the row back.
+TEST_F(EditorFiles, ANamesOnlyFileOpensAsItsVariablesAndSavesBack)
+{
+    const std::string path = file("names.csv", "Age,Weight\r\n");
+    FILE_SPEC.RECENT_FILES[1] = path;
+    open();
+    {
+        TestUser user;
+        user.expect("File Structure").press("OK");
+        chooseRecent(editorWidget(), path);
+    }
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 2);
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 0);
+    EXPECT_EQ(GLOBAL_VAR.DATA.VAR_NAME[2].trimmed(), "Weight");
+    const std::string copy = temp / "copy.csv";
+    {
+        TestUser user;
+        user.expectSaveFile("Save As").returns(copy);
+        ED_SAVAS();
+    }
+    EXPECT_EQ(slurp(copy), "Age,Weight\r\n");
+}
+
 // Closing the editor: Yes to saving and a save that fails keeps it open
 // with the data.
 TEST_F(EditorFiles, ClosingWithASaveThatFailsKeepsTheEditorOpen)

@@ -252,8 +252,8 @@ TEST_F(WriterTest, RandomDatasetsComeBackAsSaved)
         const Dataset& d = GLOBAL_VAR.DATA;
         EXPECT_EQ(seen().warnings, std::vector<int>()) << round;
         EXPECT_EQ(FILE_SPEC.FILE_VARS, nVars) << round;
-        // A names row alone loads no cases, and no variables with them.
-        EXPECT_EQ(d.N_VARS, nCases > 0 ? nVars : 0) << round;
+        // A names row alone loads its variables without cases.
+        EXPECT_EQ(d.N_VARS, nVars) << round;
         EXPECT_EQ(d.N_CASES, nCases) << round;
         for (int v = 1; v <= nVars; ++v) {
             EXPECT_EQ(d.VAR_NAME[v].trimmed(), vars[v - 1].first) << round;
@@ -278,10 +278,8 @@ TEST_F(WriterTest, RandomDatasetsComeBackAsSaved)
                     EXPECT_EQ(back, std::strtod(trimRight(FLOATTOCHAR(x)).c_str(), nullptr)) << rows[c - 1][v - 1];
                 }
             }
-        if (nCases > 0) {
-            ASSERT_EQ(WRITEDATAFILE(path), 0);
-            EXPECT_EQ(slurp(path), saved) << round;
-        }
+        ASSERT_EQ(WRITEDATAFILE(path), 0);
+        EXPECT_EQ(slurp(path), saved) << round;
         if (HasFailure()) return;
     }
 }

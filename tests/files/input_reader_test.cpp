@@ -219,7 +219,7 @@ TEST_P(FixtureTable, ScanAndLoad)
     const Dataset& d = GLOBAL_VAR.DATA;
     EXPECT_EQ(FILE_SPEC.FILE_VARS, e.vars);
     EXPECT_EQ(FILE_SPEC.FILE_CASES, e.cases);
-    EXPECT_EQ(d.N_VARS, e.cases > 0 ? e.vars : 0);
+    EXPECT_EQ(d.N_VARS, e.vars);  // a names row alone too: its variables without cases
     EXPECT_EQ(d.N_CASES, e.cases);
     EXPECT_EQ(std::string(d.VAR_TYPE + 1, d.VAR_TYPE + 1 + e.vars), e.types);
     for (int v = e.vars + 1; v <= MAX_VARS_LIMIT; ++v) ASSERT_EQ(d.VAR_TYPE[v], 'N') << v;
