@@ -81,6 +81,16 @@ public:
         ADD_FAILURE() << "no recent item " << path;
     }
     static std::string caption() { return windowCaption(EDITOR_VAR.EDITOR_HANDLE); }
+    // Opens the editor and in it `path` through Recent Data..., the File
+    // Structure dialog accepted as it comes.
+    static void openThroughRecent(const std::string& path)
+    {
+        FILE_SPEC.RECENT_FILES[1] = path;
+        open();
+        TestUser user;
+        user.expect("File Structure").press("OK");
+        chooseRecent(editorWidget(), path);
+    }
 
     TempFolder temp;
 };
@@ -298,13 +308,7 @@ TEST_F(EditorFiles, SaveDataWithoutAFileRunsSaveAs)
 TEST_F(EditorFiles, SaveDataIntoTheFileReadAsksOnceThenWritesWithoutAQuestion)
 {
     const std::string path = file("read.csv", kReadable);
-    FILE_SPEC.RECENT_FILES[1] = path;
-    open();
-    {
-        TestUser user;
-        user.expect("File Structure").press("OK");
-        chooseRecent(editorWidget(), path);
-    }
+    openThroughRecent(path);
     ASSERT_EQ(GLOBAL_VAR.DATA.N_CASES, 2);
     {
         TestUser user;  // unchanged: nothing at all
@@ -437,13 +441,7 @@ TEST_F(EditorFiles, WhatASavedFileCannotHoldIsRefusedWhereTypedAndWhenSaved)
 TEST_F(EditorFiles, ANamesOnlyFileOpensAsItsVariablesAndSavesBack)
 {
     const std::string path = file("names.csv", "Age,Weight\r\n");
-    FILE_SPEC.RECENT_FILES[1] = path;
-    open();
-    {
-        TestUser user;
-        user.expect("File Structure").press("OK");
-        chooseRecent(editorWidget(), path);
-    }
+    openThroughRecent(path);
     EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 2);
     EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 0);
     EXPECT_EQ(GLOBAL_VAR.DATA.VAR_NAME[2].trimmed(), "Weight");
