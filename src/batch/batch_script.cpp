@@ -1,6 +1,7 @@
 #include "batch/batch_script.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -96,6 +97,24 @@ WorkFolder::~WorkFolder()
     delete d_;
 }
 
+namespace {
+
+// A graph of --out in the run's form, numbered for groups or not (ROC.png,
+// ROC(3).png, CIplot.png): the number of groups is known only after the run,
+// so every such name in the folder is looked at, links included.
+QString graphNamingInput(const AnalyzeOptions& o)
+{
+    if (o.outDir.isEmpty()) return {};
+    const QRegularExpression graph("^(ROC|CIplot)(\\([0-9]+\\))?" +
+                                   QRegularExpression::escape(QString::fromStdString(o.graphEnding)) + "$");
+    const QDir folder(o.outDir);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::System | QDir::Hidden))
+        if (graph.match(name).hasMatch() && sameFile(folder.filePath(name), o.file)) return folder.filePath(name);
+    return {};
+}
+
+}  // namespace
+
 QString outputNamingInput(const AnalyzeOptions& o, std::initializer_list<const char*> outFiles)
 {
     QStringList outputs{o.printPdf};
@@ -104,7 +123,7 @@ QString outputNamingInput(const AnalyzeOptions& o, std::initializer_list<const c
         for (const char* name : outFiles) outputs << o.outDir + "/" + name;
     for (const QString& out : outputs)
         if (!out.isEmpty() && sameFile(out, o.file)) return out;
-    return {};
+    return graphNamingInput(o);
 }
 
 int variableNumber(const QString& name)

@@ -160,6 +160,34 @@ TEST(BatchOutputs, AnOutputNamingTheInputIsRefused)
     EXPECT_EQ(contents(input), data);
 }
 
+// An input that bears the name of a graph of --out, in any form, numbered
+// for groups or not, is refused before anything is written, by analyze and
+// by compare.
+TEST(BatchOutputs, AnInputNamedLikeAGraphOfOutIsRefused)
+{
+    const struct {
+        const char* name;
+        const char* format;
+    } cases[] = {{"ROC.png", "png"}, {"ROC.svg", "svg"}, {"CIplot.pdf", "pdf"}, {"ROC(2).png", "png"},
+                 {"CIplot(1).svg", "svg"}, {"ROC.bmp", "bmp"}};
+    for (const auto& c : cases)
+        for (const char* command : {"analyze", "compare"}) {
+            SCOPED_TRACE(std::string(command) + " " + c.name);
+            QTemporaryDir dir;
+            const QString input = dir.path() + "/" + c.name;
+            ASSERT_TRUE(QFile::copy(RATINGS, input));
+            const QByteArray data = contents(input);
+            QStringList arguments{command, input, "--gold", "Disease", "--surrogate", "Rating"};
+            if (QString(command) == "compare") arguments << "--surrogate" << "Disease2";
+            arguments << "--out" << dir.path() << "--graph-format" << c.format;
+            const BatchOutcome r = runBatch(TORVIK_BATCH, arguments);
+            EXPECT_EQ(r.status, 1) << r.err.toStdString();
+            EXPECT_NE(r.err.indexOf("is the input file"), -1) << r.err.toStdString();
+            EXPECT_EQ(contents(input), data);
+            EXPECT_EQ(filesIn(dir), QStringList{c.name});
+        }
+}
+
 TEST(BatchOutputs, AFullStandardOutputIsExitOneWithAMessage)
 {
     const QStringList cases[] = {
