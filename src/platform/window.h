@@ -559,8 +559,10 @@ void processEvents();
 // the window must have been shown with show()). Returns at once when w does
 // not exist.
 void runUntilClosed(WindowHandle w);
-// Ends the process at once, with no further shut-down.
+// Ends the process at once, with no further shut-down than the cleanup set
+// with setExitCleanup (none by default).
 [[noreturn]] void exitProgramNow(int status);
+void setExitCleanup(void (*cleanup)());
 
 // Sets up the application-wide look (default font, tooltip delay); called
 // once after the QApplication exists.

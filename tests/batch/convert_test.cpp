@@ -2,9 +2,15 @@
 // small inputs worked out by hand, its PDF, and how it refuses what it must.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstring>
 
 #include "support/batch_run.h"
 
@@ -147,6 +153,58 @@ TEST_F(BatchConvert, WhatTheReaderCouldNotReadBackIsNotWritten)
         EXPECT_EQ(bytesOf(at("out.csv")), QByteArray("the old output\n"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
+}
+
+// A convert ended by SIGTERM, SIGINT or SIGHUP while it writes leaves the
+// old output as it was, no new file beside it and nothing in the temporary
+// folder, and ends with the signal.
+TEST_F(BatchConvert, ASignalWhileWritingLeavesTheOldOutputAndNothingElse)
+{
+    QByteArray big = "V1";
+    for (int v = 2; v <= 200; ++v) big += ",V" + QByteArray::number(v);
+    big += "\n";
+    QByteArray row;
+    for (int v = 1; v <= 200; ++v) row += (v > 1 ? "," : "") + QByteArray::number(v * 0.001234567, 'f', 7);
+    row += "\n";
+    for (int c = 0; c < 10000; ++c) big += row;
+    write(at("big.csv"), big);
+    QDir(dir.path()).mkdir("out");
+    QDir(dir.path()).mkdir("tmp");
+    const QString tmp = at("tmp");
+    for (const char* target : {"out/data.csv", "out/data.pdf"})
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::string(target) + " " + strsignal(signal));
+            write(at(target), "the old output\n");
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove("QT_QPA_PLATFORM");
+            env.insert("TMPDIR", tmp);
+            p.setProcessEnvironment(env);
+            p.start(TORVIK_BATCH, {"convert", at("big.csv"), at(target)});
+            ASSERT_TRUE(p.waitForStarted());
+            // The moment the new file is being written: beside the target for
+            // a data file, the printout's draft for a PDF.
+            const bool pdf = QString(target).endsWith(".pdf");
+            QElapsedTimer waited;
+            waited.start();
+            auto writing = [&] {
+                if (!pdf) return !QDir(at("out")).entryList({".data.csv.*.tmp"}, QDir::Files | QDir::Hidden).isEmpty();
+                for (const QString& run : QDir(tmp).entryList({"torvik-batch.*"}, QDir::Dirs))
+                    if (!QDir(tmp + "/" + run).entryList({"torvik-printout.*"}, QDir::Files).isEmpty()) return true;
+                return false;
+            };
+            while (!writing() && p.state() == QProcess::Running && waited.elapsed() < 60000) QThread::usleep(200);
+            ASSERT_EQ(p.state(), QProcess::Running) << "the convert ended before it was seen writing";
+            ::kill(static_cast<pid_t>(p.processId()), signal);
+            ASSERT_TRUE(p.waitForFinished(60000));
+            EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+            EXPECT_EQ(p.exitCode(), signal);
+            EXPECT_EQ(bytesOf(at(target)), QByteArray("the old output\n"));
+            EXPECT_EQ(QDir(at("out")).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QString(target).mid(4)});
+            EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+            QFile::remove(at(target));
+        }
 }
 
 // The input as the output, by its own name, another path or a link to it,
