@@ -282,7 +282,8 @@ void compareUnpaired(const int* order)
     if (!obtain(values, n + 1) || !obtain(neg, n + 1) || !obtain(pos, n + 1)) return;
     GraphChoices choices(false);
     TORVIK_VAR.RUN.GROUP_COUNT = k;
-    bool anySe = false;
+    bool anySe = false, oneValue = false;
+    int withoutSe = 0;
     for (int j = 0; j < k; ++j) {
         const Segment& g = groups[j];
         c.names.push_back(groupName(g));
@@ -331,6 +332,9 @@ void compareUnpaired(const int* order)
             se[j] = npar.seArea;
         }
         anySe = anySe || se[j] >= 0.0;  // 0 is a standard error: the states are separated
+        if (!(se[j] >= 0.0)) ++withoutSe;
+        // Enough cases of both states, and still one category: the surrogate has one value there.
+        if (K < 2 && NNeg >= 2 && NPos >= 2) oneValue = true;
         takeSegmentGroup(g);
         SHOROCPLOT(j + 1, K, X.data(), Y.data(), dPrime, b, status);
         SHOMSG(5, 0, 0);
@@ -338,8 +342,10 @@ void compareUnpaired(const int* order)
     CLOSEWAIT();
     if (!anySe) {
         closeReportWindow(GLOBAL_VAR.ROC_WINDOW);
-        return stop(153);
+        return stop(oneValue ? 164 : 153);
     }
+    // The groups without an area or standard error leave their figures empty: said, not silent.
+    if (withoutSe > 0) SHOWRN(205);
     COMPAREUNPAIRED(k, area.data(), se.data(), nNegOf.data(), nPosOf.data(), confidenceMultiplier(), c.result);
     std::vector<ComparedAreas> done;
     done.push_back(std::move(c));

@@ -112,6 +112,9 @@ const Entry kErrors[] = {
     {154, "A comparison of independent groups needs a grouping variable\n"
           "with two to eight groups. Choose it with Analyze by Groups."},
     {155, "A comparison of independent groups takes exactly one Surrogate."},
+    {164, "The Surrogate has only one value in a group that has enough\n"
+          "positive and negative cases, so no ROC area can be estimated there;\n"
+          "no group of this comparison has an area to compare."},
     {160, "A data value may not contain both a single (') and\n"
           "a double (\") quotation mark."},
     {161, "The name of a variable may not contain a comma."},
@@ -169,6 +172,9 @@ const Entry kWarnings[] = {
     {203, "The Confidence Interval graph and the Multiple ROC graph show\n"
           "only the first 8 groups in your data. However, all other output\n"
           "is shown for EVERY group. See Help/DataOptions for more info."},
+    {205, "No ROC area and standard error could be estimated for one or more\n"
+          "groups of this comparison (too few positive or negative cases, a\n"
+          "Surrogate with one value there, or no binormal fit): their figures are empty."},
     {204, "The estimated area under the ROC is below 0.5 for one or more\n"
           "groups. The positive value of the Gold Standard, or whether high\n"
           "or low values indicate it, may be the wrong way round."},

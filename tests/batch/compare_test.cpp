@@ -264,6 +264,48 @@ TEST(BatchCompare, FrequencyWeightsBeyondTheCountsAreRefusedNotWrapped)
         }
 }
 
+// A surrogate with one value in a group that has enough cases of both
+// states: error 164 when no group has an area (not 153, "too few cases"),
+// warning 205 in the messages when others have one.
+TEST(BatchCompare, ASurrogateWithOneValueInAGroupIsSaidSo)
+{
+    const struct {
+        const char* what;
+        QByteArray file;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"one value in every group", "G,T,Grp\n0,5,a\n0,5,a\n1,5,a\n1,5,a\n0,5,b\n0,5,b\n1,5,b\n1,5,b\n", 1,
+         "The Surrogate has only one value in a group"},
+        {"one value in one group", "G,T,Grp\n0,5,a\n0,5,a\n1,5,a\n1,5,a\n0,1,b\n0,6,b\n1,7,b\n1,5,b\n", 0,
+         "No ROC area and standard error could be estimated for one or more"},
+        {"too few positives everywhere", "G,T,Grp\n0,1,a\n0,2,a\n1,3,a\n0,1,b\n0,2,b\n1,3,b\n", 1,
+         "There are too few positive or negative cases"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile f(dir.path() + "/data.csv");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.file);
+        f.close();
+        const BatchOutcome r = runBatch(QStringLiteral(TORVIK_BATCH),
+                                        {"compare", f.fileName(), "--gold", "G", "--positive", "1", "--surrogate", "T",
+                                         "--group", "Grp", "--json", "-"});
+        EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+        const QJsonObject j = QJsonDocument::fromJson(r.out).object();
+        const QJsonArray messages = j["messages"].toArray();
+        ASSERT_EQ(messages.size(), 1) << r.out.toStdString();
+        EXPECT_TRUE(messages[0].toString().startsWith(c.said)) << messages[0].toString().toStdString();
+        if (c.status == 0) {
+            const QJsonArray curves = j["comparisons"].toArray()[0].toObject()["curves"].toArray();
+            EXPECT_TRUE(curves[0].toObject()["area"].isNull());
+            // Negatives 1 and 6, positives 7 and 5: 3 of the 4 pairs ordered.
+            EXPECT_DOUBLE_EQ(curves[1].toObject()["area"].toDouble(), 0.75);
+        }
+    }
+}
+
 TEST(BatchCompare, OutWritesTheReportAndTheGraph)
 {
     QTemporaryDir out;
