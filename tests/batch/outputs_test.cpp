@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "state/global_state.h"
 #include "batch/analyze.h"
@@ -186,6 +188,46 @@ TEST(BatchOutputs, AnInputNamedLikeAGraphOfOutIsRefused)
             EXPECT_EQ(contents(input), data);
             EXPECT_EQ(filesIn(dir), QStringList{c.name});
         }
+}
+
+// Runs writing --out into one folder at once take turns: afterwards every
+// report there is of one run (each run's surrogate has its own name).
+TEST(BatchOutputs, RunsIntoOneOutFolderAtOnceLeaveOneRunsFiles)
+{
+    QTemporaryDir dir;
+    const QByteArray data = contents(RATINGS);
+    const int runs = 8;
+    for (int i = 1; i <= runs; ++i) {
+        QByteArray renamed = data;
+        renamed.replace("Rating", "Score" + QByteArray::number(i));
+        put(dir.path() + "/in" + QString::number(i) + ".txt", renamed);
+    }
+    const char* reports[] = {"frequencies.txt", "probabilities.txt", "statistics.txt", "thresholds.txt"};
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (int i = 1; i <= runs; ++i) {
+            auto p = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove("QT_QPA_PLATFORM");
+            p->setProcessEnvironment(env);
+            p->start(TORVIK_BATCH, {"analyze", dir.path() + "/in" + QString::number(i) + ".txt", "--gold", "Disease",
+                                    "--surrogate", "Score" + QString::number(i), "--out", dir.path() + "/out"});
+            running.push_back(std::move(p));
+        }
+        for (auto& p : running) {
+            ASSERT_TRUE(p->waitForFinished(60000));
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        }
+        QString which;
+        for (const char* name : reports) {
+            const QByteArray text = contents(dir.path() + "/out/" + name);
+            const qsizetype at = text.indexOf("Score");
+            ASSERT_NE(at, -1) << name;
+            const QString run = QString::fromLatin1(text.mid(at, 6));
+            if (which.isEmpty()) which = run;
+            EXPECT_EQ(run, which) << name << " in round " << round;
+        }
+    }
 }
 
 TEST(BatchOutputs, AFullStandardOutputIsExitOneWithAMessage)
