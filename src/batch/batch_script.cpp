@@ -159,6 +159,29 @@ void answerAlways(ScriptedUser& user, const AnalyzeOptions& o, const char* comma
     user.always(dialog).closeBox();
 }
 
+namespace {
+
+// Why a name given is none of the file's: the reader cuts names to 12
+// characters (warning 1), so the name may stand there cut; a names row alone
+// has variables but no cases.
+QString noVariableText(const QString& name)
+{
+    QString text = "the file has no variable " + name;
+    if (name.size() > 12 && variableNumber(name.left(12)) > 0)
+        text += ": names are cut to 12 characters, and this one reads " + name.left(12);
+    if (GLOBAL_VAR.DATA.N_CASES == 0) text += " (and no cases: it holds only its names row)";
+    return text;
+}
+
+void printWarnings(const ScriptedUser& user, const char* command)
+{
+    for (const ShownRecord& r : user.shown())
+        if (r.kind == "warning")
+            std::fprintf(stderr, "torvik-batch %s: warning %d: %s\n", command, r.number, r.text.c_str());
+}
+
+}  // namespace
+
 bool fileReadable(const AnalyzeOptions& o, const char* command)
 {
     const int refusal = dataFileRefusal(o.file.toStdString());
@@ -180,7 +203,10 @@ int openWithOptions(ScriptedUser& user, const AnalyzeOptions& o, const QStringLi
     names << others << o.group << o.freq << (o.upper ? o.upper->name : QString())
           << (o.lower ? o.lower->name : QString());
     for (const QString& name : names)
-        if (!name.isEmpty() && variableNumber(name) == 0) return analyzeUsageError("the file has no variable " + name);
+        if (!name.isEmpty() && variableNumber(name) == 0) {
+            printWarnings(user, command);
+            return analyzeUsageError(noVariableText(name));
+        }
 
     auto option = [&](const char* caption, const std::function<void(ScriptStep&)>& fill, int (*dialog)()) {
         fill(user.expect(caption));
