@@ -52,7 +52,7 @@ bool writeOutputFile(const QByteArray& bytes, const QString& path, std::string& 
         return ok;
     }
     if (replaceFileWith(path.toLocal8Bit().toStdString(), bytes.constData(), n) == 0) return true;
-    why = std::strerror(errno != 0 ? errno : EIO);
+    why = errno == EISDIR ? "it is a folder, not a file" : std::strerror(errno != 0 ? errno : EIO);
     return false;
 }
 

@@ -78,6 +78,7 @@ int runConvert(const QStringList& arguments)
         if (!printDataToPdf(out.toStdString())) return failure("cannot write " + out.toStdString());
         return 0;
     }
+    if (QFileInfo(out).isDir()) return failure("cannot write " + out.toStdString() + ": it is a folder, not a file");
     if (const int error = WRITEDATAFILE(out.toStdString()))
         return failure("cannot write " + out.toStdString() + ": error " + std::to_string(error) + ": " +
                        errorText(error, refusedCell().first, refusedCell().second));

@@ -151,7 +151,10 @@ int replaceFile(const std::string& path, const std::function<bool(int fd)>& fill
     const std::string target = saveTarget(path);
     struct stat old;
     const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode)) return 120;
+    if (exists && S_ISDIR(old.st_mode)) {
+        errno = EISDIR;
+        return 120;
+    }
     if (exists && !S_ISREG(old.st_mode)) return writeThrough(target, fill);
     if (exists && isReadOnly(target, old)) {
         errno = EACCES;

@@ -112,6 +112,9 @@ const Entry kErrors[] = {
     {154, "A comparison of independent groups needs a grouping variable\n"
           "with two to eight groups. Choose it with Analyze by Groups."},
     {155, "A comparison of independent groups takes exactly one Surrogate."},
+    {165, "The disk is full: the file could not be saved whole.\n"
+          "Whatever stood under that name is as it was.\n"
+          "Please make room on the disk, or save to another one."},
     {164, "The Surrogate has only one value in a group that has enough\n"
           "positive and negative cases, so no ROC area can be estimated there;\n"
           "no group of this comparison has an area to compare."},

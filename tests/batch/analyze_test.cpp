@@ -509,6 +509,17 @@ TEST(BatchAnalyze, AVariableNotFoundSaysWhatTheFileHolds)
     }
 }
 
+// A blank comparison value is one the Select Cases dialog takes: not a usage error.
+TEST(BatchAnalyze, ABlankSelectionValueIsNoUsageError)
+{
+    const DataFile data("G,S,Sex\n0,1,M\n1,2,F\n0,1,F\n1,3,M\n");
+    for (const char* select : {"Sex = ", "Sex =", "Sex <> "}) {
+        const Outcome o = analyze({data.path, "--gold", "G", "--surrogate", "S", "--select", select, "--json", "-"});
+        EXPECT_NE(o.status, 2) << select << "\n" << o.err.toStdString();
+        EXPECT_EQ(o.err.indexOf("usage:"), -1) << select << "\n" << o.err.toStdString();
+    }
+}
+
 TEST(BatchAnalyze, FrequencyWeightsBeyondTheCountsAreRefusedNotWrapped)
 {
     QByteArray tenBillion = "G,S,W\n";

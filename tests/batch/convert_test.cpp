@@ -127,6 +127,10 @@ TEST_F(BatchConvert, AnInputThatCannotBeReadIsStatus1)
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.constData();
         EXPECT_FALSE(QFile::exists(at("out.csv")));
     }
+    // A folder as the output is said to be one.
+    const BatchOutcome folder = convert({FIXTURES + "char_values.csv", dir.path()});
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_TRUE(folder.err.contains("it is a folder, not a file")) << folder.err.constData();
     const BatchOutcome names = convert({FIXTURES + "names_bad.csv", at("out.csv"), "--names"});
     EXPECT_EQ(names.status, 1);
     EXPECT_TRUE(names.err.contains("See row 1, column 8 in your file.")) << names.err.constData();

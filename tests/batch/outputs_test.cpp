@@ -96,6 +96,22 @@ TEST(BatchOutputs, AFailedWriteLeavesTheOldFileAndNoStrayFile)
     }
 }
 
+// A folder given as an output file is said to be one, not an input/output error.
+TEST(BatchOutputs, AFolderAsTheOutputIsSaidToBeOne)
+{
+    QTemporaryDir dir;
+    const QStringList cases[] = {
+        QStringList{"analyze"} + ANALYZE + QStringList{"--json", dir.path()},
+        {"inspect", RATINGS, "--json", dir.path()},
+        {"convert", RATINGS, dir.path()},
+    };
+    for (const QStringList& c : cases) {
+        const BatchOutcome r = runBatch(TORVIK_BATCH, c);
+        EXPECT_EQ(r.status, 1) << c.join(' ').toStdString();
+        EXPECT_NE(r.err.indexOf("it is a folder, not a file"), -1) << r.err.toStdString();
+    }
+}
+
 TEST(BatchOutputs, ALinkStaysALinkAndItsFileGetsTheOutput)
 {
     for (const Output& o : OUTPUTS) {

@@ -77,6 +77,7 @@ const Listed kListed[] = {
     {F::Error, 153, R"(There are too few positive or negative cases to compare the areas.\nEach Gold Standard state needs at least two cases.)"},
     {F::Error, 154, R"(A comparison of independent groups needs a grouping variable\nwith two to eight groups. Choose it with Analyze by Groups.)"},
     {F::Error, 155, R"(A comparison of independent groups takes exactly one Surrogate.)"},
+    {F::Error, 165, R"(The disk is full: the file could not be saved whole.\nWhatever stood under that name is as it was.\nPlease make room on the disk, or save to another one.)"},
     {F::Error, 164, R"(The Surrogate has only one value in a group that has enough\npositive and negative cases, so no ROC area can be estimated there;\nno group of this comparison has an area to compare.)"},
     {F::Error, 160, R"(A data value may not contain both a single (') and\na double (") quotation mark.)"},
     {F::Error, 161, R"(The name of a variable may not contain a comma.)"},
