@@ -161,10 +161,17 @@ int replaceFile(const std::string& path, const std::function<bool(int fd)>& fill
         return 120;
     }
 
+    // The signals that remove the files in flight wait until the new file is
+    // noted as one: in between, a handler would not know of it.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&ending, signal);
+    sigprocmask(SIG_BLOCK, &ending, &before);
     std::string temporary;
     const int fd = makeTemporary(target, temporary);
+    const int slot = fd >= 0 ? noteInFlight(temporary) : -1;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     if (fd < 0) return 120;
-    const int slot = noteInFlight(temporary);
     if (exists) keepAttributes(fd, old);
     bool ok = fill(fd);
     ok = ok && !g_fault.syncFails && ::fsync(fd) == 0;
