@@ -159,10 +159,14 @@ TEST_F(PrintData, VariablesWithoutCasesPrintTheirHeadingsOnOnePage)
 TEST_F(PrintData, APrintoutThatCannotBeWrittenLeavesTheOldFile)
 {
     makeDataset(3, 120);
+    // The drafts go to the temporary folder: one of the test's own, which
+    // tests running beside it do not share.
+    TempFolder tmp;
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(tmp.path()));
     auto drafts = [] {
         return QDir(QDir::tempPath()).entryList({"torvik-printout.*"}, QDir::Files | QDir::Hidden).size();
     };
-    const qsizetype draftsBefore = drafts();
     const std::string old = temp / "old.pdf";
     const std::string readOnly = temp / "locked.pdf";
     const std::string full = temp / "full.pdf";
@@ -184,7 +188,8 @@ TEST_F(PrintData, APrintoutThatCannotBeWrittenLeavesTheOldFile)
         }
         EXPECT_EQ(QDir(QString::fromStdString(temp.path())).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
     }
-    EXPECT_EQ(drafts(), draftsBefore);
+    EXPECT_EQ(drafts(), 0);
+    qputenv("TMPDIR", tmpBefore);
     EXPECT_EQ(printed("old.pdf").size(), 3u);  // and with room, the new printout takes its place
 }
 
