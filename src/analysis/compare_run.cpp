@@ -1,5 +1,7 @@
 #include "analysis/compare_run.h"
 
+#include <algorithm>
+
 #include <memory>
 #include <new>
 #include <utility>
@@ -333,8 +335,11 @@ void compareUnpaired(const int* order)
         }
         anySe = anySe || se[j] >= 0.0;  // 0 is a standard error: the states are separated
         if (!(se[j] >= 0.0)) ++withoutSe;
-        // Enough cases of both states, and still one category: the surrogate has one value there.
-        if (K < 2 && NNeg >= 2 && NPos >= 2) oneValue = true;
+        // Enough cases of both states and one value of the surrogate among them
+        // (not one category: the binormal merging may leave one of many values).
+        if (K < 2 && NNeg >= 2 && NPos >= 2 && std::all_of(values.begin() + 1, values.begin() + m + 1,
+                                                          [&](double x) { return x == values[1]; }))
+            oneValue = true;
         takeSegmentGroup(g);
         SHOROCPLOT(j + 1, K, X.data(), Y.data(), dPrime, b, status);
         SHOMSG(5, 0, 0);

@@ -304,6 +304,11 @@ TEST(BatchCompare, ASurrogateWithOneValueInAGroupIsSaidSo)
             EXPECT_DOUBLE_EQ(curves[1].toObject()["area"].toDouble(), 0.75);
         }
     }
+    // Many values that the binormal merging leaves in one category are not one value.
+    const BatchOutcome merged = runBatch(QStringLiteral(TORVIK_BATCH),
+                                         {"compare", DATA, "--gold", "Gold",
+                                          "--surrogate", "A", "--group", "Site", "--model", "binormal"});
+    EXPECT_EQ(merged.err.indexOf("only one value"), -1) << merged.err.toStdString();
 }
 
 TEST(BatchCompare, OutWritesTheReportAndTheGraph)
