@@ -158,7 +158,8 @@ void printItemsOn(Printer& printer, const PrintItems& i)
     if (i.ciPlot) MA_PRNOUT3(printer);
     if (i.comparison) printComparison(printer);
     if (i.partial) printPartial(printer);
-    if (!printer.close()) SHOERR(1);
+    // A PDF file that could not be written is no reason to end the program.
+    if (!printer.close()) SHOERR(17);
 }
 }  // namespace
 
