@@ -157,37 +157,22 @@ void countLeftOut(const int* order, const int* all, std::vector<Segment>& groups
     }
 }
 
-// The ROC graph's choices for a comparison's graph, and back afterwards.
-struct GraphChoices {
-    AnalysisSettings& s = TORVIK_VAR.SETTINGS;
-    int multiple = s.GRAPH_MULTIPLE, individual = s.GRAPH_INDIVIDUAL, binormal = s.MODEL_BINORMAL;
-    GraphChoices(bool nonparametric)
-    {
-        s.GRAPH_MULTIPLE = 1;
-        s.GRAPH_INDIVIDUAL = 0;
-        if (nonparametric) s.MODEL_BINORMAL = 0;
-    }
-    ~GraphChoices()
-    {
-        s.GRAPH_MULTIPLE = multiple;
-        s.GRAPH_INDIVIDUAL = individual;
-        s.MODEL_BINORMAL = binormal;
-        setCurveNames({});
-    }
-};
+}  // namespace
 
 // One curve of the graph: the m cases' values and counts categorised as the
 // nonparametric model does (every distinct value a category), and drawn.
-void drawCurve(int curve, int m, const double* values, const int* nNeg, const int* nPos)
+void drawSurrogateCurve(int curve, int m, const double* values, const int* nNeg, const int* nPos, int lowPositive)
 {
     std::vector<double> v(values, values + m + 1), X, Y;
     std::vector<int> neg(nNeg, nNeg + m + 1), pos(nPos, nPos + m + 1);
     int K = 0, NNeg = 0, NPos = 0;
-    CLASSIFY(m, K, v.data(), neg.data(), pos.data(), TORVIK_VAR.RUN.LOW_VALUES_POSITIVE, 0, 0);
+    CLASSIFY(m, K, v.data(), neg.data(), pos.data(), lowPositive, 0, 0);
     if (!obtain(X, static_cast<std::size_t>(K) + 1) || !obtain(Y, static_cast<std::size_t>(K) + 1)) return;
     GETDATAPOINTS(K, neg.data(), pos.data(), NNeg, NPos, X.data(), Y.data());
     SHOROCPLOT(curve, K, X.data(), Y.data(), 0.0, 1.0, K >= 2 && NNeg > 0 && NPos > 0 ? 0 : 1);
 }
+
+namespace {
 
 std::string variableName(int v) { return GLOBAL_VAR.DATA.VAR_NAME[v].trimmed(); }
 
@@ -241,7 +226,7 @@ void comparePaired(const int* order, const int* all)
         done.push_back(std::move(c));
         if (done.size() == 1) {
             // The graph of the first comparison, drawn while its arrays are at hand.
-            GraphChoices choices(true);
+            CurvesGraphChoices choices(true);
             setCurveNames(done[0].names);
             TORVIK_VAR.RUN.GROUP_COUNT = k;
             std::vector<double> one(static_cast<std::size_t>(m) + 1);
@@ -252,7 +237,7 @@ void comparePaired(const int* order, const int* all)
             }
             for (int j = 0; j < k; ++j) {
                 for (int i = 0; i < m; ++i) one[i + 1] = values[static_cast<std::size_t>(j) * m + i];
-                drawCurve(j + 1, m, one.data(), neg.data(), pos.data());
+                drawSurrogateCurve(j + 1, m, one.data(), neg.data(), pos.data(), TORVIK_VAR.RUN.LOW_VALUES_POSITIVE);
             }
         }
         SHOMSG(5, 0, 0);
@@ -280,7 +265,7 @@ void compareUnpaired(const int* order)
     std::vector<int> neg, pos;
     const int n = GLOBAL_VAR.DATA.N_CASES;
     if (!obtain(values, n + 1) || !obtain(neg, n + 1) || !obtain(pos, n + 1)) return;
-    GraphChoices choices(false);
+    CurvesGraphChoices choices(false);
     TORVIK_VAR.RUN.GROUP_COUNT = k;
     bool anySe = false;
     for (int j = 0; j < k; ++j) {

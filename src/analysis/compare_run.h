@@ -6,7 +6,9 @@
 #include <functional>
 
 #include "analysis/gold_values.h"
+#include "state/global_state.h"
 #include "reports/comparison_report.h"
+#include "reports/roc_graph.h"
 
 // "Go!" of the Compare ROC Areas dialog. Orders the cases (NDXSORT),
 // applies the case selection (SELCASES), finds the two gold-standard values
@@ -38,3 +40,30 @@ void runComparison(RunDecisions* decisions);
 // group's value is in RunResults at the time of the call (paired form with
 // a grouping variable). An empty function, the default, tells nobody.
 void setComparisonListener(std::function<void(int, const ComparedAreas&)> listener);
+
+// The ROC graph's choices for a graph of several surrogates' curves (a
+// comparison's, a screen's): the multiple form, nonparametric when asked;
+// put back, and the legend's names forgotten, when it goes.
+struct CurvesGraphChoices {
+    AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+    int multiple = s.GRAPH_MULTIPLE, individual = s.GRAPH_INDIVIDUAL, binormal = s.MODEL_BINORMAL;
+    explicit CurvesGraphChoices(bool nonparametric)
+    {
+        s.GRAPH_MULTIPLE = 1;
+        s.GRAPH_INDIVIDUAL = 0;
+        if (nonparametric) s.MODEL_BINORMAL = 0;
+    }
+    ~CurvesGraphChoices()
+    {
+        s.GRAPH_MULTIPLE = multiple;
+        s.GRAPH_INDIVIDUAL = individual;
+        s.MODEL_BINORMAL = binormal;
+        setCurveNames({});
+    }
+};
+
+// One curve of that graph: the m cases' values and counts (arrays from 1)
+// categorised as the nonparametric model does (every distinct value a
+// category), low values positive when `lowPositive` is 1, and drawn as
+// curve `curve` (SHOROCPLOT). A vector that cannot be obtained is error 11.
+void drawSurrogateCurve(int curve, int m, const double* values, const int* nNeg, const int* nPos, int lowPositive);

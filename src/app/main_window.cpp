@@ -3,6 +3,7 @@
 
 #include "analysis/analysis_dialog.h"
 #include "analysis/compare_dialog.h"
+#include "analysis/screen_dialog.h"
 #include "analysis/data_options.h"
 #include "messages/about.h"
 #include "messages/help_contents.h"
@@ -49,7 +50,9 @@ void menus(Window& w)
     options.item("&Frequency", MA_FREQUENCYVAR, &g.DATA_OPTIONS_ENABLED);
 
     w.menuAction("&Analysis", TORVIKGO);
-    w.menuAction("Co&mpare", TORVIKCOMPARE);
+    Menu& compare = w.menu("Co&mpare");
+    compare.item("&Compare ROC Areas...", TORVIKCOMPARE);
+    compare.item("&Screen Surrogates...", TORVIKSCREEN);
 
     Menu& view = w.menu("&View");
     view.item("&Data Window", MA_VIEWDATA);
@@ -60,6 +63,7 @@ void menus(Window& w)
     view.item("ROC &Graph(s)", MA_VIEWPLOT, &g.ROC_WINDOW.hasReport);
     view.item("&Confidence Interval Plot", MA_VIEWCIPLOT, &g.CI_WINDOW.hasReport);
     view.item("Co&mparison of ROC Areas", MA_VIEWCOMPARE, &g.COMPARE_WINDOW.hasReport);
+    view.item("Sc&reening of Surrogates", MA_VIEWSCREEN, &g.SCREEN_WINDOW.hasReport);
 
     w.menuAction("&GlobalOptions", MA_OPTIONS);
 
@@ -162,6 +166,7 @@ int MA_VIEWSTAT() { viewReport(GLOBAL_VAR.STAT_WINDOW); return 2; }
 int MA_VIEWTHRESH() { viewReport(GLOBAL_VAR.THRESH_WINDOW); return 2; }
 int MA_VIEWPLOT() { viewReport(GLOBAL_VAR.ROC_WINDOW); return 2; }
 int MA_VIEWCOMPARE() { viewReport(GLOBAL_VAR.COMPARE_WINDOW); return 2; }
+int MA_VIEWSCREEN() { viewReport(GLOBAL_VAR.SCREEN_WINDOW); return 2; }
 int MA_VIEWCIPLOT() { viewReport(GLOBAL_VAR.CI_WINDOW); return 2; }
 
 int MA_FOCUS()

@@ -34,6 +34,10 @@ ReportSpec specOf(Report report)
         return {GLOBAL_VAR.THRESH_WINDOW, "Decision Threshold Data", EXITTHRESH, false, textBox(3)};
     case Report::Comparison:
         return {GLOBAL_VAR.COMPARE_WINDOW, "Comparison of ROC Areas", EXITCOMPARE, false, textBox(4)};
+    case Report::Screening: {
+        static TextBox* box = new TextBox;
+        return {GLOBAL_VAR.SCREEN_WINDOW, "Screening of Surrogates", EXITSCREEN, false, *box};
+    }
     case Report::Frequencies:
         break;
     }
@@ -107,6 +111,7 @@ int EXITCUMPROB() { return exitReportWindow(GLOBAL_VAR.PROB_WINDOW); }
 int EXITSTAT() { return exitReportWindow(GLOBAL_VAR.STAT_WINDOW); }
 int EXITTHRESH() { return exitReportWindow(GLOBAL_VAR.THRESH_WINDOW); }
 int EXITCOMPARE() { return exitReportWindow(GLOBAL_VAR.COMPARE_WINDOW); }
+int EXITSCREEN() { return exitReportWindow(GLOBAL_VAR.SCREEN_WINDOW); }
 
 void closeReportWindow(ReportWindow& window)
 {

@@ -20,7 +20,14 @@
 void setReportWindowsShown(bool shown);
 bool reportWindowsShown();
 
-enum class Report { Frequencies, Probabilities, Statistics, Thresholds, Comparison };
+enum class Report {
+    Frequencies,
+    Probabilities,
+    Statistics,
+    Thresholds,
+    Comparison,
+    Screening,  // "Screening of Surrogates" of a screen
+};
 
 // The record of a report's window (GLOBAL_VAR.FREQ_WINDOW and its twins).
 ReportWindow& reportWindow(Report report);
@@ -50,6 +57,7 @@ int EXITCUMPROB();
 int EXITSTAT();
 int EXITTHRESH();
 int EXITCOMPARE();
+int EXITSCREEN();
 
 // The program closing a report or graph window for good: keepOpen to 0 and
 // refreshed, so that the window closes through its close handler. Nothing

@@ -99,11 +99,13 @@ struct GlobalVar {
     ReportWindow FREQ_WINDOW, PROB_WINDOW, STAT_WINDOW, THRESH_WINDOW;
     ReportWindow ROC_WINDOW, CI_WINDOW;
     ReportWindow COMPARE_WINDOW;  // "Comparison of ROC Areas"
+    ReportWindow SCREEN_WINDOW;   // "Screening of Surrogates"
     int VIEWER_OPEN = 0;  // open flag of the viewer of saved output (negative while open)
 
     // --- saving and printing output: the choices of the two dialogs (1 = save or print)
     int SAVE_FREQ = 0, SAVE_PROB = 0, SAVE_STAT = 0, SAVE_THRESH = 0, SAVE_ROC = 0, SAVE_CI = 0;
     int SAVE_COMPARE = 0, PRINT_COMPARE = 0;
+    int SAVE_SCREEN = 0, PRINT_SCREEN = 0;
     int PRINT_FREQ = 0, PRINT_PROB = 0, PRINT_STAT = 0, PRINT_THRESH = 0, PRINT_ROC = 0, PRINT_CIPLOT = 0;
 
     // --- the dataset store
@@ -175,6 +177,11 @@ struct AnalysisSettings {
     int COMPARE_PAIRED = 1, COMPARE_UNPAIRED = 0;  // the same cases, or the groups as independent samples
     int COMPARE_COUNT = 0;                         // surrogates chosen for the paired form
     int COMPARE_VAR[9] = {};                       // their variable numbers, 1..COMPARE_COUNT
+    // --- the screening of surrogates (analysis/screen_dialog.h)
+    int SCREEN_HIGH = 1, SCREEN_LOW = 0, SCREEN_EITHER = 0;  // which values are positive; either: each its own
+    int SCREEN_BY_AREA = 1, SCREEN_BY_NAME = 0;             // the report's order
+    int SCREEN_COUNT = 0;                                   // surrogates chosen; 0: every numeric variable
+    int SCREEN_VAR[MAX_VARS_LIMIT + 1] = {};                // their variable numbers, 1..SCREEN_COUNT
 };
 
 // What a run leaves for the reports and graphs to read.

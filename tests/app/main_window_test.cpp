@@ -101,11 +101,12 @@ TEST_F(MainWindowTest, MenusInOrderWithTheirAccessKeys)
     EXPECT_EQ(menuLines(menuItem({"View"})->menu()),
               (std::vector<std::string>{"&Data Window", "Data &Frequencies", "ROC &Probabilities", "ROC &Statistics",
                                         "&Threshold Data", "ROC &Graph(s)", "&Confidence Interval Plot",
-                                        "Co&mparison of ROC Areas"}));
+                                        "Co&mparison of ROC Areas", "Sc&reening of Surrogates"}));
     EXPECT_EQ(menuLines(menuItem({"Help"})->menu()),
               (std::vector<std::string>{"&Help for Torvik", "&About Torvik..."}));
     EXPECT_FALSE(menuItem({"Analysis"})->menu());
-    EXPECT_FALSE(menuItem({"Compare"})->menu());
+    EXPECT_EQ(menuLines(menuItem({"Compare"})->menu()),
+              (std::vector<std::string>{"&Compare ROC Areas...", "&Screen Surrogates..."}));
     EXPECT_FALSE(menuItem({"GlobalOptions"})->menu());
     // Start-up is over: the File menu is usable.
     EXPECT_TRUE(menuItem({"File"})->isEnabled());
@@ -121,7 +122,8 @@ TEST_F(MainWindowTest, ViewItemsAreGreyedUntilTheirWindowHoldsAResult)
         {"Data Frequencies", &GLOBAL_VAR.FREQ_WINDOW}, {"ROC Probabilities", &GLOBAL_VAR.PROB_WINDOW},
         {"ROC Statistics", &GLOBAL_VAR.STAT_WINDOW},   {"Threshold Data", &GLOBAL_VAR.THRESH_WINDOW},
         {"ROC Graph(s)", &GLOBAL_VAR.ROC_WINDOW},      {"Confidence Interval Plot", &GLOBAL_VAR.CI_WINDOW},
-        {"Comparison of ROC Areas", &GLOBAL_VAR.COMPARE_WINDOW}};
+        {"Comparison of ROC Areas", &GLOBAL_VAR.COMPARE_WINDOW},
+        {"Screening of Surrogates", &GLOBAL_VAR.SCREEN_WINDOW}};
     for (const auto& [text, window] : items) {
         EXPECT_FALSE(menuItem({"View", text})->isEnabled()) << text.toStdString();
         window->hasReport = 1;

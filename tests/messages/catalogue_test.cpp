@@ -78,6 +78,8 @@ const Listed kListed[] = {
     {F::Error, 153, R"(There are too few positive or negative cases to compare the areas.\nEach Gold Standard state needs at least two cases.)"},
     {F::Error, 154, R"(A comparison of independent groups needs a grouping variable\nwith two to eight groups. Choose it with Analyze by Groups.)"},
     {F::Error, 155, R"(A comparison of independent groups takes exactly one Surrogate.)"},
+    {F::Error, 160, R"(A Gold Standard must be chosen for the screening of Surrogates.)"},
+    {F::Error, 161, R"(There is no numeric variable to screen besides the Gold Standard\nand the grouping, frequency and selection variables.)"},
     {F::Error, 201, R"(The Gold Standard and the Surrogate cannot be the same variable.)"},
     {F::Error, 202, R"(The Surrogate variable must be a numeric variable.)"},
     {F::Error, 203, R"(The Gold Standard variable contains fewer than\ntwo unique values (excluding missing data).)"},
