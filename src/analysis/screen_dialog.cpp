@@ -68,7 +68,7 @@ bool showScreenDialog()
     w.endColumn();
     w.newline();
     useButtonFont(w);
-    w.text("None added: every numeric variable is screened.");
+    w.text("With none added, every numeric variable is screened.");
     w.newline(2);
     w.column();
     addLabel(w, "Positive state");
@@ -134,6 +134,13 @@ int SCRGOCB()
 {
     const AnalysisSettings& s = settings();
     if (s.GOLD_VAR < 1) return refuse(160);
+    // The data may have changed since a surrogate was added (a new type in
+    // the editor, a grouping chosen since).
+    for (int j = 1; j <= s.SCREEN_COUNT; ++j) {
+        const int v = s.SCREEN_VAR[j];
+        if (v == s.GOLD_VAR || v == s.GROUP_VAR) return refuse(151);
+        if (v > GLOBAL_VAR.DATA.N_VARS || GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C') return refuse(202);
+    }
     if (screenMarkers(std::vector<int>(s.SCREEN_VAR + 1, s.SCREEN_VAR + 1 + s.SCREEN_COUNT), {}).empty())
         return refuse(161);
     goPressed = true;

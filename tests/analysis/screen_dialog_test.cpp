@@ -4,6 +4,8 @@
 // of a choice or a run. The figures were worked out by hand (areas over all
 // pairs) and DeLong's variance by its definition, outside the program.
 
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
@@ -18,6 +20,8 @@
 #include "platform/window.h"
 #include "reports/print_output.h"
 #include "reports/roc_graph.h"
+#include "reports/output_commands.h"
+#include "reports/save_output.h"
 #include "support/gui_support.h"
 
 namespace {
@@ -74,7 +78,7 @@ TEST_F(ScreenDialog, EveryNumericVariableIsScreenedIntoTheReportWindowAndTheGrap
     step.check([](LiveWindow& w) {
         EXPECT_EQ(w.texts(), (std::vector<std::string>{"Click on a variable name and then Choose or Add:", "Variables",
                                                        "Gold Standard", "Surrogates",
-                                                       "None added: every numeric variable is screened.",
+                                                       "With none added, every numeric variable is screened.",
                                                        "Positive state", "Report sorted"}));
         EXPECT_EQ(w.buttons(),
                   (std::vector<std::string>{"Choose->", "Add->", "Remove", "Go!", "Settings", "Cancel"}));
@@ -143,7 +147,27 @@ TEST_F(ScreenDialog, EveryNumericVariableIsScreenedIntoTheReportWindowAndTheGrap
     EXPECT_EQ(settings().GRAPH_MULTIPLE, 0);
     EXPECT_EQ(settings().GRAPH_INDIVIDUAL, 1);
 
-    // Save Output and Print Output offer the report; --print-items names it.
+    // Save Output writes the window's text; Print Output offers the report;
+    // --print-items names it.
+    {
+        TestUser saving;
+        saving.expect("Save Output")
+            .check([](LiveWindow& w) { EXPECT_TRUE(w.isChecked("Screening of Surrogates")); })
+            .untick("ROC Graphics")
+            .press("OK");
+        saving.expectSaveFile("Save Textual Data As:").returns(QDir::current().filePath("screen").toStdString());
+        EXPECT_EQ(MA_SAVOUT(), 2);
+        QFile saved(QDir::current().filePath("screen.txt"));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll().toStdString(), GLOBAL_VAR.SCREEN_WINDOW.textBox->text());
+        saving.expect("Print Output")
+            .check([](LiveWindow& w) {
+                EXPECT_TRUE(w.isChecked("Screening of Surrogates"));
+                EXPECT_FALSE(w.isChecked("Comparison of ROC Areas"));
+            })
+            .press("Cancel");
+        EXPECT_EQ(MA_PRNOUT(), 2);
+    }
     EXPECT_TRUE(existingPrintItems().screening);
     PrintItems named;
     EXPECT_TRUE(printItemsNamed("screen", named));
@@ -237,6 +261,7 @@ TEST_F(ScreenDialog, RefusedChoicesShowTheirErrorAndKeepTheDialog)
         {"the grouping variable", {"Flat"}, nullptr, false, 151, 0},
         {"a surrogate made the gold standard", {"A"}, "A", false, 151, 1},
         {"the grouping variable made the gold standard", {}, "Flat", false, 216, 0},
+        {"a surrogate made a text since it was added", {"K"}, nullptr, true, 202, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -246,6 +271,8 @@ TEST_F(ScreenDialog, RefusedChoicesShowTheirErrorAndKeepTheDialog)
         ScriptStep& step = user.expect(DIALOG);
         if (std::string(c.what) != "no gold standard") step.select(1, "Disease").press("Choose->");
         for (const std::string& name : c.added) step.select(1, name).press("Add->");
+        if (c.error == 202 && c.go)
+            step.check([](LiveWindow&) { GLOBAL_VAR.DATA.VAR_TYPE[4] = 'C'; });  // as the editor's Type does
         if (c.gold) step.select(1, c.gold).press("Choose->");
         if (c.go) step.press("Go!");
         step.closeBox();
