@@ -228,18 +228,23 @@ TEST_F(ScreenDialog, ChosenSurrogatesLowValuesAndTheOrderByName)
 }
 
 // Either direction: each surrogate its own, whatever the Gold Standard
-// values dialog says of high and low values.
-TEST_F(ScreenDialog, EitherDirectionTakesEachSurrogatesOwn)
+// values dialog says of high and low values; the level is the Settings
+// sheet's (90%: z = 1.6449).
+TEST_F(ScreenDialog, EitherDirectionTakesEachSurrogatesOwnAtTheSheetsLevel)
 {
     TestUser user;
-    user.expect(DIALOG).select(1, "Disease").press("Choose->").choose("Either: each Surrogate its own").press("Go!");
+    ScriptStep& step = user.expect(DIALOG);
+    step.select(1, "Disease").press("Choose->").choose("Either: each Surrogate its own").press("Settings");
+    user.expect("Settings").page("Parameters").choose("90%").press("OK");
+    step.press("Go!");
     user.expect(GOLD_VALUES).choose("1.0").choose("Low Values").press("OK");
     EXPECT_EQ(TORVIKSCREEN(), 2);
     const std::vector<std::string> lines = reportLines();
     ASSERT_GE(lines.size(), 16u);
     EXPECT_EQ(lines[8], "    Either direction: each surrogate's direction (Dir.) was chosen from");
-    EXPECT_EQ(lines[14], "     1 A             0.9688  0.0442   (0.8821,1.0000)      4      4  high");
-    EXPECT_EQ(lines[15], "     2 B             0.9583  0.0589   (0.8428,1.0000)      4      3   low");
+    EXPECT_EQ(lines[13], "  Rank Surrogate       Area    S.E.  90% Conf. Limits   Neg.   Pos.  Dir.");
+    EXPECT_EQ(lines[14], "     1 A             0.9688  0.0442   (0.8961,1.0000)      4      4  high");
+    EXPECT_EQ(lines[15], "     2 B             0.9583  0.0589   (0.8614,1.0000)      4      3   low");
     EXPECT_EQ(settings().SCREEN_EITHER, 1);
     EXPECT_EQ(settings().SCREEN_HIGH, 0);
 }
