@@ -133,7 +133,7 @@ int SCRREMOVECB()
 int SCRGOCB()
 {
     const AnalysisSettings& s = settings();
-    if (s.GOLD_VAR < 1) return refuse(160);
+    if (s.GOLD_VAR < 1) return refuse(168);
     // The data may have changed since a surrogate was added (a new type in
     // the editor, a grouping chosen since).
     for (int j = 1; j <= s.SCREEN_COUNT; ++j) {
@@ -142,7 +142,7 @@ int SCRGOCB()
         if (v > GLOBAL_VAR.DATA.N_VARS || GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C') return refuse(202);
     }
     if (screenMarkers(std::vector<int>(s.SCREEN_VAR + 1, s.SCREEN_VAR + 1 + s.SCREEN_COUNT), {}).empty())
-        return refuse(161);
+        return refuse(169);
     goPressed = true;
     return 0;
 }

@@ -21,9 +21,9 @@ int SCRSTDCB();
 int SCRADDCB();
 // "Remove": the surrogate selected in the list of surrogates leaves it. Returns 2.
 int SCRREMOVECB();
-// "Go!": refuses a screen without a gold standard (160), with a chosen
+// "Go!": refuses a screen without a gold standard (168), with a chosen
 // surrogate that is now the gold standard or the grouping variable (151) or
-// no numeric variable (202), or without a numeric variable to screen (161),
+// no numeric variable (202), or without a numeric variable to screen (169),
 // keeping the dialog; otherwise closes it for the run. Returns 0 or 2.
 int SCRGOCB();
 // "Cancel": forgets the gold standard and the surrogates. Returns 0.

@@ -182,9 +182,9 @@ void runScreenSurrogates(RunDecisions* decisions)
     AnalysisSettings& s = TORVIK_VAR.SETTINGS;
     RunResults& r = TORVIK_VAR.RUN;
     if (GLOBAL_VAR.DATA.N_VARS < 1 || GLOBAL_VAR.DATA.N_CASES < 1) return stop(13);
-    if (s.GOLD_VAR < 1) return stop(160);
+    if (s.GOLD_VAR < 1) return stop(168);
     const std::vector<int> markers = screenMarkers(std::vector<int>(s.SCREEN_VAR + 1, s.SCREEN_VAR + 1 + s.SCREEN_COUNT), {});
-    if (markers.empty()) return stop(161);
+    if (markers.empty()) return stop(169);
     const bool either = s.SCREEN_EITHER == 1;
     // The dialog's direction is where the Gold Standard values question
     // starts; its answer is the run's.
@@ -197,7 +197,7 @@ void runScreenSurrogates(RunDecisions* decisions)
     ScreenedSurrogates screened;
     switch (screenSurrogates(markers, either, decisions, loadThreads(), data, screened)) {
     case ScreenStop::Stopped: return;
-    case ScreenStop::NoMarker: return stop(161);
+    case ScreenStop::NoMarker: return stop(169);
     case ScreenStop::NoMemory: return stop(11);
     case ScreenStop::None: break;
     }

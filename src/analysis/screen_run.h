@@ -57,8 +57,8 @@ ScreenStop screenSurrogates(const std::vector<int>& markers, bool either, RunDec
 // areas in the multiple form. With "High" or "Low" the Gold Standard values
 // dialog starts from that direction and its answer is the run's (and the
 // dialog's next time). ERROR_NUMBER 0 after a complete run; errors shown,
-// leaving the dataset and the settings as they were: 13 (no cases), 160
-// (no gold standard), 161 (no numeric variable left to screen), 214 and 203
+// leaving the dataset and the settings as they were: 13 (no cases), 168
+// (no gold standard), 169 (no numeric variable left to screen), 214 and 203
 // (the gold standard's values), 14 (no usable case). 11 is fatal.
 void SCREEN();
 // The engine's screen: SCREEN with its questions put to `decisions`.

@@ -114,8 +114,8 @@ const Entry kErrors[] = {
     {154, "A comparison of independent groups needs a grouping variable\n"
           "with two to eight groups. Choose it with Analyze by Groups."},
     {155, "A comparison of independent groups takes exactly one Surrogate."},
-    {160, "A Gold Standard must be chosen for the screening of Surrogates."},
-    {161, "There is no numeric variable to screen besides the Gold Standard\n"
+    {168, "A Gold Standard must be chosen for the screening of Surrogates."},
+    {169, "There is no numeric variable to screen besides the Gold Standard\n"
           "and the grouping, frequency and selection variables."},
     {201, "The Gold Standard and the Surrogate cannot be the same variable."},
     {202, "The Surrogate variable must be a numeric variable."},

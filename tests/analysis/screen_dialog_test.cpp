@@ -259,7 +259,7 @@ TEST_F(ScreenDialog, RefusedChoicesShowTheirErrorAndKeepTheDialog)
         int error;
         int count;  // surrogates chosen after the step
     } cases[] = {
-        {"no gold standard", {}, nullptr, true, 160, 0},
+        {"no gold standard", {}, nullptr, true, 168, 0},
         {"the gold standard", {"Disease"}, nullptr, false, 151, 0},
         {"twice the same", {"A", "A"}, nullptr, false, 151, 1},
         {"a character variable", {"Sex"}, nullptr, false, 202, 0},
@@ -290,7 +290,7 @@ TEST_F(ScreenDialog, RefusedChoicesShowTheirErrorAndKeepTheDialog)
 }
 
 // Nothing numeric is left besides the gold standard and the data options'
-// variables: 161 at Go!. Then a selection that no case passes: the run
+// variables: 169 at Go!. Then a selection that no case passes: the run
 // stops with 203 (no value of the gold standard) and the dialog comes back, from which Remove and Cancel
 // forget the choices.
 TEST_F(ScreenDialog, NothingToScreenAndNoUsableCase)
@@ -302,7 +302,7 @@ TEST_F(ScreenDialog, NothingToScreenAndNoUsableCase)
         user.expect(DIALOG).select(1, "Disease").press("Choose->").press("Go!").closeBox();
         user.expect(ERROR).press("OK");
         EXPECT_EQ(TORVIKSCREEN(), 2);
-        EXPECT_EQ(user.numbers("error"), std::vector<int>{161});
+        EXPECT_EQ(user.numbers("error"), std::vector<int>{169});
     }
     SetUp();
     AnalysisSettings& s = TORVIK_VAR.SETTINGS;
