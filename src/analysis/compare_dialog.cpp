@@ -69,7 +69,7 @@ bool showCompareDialog()
     w.newline();
     useButtonFont(w);
     AnalysisSettings& s = TORVIK_VAR.SETTINGS;
-    w.radio("Paired: the Surrogates measured on the same cases", s.COMPARE_PAIRED).newline();
+    w.radio("Paired: the Surrogates measured on the same cases", s.COMPARE_PAIRED).radioLine();
     w.radio("Unpaired: one Surrogate, the groups as independent samples", s.COMPARE_UNPAIRED).newline(2);
     addRunButtons(w, CMPGOCB, CMPCANCEL);
     w.showModal();

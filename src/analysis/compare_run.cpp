@@ -159,10 +159,9 @@ void countLeftOut(const int* order, const int* all, std::vector<Segment>& groups
     }
 }
 
-// A comparison's graph is the multiple graph whatever the settings say:
-// the surrogates' curves (paired, empirical, named) or the groups' (unpaired,
-// in the settings' model).
-RocGraphStyle comparisonGraph(bool paired, const std::vector<std::string>& names = {})
+}  // namespace
+
+RocGraphStyle surrogateCurvesStyle(bool paired, const std::vector<std::string>& names)
 {
     RocGraphStyle style = rocGraphStyle();
     style.multiple = true;
@@ -175,16 +174,19 @@ RocGraphStyle comparisonGraph(bool paired, const std::vector<std::string>& names
 
 // One curve of the graph: the m cases' values and counts categorised as the
 // nonparametric model does (every distinct value a category), and drawn.
-void drawCurve(int curve, int m, const double* values, const int* nNeg, const int* nPos, const RocGraphStyle& style)
+void drawSurrogateCurve(int curve, int m, const double* values, const int* nNeg, const int* nPos, int lowPositive,
+                        const RocGraphStyle& style)
 {
     std::vector<double> v(values, values + m + 1), X, Y;
     std::vector<int> neg(nNeg, nNeg + m + 1), pos(nPos, nPos + m + 1);
     int K = 0, NNeg = 0, NPos = 0;
-    CLASSIFY(m, K, v.data(), neg.data(), pos.data(), TORVIK_VAR.RUN.LOW_VALUES_POSITIVE, 0, 0);
+    CLASSIFY(m, K, v.data(), neg.data(), pos.data(), lowPositive, 0, 0);
     if (!obtain(X, static_cast<std::size_t>(K) + 1) || !obtain(Y, static_cast<std::size_t>(K) + 1)) return;
     GETDATAPOINTS(K, neg.data(), pos.data(), NNeg, NPos, X.data(), Y.data());
     drawRocGraph(curve, K, X.data(), Y.data(), 0.0, 1.0, K >= 2 && NNeg > 0 && NPos > 0 ? 0 : 1, style);
 }
+
+namespace {
 
 std::string variableName(int v) { return GLOBAL_VAR.DATA.VAR_NAME[v].trimmed(); }
 
@@ -246,7 +248,7 @@ void comparePaired(const int* order, const int* all)
         done.push_back(std::move(c));
         if (done.size() == 1) {
             // The graph of the first comparison, drawn while its arrays are at hand.
-            const RocGraphStyle style = comparisonGraph(true, done[0].names);
+            const RocGraphStyle style = surrogateCurvesStyle(true, done[0].names);
             TORVIK_VAR.RUN.GROUP_COUNT = k;
             std::vector<double> one(static_cast<std::size_t>(m) + 1);
             std::vector<int> neg(static_cast<std::size_t>(m) + 1), pos(static_cast<std::size_t>(m) + 1);
@@ -256,7 +258,8 @@ void comparePaired(const int* order, const int* all)
             }
             for (int j = 0; j < k; ++j) {
                 for (int i = 0; i < m; ++i) one[i + 1] = values[static_cast<std::size_t>(j) * m + i];
-                drawCurve(j + 1, m, one.data(), neg.data(), pos.data(), style);
+                drawSurrogateCurve(j + 1, m, one.data(), neg.data(), pos.data(), TORVIK_VAR.RUN.LOW_VALUES_POSITIVE,
+                                   style);
             }
         }
         SHOMSG(PROGRESS_NOTICE, 0, 0);
@@ -284,7 +287,7 @@ void compareUnpaired(const int* order)
     std::vector<int> neg, pos;
     const int n = GLOBAL_VAR.DATA.N_CASES;
     if (!obtain(values, n + 1) || !obtain(neg, n + 1) || !obtain(pos, n + 1)) return;
-    const RocGraphStyle style = comparisonGraph(false);
+    const RocGraphStyle style = surrogateCurvesStyle(false);
     TORVIK_VAR.RUN.GROUP_COUNT = k;
     bool anySe = false, oneValue = false;
     int withoutSe = 0;

@@ -4,9 +4,12 @@
 // and the ROC graph of the compared curves.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "analysis/gold_values.h"
 #include "reports/comparison_report.h"
+#include "reports/roc_graph.h"
 
 // "Go!" of the Compare ROC Areas dialog. Orders the cases (NDXSORT),
 // applies the case selection (SELCASES), finds the two gold-standard values
@@ -38,3 +41,15 @@ void runComparison(RunDecisions* decisions);
 // group's value is in RunResults at the time of the call (paired form with
 // a grouping variable). An empty function, the default, tells nobody.
 void setComparisonListener(std::function<void(int, const ComparedAreas&)> listener);
+
+// The style of a graph of several curves (a comparison's, a screen's): the
+// multiple form whatever the settings say; paired surrogates empirical and
+// named in the legend, unpaired groups in the settings' model.
+RocGraphStyle surrogateCurvesStyle(bool paired, const std::vector<std::string>& names = {});
+
+// One curve of that graph: the m cases' values and counts (arrays from 1)
+// categorised as the nonparametric model does (every distinct value a
+// category), low values positive when `lowPositive` is 1, and drawn as
+// curve `curve` in `style`. A vector that cannot be obtained is error 11.
+void drawSurrogateCurve(int curve, int m, const double* values, const int* nNeg, const int* nPos, int lowPositive,
+                        const RocGraphStyle& style);

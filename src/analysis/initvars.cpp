@@ -18,6 +18,7 @@ void INITVARS()
     for (ReportWindow* w : {&g.FREQ_WINDOW, &g.PROB_WINDOW, &g.STAT_WINDOW, &g.ROC_WINDOW, &g.CI_WINDOW,
                             &g.THRESH_WINDOW, &g.COMPARE_WINDOW, &g.PARTIAL_WINDOW})
         closeWindow(w->keepOpen);
+    closeWindow(g.SCREEN_WINDOW.keepOpen);
     closeWindow(g.VIEWER_OPEN);
     RESETSETTINGS();
     TORVIK_VAR.LIST_SELECTION = 1;

@@ -22,6 +22,7 @@ void closeReportWindows()
                             &GLOBAL_VAR.THRESH_WINDOW, &GLOBAL_VAR.ROC_WINDOW, &GLOBAL_VAR.CI_WINDOW,
                             &GLOBAL_VAR.COMPARE_WINDOW, &GLOBAL_VAR.PARTIAL_WINDOW})
         closeReportWindow(*r);
+    closeReportWindow(GLOBAL_VAR.SCREEN_WINDOW);
 }
 
 void focusMainWindow()

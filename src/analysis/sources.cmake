@@ -10,6 +10,8 @@ target_sources(torvik_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compare_run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compare_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screen_run.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screen_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/analysis_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_sheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/data_options.cpp

@@ -3,6 +3,7 @@
 
 #include "analysis/analysis_dialog.h"
 #include "analysis/compare_dialog.h"
+#include "analysis/screen_dialog.h"
 #include "analysis/data_options.h"
 #include "messages/about.h"
 #include "messages/command_table.h"
@@ -43,8 +44,9 @@ bool entrySettled()
     return true;
 }
 
-int analyse() { return entrySettled() ? TORVIKGO() : 2; }
-int compare() { return entrySettled() ? TORVIKCOMPARE() : 2; }
+int analyse() { return entrySettled() ? TORVIKGO() : KEEP_WINDOW_OPEN; }
+int compare() { return entrySettled() ? TORVIKCOMPARE() : KEEP_WINDOW_OPEN; }
+int screen() { return entrySettled() ? TORVIKSCREEN() : KEEP_WINDOW_OPEN; }
 
 // Every command of the main window, in menu order; the toolbar's buttons
 // carry their place.
@@ -73,7 +75,9 @@ CommandTable commands()
     t.command("&Frequency", MA_FREQUENCYVAR).greyedBy(dataOptions);
 
     t.barCommand("&Analysis", analyse).tool(ToolImage::Analysis, "Analyze the data", 3);
-    t.barCommand("Co&mpare", compare).tool(ToolImage::Compare, "Compare ROC areas", 4);
+    t.menu("Co&mpare");
+    t.command("&Compare ROC Areas...", compare).tool(ToolImage::Compare, "Compare ROC areas", 4);
+    t.command("&Screen Surrogates...", screen);
 
     t.menu("&View");
     t.command("&Data Window", MA_VIEWDATA);
@@ -85,6 +89,7 @@ CommandTable commands()
     t.command("&Confidence Interval Plot", MA_VIEWCIPLOT).greyedBy(&g.CI_WINDOW.hasReport);
     t.command("Co&mparison of ROC Areas", MA_VIEWCOMPARE).greyedBy(&g.COMPARE_WINDOW.hasReport);
     t.command("Partial Area and Bootstrap &Limits", MA_VIEWPARTIAL).greyedBy(&g.PARTIAL_WINDOW.hasReport);
+    t.command("Sc&reening of Surrogates", MA_VIEWSCREEN).greyedBy(&g.SCREEN_WINDOW.hasReport);
 
     t.barCommand("&GlobalOptions", MA_OPTIONS);
 
@@ -172,6 +177,7 @@ int MA_VIEWTHRESH() { viewReport(GLOBAL_VAR.THRESH_WINDOW); return KEEP_WINDOW_O
 int MA_VIEWPLOT() { viewReport(GLOBAL_VAR.ROC_WINDOW); return KEEP_WINDOW_OPEN; }
 int MA_VIEWCOMPARE() { viewReport(GLOBAL_VAR.COMPARE_WINDOW); return KEEP_WINDOW_OPEN; }
 int MA_VIEWPARTIAL() { viewReport(GLOBAL_VAR.PARTIAL_WINDOW); return KEEP_WINDOW_OPEN; }
+int MA_VIEWSCREEN() { viewReport(GLOBAL_VAR.SCREEN_WINDOW); return KEEP_WINDOW_OPEN; }
 int MA_VIEWCIPLOT() { viewReport(GLOBAL_VAR.CI_WINDOW); return KEEP_WINDOW_OPEN; }
 
 int MA_FOCUS()

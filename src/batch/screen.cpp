@@ -5,12 +5,8 @@
 #include <QJsonArray>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <new>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -18,6 +14,7 @@
 #include "analysis/case_selection.h"
 #include "analysis/gold_values.h"
 #include "analysis/run.h"
+#include "analysis/screen_run.h"
 #include "state/global_state.h"
 #include "batch/analyze_options.h"
 #include "batch/analyze_output.h"
@@ -131,48 +128,14 @@ QString outputNamingInput(const ScreenOptions& o)
 bool isCharacter(int v) { return isCharacterVariable(v); }
 
 // The markers: those named, or every numeric variable but the gold
-// standard, frequency and selection variables; less those excluded.
+// standard, frequency and selection variables (there is no grouping
+// variable here); less those excluded.
 std::vector<int> chooseMarkers(const ScreenOptions& o)
 {
-    const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
-    std::vector<int> excluded;
+    std::vector<int> named, excluded;
+    for (const QString& name : o.surrogates) named.push_back(variableNumber(name));
     for (const QString& name : o.excluded) excluded.push_back(variableNumber(name));
-    auto out = [&excluded](int v) { return std::find(excluded.begin(), excluded.end(), v) != excluded.end(); };
-    std::vector<int> markers;
-    if (!o.surrogates.isEmpty()) {
-        for (const QString& name : o.surrogates)
-            if (!out(variableNumber(name))) markers.push_back(variableNumber(name));
-        return markers;
-    }
-    for (int v = 1; v <= GLOBAL_VAR.DATA.N_VARS; ++v)
-        if (!isCharacter(v) && v != s.GOLD_VAR && v != s.FREQ_VAR && v != s.SELECT_VAR1 && v != s.SELECT_VAR2 &&
-            !out(v))
-            markers.push_back(v);
-    return markers;
-}
-
-// The markers' values of the run's cases into `columns`, a column a
-// marker, the markers shared among the threads. The cells of a case lie
-// together in the block: each thread takes tiles of a few cases over its
-// own markers, so that the cells read and the values written stay in the
-// cache.
-void gatherColumns(const std::vector<int>& cases, const std::vector<int>& markers, double* columns, int threads)
-{
-    const std::size_t n = cases.size(), k = markers.size();
-    const std::size_t parts = static_cast<std::size_t>(std::max(1, std::min<int>(threads, static_cast<int>(k))));
-    auto fill = [&](std::size_t part) {
-        const std::size_t first = k * part / parts, last = k * (part + 1) / parts;
-        constexpr std::size_t TILE = 64;
-        for (std::size_t from = 0; from < n; from += TILE) {
-            const std::size_t to = std::min(n, from + TILE);
-            for (std::size_t j = first; j < last; ++j)
-                for (std::size_t i = from; i < to; ++i) columns[j * n + i] = REALVM(cases[i], markers[j]);
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (std::size_t part = 1; part < parts; ++part) helpers.emplace_back(fill, part);
-    fill(0);
-    for (std::thread& t : helpers) t.join();
+    return screenMarkers(named, excluded);
 }
 
 // A run that stopped: what was shown is on standard error, and in the JSON.
@@ -223,67 +186,18 @@ int runScreen(const QStringList& arguments)
     const ConfidenceLevel level = confidenceLevel(s);
     report.confidence = level.percent;
 
-    // The gold standard's two values among the selected cases, in case
-    // order, and which is positive: the run's own question and answer.
-    const int nCases = GLOBAL_VAR.DATA.N_CASES;
-    std::vector<int> order(static_cast<std::size_t>(nCases) + 1, 0);
-    for (int c = 1; c <= nCases; ++c) order[c] = SELECTED(c) ? c : 0;
     CommandLineDecisions decisions(o.analysis, "screen");
-    FINDSTDVALUES(order.data(), &decisions);
+    ScreenData data;
+    const ScreenStop stop =
+        screenSurrogates(chooseMarkers(o), o.either, &decisions, loadThreads(), data, report.screen);
     if (decisions.noSuchValue()) return analyzeUsageError("--positive names no value of the gold standard");
-    if (GLOBAL_VAR.ERROR_NUMBER != 0) return failed(session, report, o);
-    const RunResults& r = TORVIK_VAR.RUN;
-    report.screen.positive = jsonValueText(s.GOLD_VAR, r.POSITIVE_VALUE, r.POSITIVE_TEXT).toStdString();
-
-    // The cases of the run: selected, with the gold standard, the selection
-    // variables and a count; each marker then takes those with its value.
-    std::vector<int> cases;
-    std::vector<unsigned char> isPositive;
-    std::vector<int> weight;
-    const int gold = s.GOLD_VAR;
-    for (int c = 1; c <= nCases; ++c) {
-        if (!SELECTED(c) || VALUEMISSING(c, gold)) continue;
-        if ((s.SELECT_VAR1 > 0 && VALUEMISSING(c, s.SELECT_VAR1)) || (s.SELECT_VAR2 > 0 && VALUEMISSING(c, s.SELECT_VAR2)))
-            continue;
-        const int w = CASECOUNT(c);
-        if (w < 1) continue;
-        cases.push_back(c);
-        isPositive.push_back(NEGATIVECASE(c) ? 0 : 1);
-        weight.push_back(w);
-    }
-    if (cases.empty()) {
-        GLOBAL_VAR.ERROR_NUMBER = 14;
-        SHOERR(14);
-        return failed(session, report, o);
-    }
+    if (stop == ScreenStop::Stopped) return failed(session, report, o);
     for (const QJsonValue m : session.messageTexts()) report.messages << m.toString();
-    report.screen.casesUsed = static_cast<int>(cases.size());
-
-    const std::vector<int> markers = chooseMarkers(o);
-    if (markers.empty()) return analyzeUsageError("no numeric variable is left to screen");
-    const std::size_t n = cases.size();
-    const int threads = loadThreads();
-    // Not zeroed: every value is written once, and the pages are first
-    // touched by the threads that fill them.
-    const std::unique_ptr<double[]> columns(new (std::nothrow) double[markers.size() * n]);
-    if (!columns) {
+    if (stop == ScreenStop::NoMarker) return analyzeUsageError("no numeric variable is left to screen");
+    if (stop == ScreenStop::NoMemory) {
         std::fprintf(stderr, "torvik-batch screen: no memory for the markers' values\n");
         return 1;
     }
-    gatherColumns(cases, markers, columns.get(), threads);
-
-    ScreenInput input;
-    input.n = static_cast<int>(n);
-    for (std::size_t j = 0; j < markers.size(); ++j) {
-        input.columns.push_back(columns.get() + j * n);
-        report.screen.names.push_back(GLOBAL_VAR.DATA.VAR_NAME[markers[j]].trimmed());
-    }
-    input.positive = isPositive.data();
-    input.weight = weight.data();
-    input.direction = report.screen.direction;
-    input.z = level.z;
-    input.threads = threads;
-    SCREENMARKERS(input, report.screen.result);
 
     const bool anyFile = o.analysis.json || !o.csvOut.isEmpty() || !o.analysis.outDir.isEmpty();
     bool ok = true;

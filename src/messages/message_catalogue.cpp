@@ -133,6 +133,9 @@ const Entry kErrors[] = {
           "to a higher one, both from 0 to 1."},
     {167, "The seed of the bootstrap must be a whole number\n"
           "from 0 to 4294967295."},
+    {168, "A Gold Standard must be chosen for the screening of Surrogates."},
+    {169, "There is no numeric variable to screen besides the Gold Standard\n"
+          "and the grouping, frequency and selection variables."},
     {201, "The Gold Standard and the Surrogate cannot be the same variable."},
     {202, "The Surrogate variable must be a numeric variable."},
     {203, "The Gold Standard variable contains fewer than\n"

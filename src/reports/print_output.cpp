@@ -104,15 +104,18 @@ void MA_PRNOUT4(Printer& p) { PRINTROC(p); }
 void MA_PRNOUT3(Printer& p) { PRINTCIPLOT(p); }
 void printComparison(Printer& p) { printReport(p, GLOBAL_VAR.COMPARE_WINDOW, "Comparison of ROC Areas"); }
 void printPartial(Printer& p) { printReport(p, GLOBAL_VAR.PARTIAL_WINDOW, "Partial Area and Bootstrap Limits"); }
+void printScreening(Printer& p) { printReport(p, GLOBAL_VAR.SCREEN_WINDOW, "Screening of Surrogates"); }
 
 }  // namespace
 
 PrintItems existingPrintItems()
 {
     const GlobalVar& g = GLOBAL_VAR;
-    return PrintItems{g.FREQ_WINDOW.hasReport != 0,  g.PROB_WINDOW.hasReport != 0, g.STAT_WINDOW.hasReport != 0,
+    PrintItems items{g.FREQ_WINDOW.hasReport != 0,  g.PROB_WINDOW.hasReport != 0, g.STAT_WINDOW.hasReport != 0,
                       g.THRESH_WINDOW.hasReport != 0, g.ROC_WINDOW.hasReport != 0, g.CI_WINDOW.hasReport != 0,
                       g.COMPARE_WINDOW.hasReport != 0, g.PARTIAL_WINDOW.hasReport != 0};
+    items.screening = g.SCREEN_WINDOW.hasReport != 0;
+    return items;
 }
 
 bool printItemsNamed(const std::string& list, PrintItems& items)
@@ -122,6 +125,7 @@ bool printItemsNamed(const std::string& list, PrintItems& items)
         {"freq", &PrintItems::frequencies}, {"prob", &PrintItems::probabilities}, {"stat", &PrintItems::statistics},
         {"thresh", &PrintItems::thresholds}, {"roc", &PrintItems::rocGraph},     {"ci", &PrintItems::ciPlot},
         {"compare", &PrintItems::comparison}, {"partial", &PrintItems::partial},
+        {"screen", &PrintItems::screening},
     };
     std::size_t start = 0;
     for (;;) {
@@ -145,7 +149,7 @@ namespace {
 bool anyItem(const PrintItems& i)
 {
     return i.frequencies || i.probabilities || i.statistics || i.thresholds || i.rocGraph || i.ciPlot || i.comparison ||
-           i.partial;
+           i.partial || i.screening;
 }
 
 void printItemsOn(Printer& printer, const PrintItems& i)
@@ -158,6 +162,7 @@ void printItemsOn(Printer& printer, const PrintItems& i)
     if (i.ciPlot) MA_PRNOUT3(printer);
     if (i.comparison) printComparison(printer);
     if (i.partial) printPartial(printer);
+    if (i.screening) printScreening(printer);
     // A PDF file that could not be written is no reason to end the program.
     if (!printer.close()) SHOERR(17);
 }
@@ -194,6 +199,7 @@ int MA_PRNOUT()
     g.PRINT_CIPLOT = exist.ciPlot;
     g.PRINT_COMPARE = exist.comparison;
     g.PRINT_PARTIAL = exist.partial;
+    g.PRINT_SCREEN = exist.screening;
 
     Window w("Print Output");
     w.background(GLOBAL_CON.LIGHT_GREY).textColour(GLOBAL_CON.BLACK).font("Arial", 0.95);
@@ -211,6 +217,7 @@ int MA_PRNOUT()
         {"Plot of Confidence Interval(s) for ROC Area", g.PRINT_CIPLOT, &g.CI_WINDOW.hasReport},
         {"Comparison of ROC Areas", g.PRINT_COMPARE, &g.COMPARE_WINDOW.hasReport},
         {"Partial Area and Bootstrap Limits", g.PRINT_PARTIAL, &g.PARTIAL_WINDOW.hasReport},
+        {"Screening of Surrogates", g.PRINT_SCREEN, &g.SCREEN_WINDOW.hasReport},
     };
     for (const auto& b : boxes) w.indent(2).check(b.label, b.choice, {}, b.exists).newline();
     w.newline();
@@ -223,8 +230,10 @@ int MA_PRNOUT()
 int MA_PRNOUT_CB()
 {
     const GlobalVar& g = GLOBAL_VAR;
-    printOutputItems(PrintItems{g.PRINT_FREQ == 1, g.PRINT_PROB == 1, g.PRINT_STAT == 1, g.PRINT_THRESH == 1,
-                                g.PRINT_ROC == 1, g.PRINT_CIPLOT == 1, g.PRINT_COMPARE == 1, g.PRINT_PARTIAL == 1});
+    PrintItems items{g.PRINT_FREQ == 1, g.PRINT_PROB == 1, g.PRINT_STAT == 1, g.PRINT_THRESH == 1,
+                     g.PRINT_ROC == 1, g.PRINT_CIPLOT == 1, g.PRINT_COMPARE == 1, g.PRINT_PARTIAL == 1};
+    items.screening = g.PRINT_SCREEN == 1;
+    printOutputItems(items);
     return 0;
 }
 

@@ -36,6 +36,10 @@ ReportSpec specOf(Report report)
         return {GLOBAL_VAR.COMPARE_WINDOW, "Comparison of ROC Areas", EXITCOMPARE, false, textBox(4)};
     case Report::Partial:
         return {GLOBAL_VAR.PARTIAL_WINDOW, "Partial Area and Bootstrap Limits", EXITPARTIAL, false, textBox(5)};
+    case Report::Screening: {
+        static TextBox* box = new TextBox;
+        return {GLOBAL_VAR.SCREEN_WINDOW, "Screening of Surrogates", EXITSCREEN, false, *box};
+    }
     case Report::Frequencies:
         break;
     }
@@ -110,6 +114,7 @@ int EXITSTAT() { return exitReportWindow(GLOBAL_VAR.STAT_WINDOW); }
 int EXITTHRESH() { return exitReportWindow(GLOBAL_VAR.THRESH_WINDOW); }
 int EXITCOMPARE() { return exitReportWindow(GLOBAL_VAR.COMPARE_WINDOW); }
 int EXITPARTIAL() { return exitReportWindow(GLOBAL_VAR.PARTIAL_WINDOW); }
+int EXITSCREEN() { return exitReportWindow(GLOBAL_VAR.SCREEN_WINDOW); }
 
 void closeReportWindow(ReportWindow& window)
 {

@@ -21,7 +21,15 @@
 void setReportWindowsShown(bool shown);
 bool reportWindowsShown();
 
-enum class Report { Frequencies, Probabilities, Statistics, Thresholds, Comparison, Partial };
+enum class Report {
+    Frequencies,
+    Probabilities,
+    Statistics,
+    Thresholds,
+    Comparison,
+    Partial,    // "Partial Area and Bootstrap Limits" of an analysis
+    Screening,  // "Screening of Surrogates" of a screen
+};
 
 // The record of a report's window (GLOBAL_VAR.FREQ_WINDOW and its twins).
 ReportWindow& reportWindow(Report report);
@@ -52,6 +60,7 @@ int EXITSTAT();
 int EXITTHRESH();
 int EXITCOMPARE();
 int EXITPARTIAL();
+int EXITSCREEN();
 
 // The program closing a report or graph window for good: keepOpen to 0 and
 // refreshed, so that the window closes through its close handler. Nothing

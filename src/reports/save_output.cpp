@@ -104,6 +104,7 @@ bool saveReports()
         if (g.SAVE_THRESH == 1) MA_SAVOUT5();
         if (g.SAVE_COMPARE == 1) writeWindowText(g.COMPARE_WINDOW);
         if (g.SAVE_PARTIAL == 1) writeWindowText(g.PARTIAL_WINDOW);
+        if (g.SAVE_SCREEN == 1) writeWindowText(g.SCREEN_WINDOW);
         const int written = replaceFileWith(name, OUTPUT_TEXT.data(), OUTPUT_TEXT.size());
         OUTPUT_TEXT.clear();
         if (written != 0) {
@@ -190,6 +191,7 @@ int MA_SAVOUT()
     g.SAVE_CI = g.CI_WINDOW.hasReport ? 1 : 0;
     g.SAVE_COMPARE = g.COMPARE_WINDOW.hasReport ? 1 : 0;
     g.SAVE_PARTIAL = g.PARTIAL_WINDOW.hasReport ? 1 : 0;
+    g.SAVE_SCREEN = g.SCREEN_WINDOW.hasReport ? 1 : 0;
 
     Window w("Save Output");
     w.background(GLOBAL_CON.LIGHT_GREY).textColour(GLOBAL_CON.BLACK).font("Arial", 0.95);
@@ -201,7 +203,8 @@ int MA_SAVOUT()
     w.check("Decision Threshold Data by Surrogate Value", g.SAVE_THRESH, {}, &g.THRESH_WINDOW.hasReport)
         .newline();
     w.check("Comparison of ROC Areas", g.SAVE_COMPARE, {}, &g.COMPARE_WINDOW.hasReport).newline();
-    w.check("Partial Area and Bootstrap Limits", g.SAVE_PARTIAL, {}, &g.PARTIAL_WINDOW.hasReport).newline(2);
+    w.check("Partial Area and Bootstrap Limits", g.SAVE_PARTIAL, {}, &g.PARTIAL_WINDOW.hasReport).newline();
+    w.check("Screening of Surrogates", g.SAVE_SCREEN, {}, &g.SCREEN_WINDOW.hasReport).newline(2);
     w.text("The following will be saved into separate picture files (.bmp, .png, .svg or .pdf).").newline();
     w.check("ROC Graphics", g.SAVE_ROC, {}, &g.ROC_WINDOW.hasReport).newline();
     w.check("Plot of Confidence Interval(s) for ROC Area", g.SAVE_CI, {}, &g.CI_WINDOW.hasReport).newline(3);
@@ -215,7 +218,7 @@ int MA_SAVOUT_CB()
     GlobalVar& g = GLOBAL_VAR;
     g.ERROR_NUMBER = 0;
     const bool anyReport = g.SAVE_FREQ == 1 || g.SAVE_PROB == 1 || g.SAVE_STAT == 1 || g.SAVE_THRESH == 1 ||
-                           g.SAVE_COMPARE == 1 || g.SAVE_PARTIAL == 1;
+                           g.SAVE_COMPARE == 1 || g.SAVE_PARTIAL == 1 || g.SAVE_SCREEN == 1;
     bool going = !anyReport || saveReports();
     if (going && g.SAVE_ROC == 1) going = saveGraph("Save ROC Graphics As:", MA_SAVOUT4);
     if (going && g.SAVE_CI == 1) saveGraph("Save Confidence Interval Plot As:", MA_SAVOUT3);

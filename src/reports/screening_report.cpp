@@ -1,5 +1,7 @@
 #include "reports/screening_report.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "state/global_state.h"
@@ -29,6 +31,13 @@ std::string limits(const ScreenedMarker& m)
 {
     if (!known(m.lower)) return ".";
     return "(" + figure(m.lower) + "," + figure(m.upper) + ")";
+}
+
+// A name in capitals, for the order by name.
+std::string folded(std::string s)
+{
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
 }
 
 std::string lead(int rank, const std::string& name) { return "  " + rightIn(std::to_string(rank), 4) + " " + leftIn(name, 12); }
@@ -64,15 +73,25 @@ std::string screenNoteText(ScreenNote note)
     return {};
 }
 
-std::string screeningBlock(const ScreenedSurrogates& s)
+std::string screeningBlock(const ScreenedSurrogates& s, ScreenOrder sorted)
 {
     const AnalysisSettings& settings = TORVIK_VAR.SETTINGS;
     const MarkerScreen& r = s.result;
-    const std::vector<int> order = screenRanking(r);
+    std::vector<int> order = screenRanking(r);
     auto name = [&s, &r](int i) {
         const int column = r.markers[static_cast<std::size_t>(i)].column;
         return column < static_cast<int>(s.names.size()) ? s.names[static_cast<std::size_t>(column)] : std::string();
     };
+    std::vector<int> rank(r.markers.size());
+    for (std::size_t k = 0; k < order.size(); ++k) rank[static_cast<std::size_t>(order[k])] = static_cast<int>(k + 1);
+    if (sorted == ScreenOrder::Name) {
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            const std::string x = folded(name(a)), y = folded(name(b));
+            if (x != y) return x < y;
+            if (name(a) != name(b)) return name(a) < name(b);
+            return r.markers[static_cast<std::size_t>(a)].column < r.markers[static_cast<std::size_t>(b)].column;
+        });
+    }
     std::string text;
     addCentred(text, 1, 0, "SCREENING OF SURROGATES");
     addCentred(text, 1, 0, "Gold Standard = " + settings.GOLD_NAME.trimmed() + ", positive value " + s.positive);
@@ -93,7 +112,7 @@ std::string screeningBlock(const ScreenedSurrogates& s)
     for (std::size_t k = 0; k < order.size(); ++k) {
         const ScreenedMarker& m = r.markers[static_cast<std::size_t>(order[k])];
         addLine(text, 0, 0,
-                lead(static_cast<int>(k + 1), name(order[k])) + rightIn(figure(m.area), 8) +
+                lead(rank[static_cast<std::size_t>(order[k])], name(order[k])) + rightIn(figure(m.area), 8) +
                     rightIn(figure(m.seArea), 8) + rightIn(limits(m), 18) + rightIn(integerText(m.nNeg), 7) +
                     rightIn(integerText(m.nPos), 7) + rightIn(m.lowPositive ? "low" : "high", 6));
     }
@@ -104,7 +123,7 @@ std::string screeningBlock(const ScreenedSurrogates& s)
     for (std::size_t k = 0; k < order.size(); ++k) {
         const ScreenedMarker& m = r.markers[static_cast<std::size_t>(order[k])];
         addLine(text, 0, 0,
-                lead(static_cast<int>(k + 1), name(order[k])) + rightIn(figure(m.z), 10) +
+                lead(rank[static_cast<std::size_t>(order[k])], name(order[k])) + rightIn(figure(m.z), 10) +
                     rightIn(probability(m.p), 12) + rightIn(probability(m.pHolm), 12) + rightIn(probability(m.q), 12));
     }
 

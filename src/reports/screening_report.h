@@ -23,8 +23,13 @@ struct ScreenedSurrogates {
 // Why a surrogate has fewer figures than the others; empty for ScreenNote::None.
 std::string screenNoteText(ScreenNote note);
 
+// The order of the block's lines: by area (screenRanking), or by name
+// (without regard to case, equal names in the columns' order); the rank is
+// always the one by area.
+enum class ScreenOrder { Area, Name };
+
 // The block, lines without trailing blanks ended by CR LF, the surrogates
-// in the order of screenRanking; a figure that cannot be computed is ".".
-// With ScreenDirection::Either it says that each direction was chosen from
-// the data.
-std::string screeningBlock(const ScreenedSurrogates& s);
+// in `order`; a figure that cannot be computed is ".". With
+// ScreenDirection::Either it says that each direction was chosen from the
+// data.
+std::string screeningBlock(const ScreenedSurrogates& s, ScreenOrder order = ScreenOrder::Area);

@@ -100,12 +100,14 @@ struct GlobalVar {
     ReportWindow ROC_WINDOW, CI_WINDOW;
     ReportWindow COMPARE_WINDOW;  // "Comparison of ROC Areas"
     ReportWindow PARTIAL_WINDOW;  // "Partial Area and Bootstrap Limits"
+    ReportWindow SCREEN_WINDOW;   // "Screening of Surrogates"
     int VIEWER_OPEN = 0;  // open flag of the viewer of saved output (negative while open)
 
     // --- saving and printing output: the choices of the two dialogs (1 = save or print)
     int SAVE_FREQ = 0, SAVE_PROB = 0, SAVE_STAT = 0, SAVE_THRESH = 0, SAVE_ROC = 0, SAVE_CI = 0;
     int SAVE_COMPARE = 0, PRINT_COMPARE = 0;
     int SAVE_PARTIAL = 0, PRINT_PARTIAL = 0;
+    int SAVE_SCREEN = 0, PRINT_SCREEN = 0;
     int PRINT_FREQ = 0, PRINT_PROB = 0, PRINT_STAT = 0, PRINT_THRESH = 0, PRINT_ROC = 0, PRINT_CIPLOT = 0;
 
     // --- the dataset store
@@ -190,6 +192,11 @@ struct AnalysisSettings {
     double PARTIAL_FROM = 0.9, PARTIAL_TO = 1.0;          // 0 <= from < to <= 1
     int PARTIAL_REPLICATES = 2000;                         // B, 200 to 100000 (stats/bootstrap.h)
     double PARTIAL_SEED = 1989;  // a whole number 0..4294967295: a double, so that a field holds every one
+    // --- the screening of surrogates (analysis/screen_dialog.h)
+    int SCREEN_HIGH = 1, SCREEN_LOW = 0, SCREEN_EITHER = 0;  // which values are positive; either: each its own
+    int SCREEN_BY_AREA = 1, SCREEN_BY_NAME = 0;             // the report's order
+    int SCREEN_COUNT = 0;                                   // surrogates chosen; 0: every numeric variable
+    int SCREEN_VAR[MAX_VARS_LIMIT + 1] = {};                // their variable numbers, 1..SCREEN_COUNT
 };
 
 // What a run leaves for the reports and graphs to read.

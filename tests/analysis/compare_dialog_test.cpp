@@ -117,6 +117,21 @@ TEST_F(CompareDialog, RefusedChoicesShowTheirErrorAndKeepTheDialog)
     }
 }
 
+// The two forms are one choice: Paired chosen after Unpaired is the form
+// that runs.
+TEST_F(CompareDialog, TheFormsAreOneChoice)
+{
+    TestUser user;
+    user.expect(DIALOG)
+        .choose(UNPAIRED)
+        .choose("Paired: the Surrogates measured on the same cases")
+        .check([](LiveWindow& w) { EXPECT_FALSE(w.isChecked(UNPAIRED)); })
+        .closeBox();
+    TORVIKCOMPARE();
+    EXPECT_EQ(settings().COMPARE_PAIRED, 1);
+    EXPECT_EQ(settings().COMPARE_UNPAIRED, 0);
+}
+
 TEST_F(CompareDialog, RemoveTakesTheSelectedSurrogateOut)
 {
     TestUser user;

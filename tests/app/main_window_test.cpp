@@ -103,11 +103,13 @@ TEST_F(MainWindowTest, MenusInOrderWithTheirAccessKeys)
     EXPECT_EQ(menuLines(menuItem({"View"})->menu()),
               (std::vector<std::string>{"&Data Window", "Data &Frequencies", "ROC &Probabilities", "ROC &Statistics",
                                         "&Threshold Data", "ROC &Graph(s)", "&Confidence Interval Plot",
-                                        "Co&mparison of ROC Areas", "Partial Area and Bootstrap &Limits"}));
+                                        "Co&mparison of ROC Areas", "Partial Area and Bootstrap &Limits",
+                                        "Sc&reening of Surrogates"}));
     EXPECT_EQ(menuLines(menuItem({"Help"})->menu()),
               (std::vector<std::string>{"&Help for Torvik", "&About Torvik..."}));
     EXPECT_FALSE(menuItem({"Analysis"})->menu());
-    EXPECT_FALSE(menuItem({"Compare"})->menu());
+    EXPECT_EQ(menuLines(menuItem({"Compare"})->menu()),
+              (std::vector<std::string>{"&Compare ROC Areas...", "&Screen Surrogates..."}));
     EXPECT_FALSE(menuItem({"GlobalOptions"})->menu());
     // Start-up is over: the File menu is usable.
     EXPECT_TRUE(menuItem({"File"})->isEnabled());
@@ -124,7 +126,8 @@ TEST_F(MainWindowTest, ViewItemsAreGreyedUntilTheirWindowHoldsAResult)
         {"ROC Statistics", &GLOBAL_VAR.STAT_WINDOW},   {"Threshold Data", &GLOBAL_VAR.THRESH_WINDOW},
         {"ROC Graph(s)", &GLOBAL_VAR.ROC_WINDOW},      {"Confidence Interval Plot", &GLOBAL_VAR.CI_WINDOW},
         {"Comparison of ROC Areas", &GLOBAL_VAR.COMPARE_WINDOW},
-        {"Partial Area and Bootstrap Limits", &GLOBAL_VAR.PARTIAL_WINDOW}};
+        {"Partial Area and Bootstrap Limits", &GLOBAL_VAR.PARTIAL_WINDOW},
+        {"Screening of Surrogates", &GLOBAL_VAR.SCREEN_WINDOW}};
     for (const auto& [text, window] : items) {
         EXPECT_FALSE(menuItem({"View", text})->isEnabled()) << text.toStdString();
         window->hasReport = 1;
@@ -213,19 +216,21 @@ TEST_F(MainWindowTest, AnAnalysisOrAComparisonSettlesThePendingEntryFirst)
     settle();
     openRecent(ratings);
     struct Case {
-        const char* item;
+        std::vector<QString> item;
         const char* dialog;
         const char* answer;
         double rating;  // case 1's Rating when the dialog opens
     };
     const Case cases[] = {
-        {"Analysis", "ROC Analysis", "Yes", 7.0},
-        {"Analysis", "ROC Analysis", "No", 5.0},
-        {"Compare", "Compare ROC Areas", "Yes", 7.0},
-        {"Compare", "Compare ROC Areas", "No", 5.0},
+        {{"Analysis"}, "ROC Analysis", "Yes", 7.0},
+        {{"Analysis"}, "ROC Analysis", "No", 5.0},
+        {{"Compare", "Compare ROC Areas..."}, "Compare ROC Areas", "Yes", 7.0},
+        {{"Compare", "Compare ROC Areas..."}, "Compare ROC Areas", "No", 5.0},
+        {{"Compare", "Screen Surrogates..."}, "Screen Surrogates", "Yes", 7.0},
+        {{"Compare", "Screen Surrogates..."}, "Screen Surrogates", "No", 5.0},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(std::string(k.item) + ", " + k.answer);
+        SCOPED_TRACE(k.item.back().toStdString() + ", " + k.answer);
         PUTVIRTUAL("5", 1, 2);
         EDITOR_VAR.DATA_CHANGED = 0;
         EDITOR_VAR.FOCUS_ON_NAMES = 0;
@@ -244,7 +249,7 @@ TEST_F(MainWindowTest, AnAnalysisOrAComparisonSettlesThePendingEntryFirst)
                 EXPECT_EQ(cellEditBox().text(), "");
             })
             .closeBox();
-        menuItem({k.item})->trigger();
+        menuItem(k.item)->trigger();
         settle();
         EXPECT_EQ(user.numbers("message"), std::vector<int>{104});
     }
@@ -653,7 +658,8 @@ TEST_F(MainWindowTest, EveryPageOfTheHelpFileLoads)
     settle();
     QTextBrowser* browser = helpWidget()->findChild<QTextBrowser*>();
     for (const char* page : {"opening_data.htm", "file_structure.htm", "analysis.htm", "reports.htm", "graphs.htm",
-                             "data_options.htm", "saving_printing.htm", "data_editor.htm", "compare.htm"}) {
+                             "data_options.htm", "saving_printing.htm", "data_editor.htm", "compare.htm",
+                             "screen.htm"}) {
         browser->setSource(QUrl(QString("/") + page));
         EXPECT_FALSE(browser->documentTitle().isEmpty()) << page;
         EXPECT_GT(browser->toPlainText().size(), 500) << page;

@@ -3,7 +3,8 @@
 // them on a real display (tools/xvfb-screenshot.sh).
 //   show_main_window [options|about|help|recent|analysis FILE GOLD SURROGATE [binormal|partial|partial-graph]
 //                     |editor FILE [typing|scrolled|default]
-//                     |compare FILE GOLD SURROGATE SURROGATE... |compare-dialog FILE GOLD SURROGATE...]
+//                     |compare FILE GOLD SURROGATE SURROGATE... |compare-dialog FILE GOLD SURROGATE...
+//                     |screen FILE GOLD [SURROGATE...] |screen-dialog FILE GOLD]
 // "analysis" opens FILE and analyses it, the dialogs answered by a script as
 // a person would answer them, and leaves the reports in the main window
 // ("partial": with the partial area over specificity 0.8 to 1 and its
@@ -12,7 +13,10 @@
 // value being typed into a cell or with the grid scrolled far right and down.
 // "compare" opens FILE and compares the surrogates' areas, leaving the
 // report and the graph in the main window; "compare-dialog" leaves the
-// Compare ROC Areas dialog open with the choices made.
+// Compare ROC Areas dialog open with the choices made. "screen" opens FILE
+// and screens the surrogates (every numeric variable but the first and the
+// gold standard when none is named), leaving the report and the graph of the
+// best eight; "screen-dialog" leaves the Screen Surrogates dialog open.
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -29,6 +33,7 @@
 #include "app/startup.h"
 #include "analysis/analysis_dialog.h"
 #include "analysis/compare_dialog.h"
+#include "analysis/screen_dialog.h"
 #include "editor/editor_grid.h"
 #include "state/global_state.h"
 #include "support/scripted_user.h"
@@ -86,19 +91,28 @@ int variable(const std::string& name)
         if (GLOBAL_VAR.DATA.VAR_NAME[v].trimmed() == name) return v;
     return 0;
 }
+// Opens FILE, the File Structure question answered with OK.
+void openAnswered(const std::string& file)
+{
+    ScriptedUser opening;
+    opening.expect("File Structure").press("OK");
+    FILE_SPEC.OPEN_NAME = file;
+    MA_OPEN();
+}
+// The gold standard as "Choose->" makes it.
+AnalysisSettings& takeGold(const std::string& name)
+{
+    AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+    s.GOLD_VAR = variable(name);
+    s.GOLD_NAME = name;
+    return s;
+}
 void compare(const std::vector<std::string>& args, bool dialogOnly)
 {
     if (dialogOnly) {
-        {
-            ScriptedUser opening;
-            opening.expect("File Structure").press("OK");
-            FILE_SPEC.OPEN_NAME = args[0];
-            MA_OPEN();
-        }
+        openAnswered(args[0]);
         // The choices as the buttons make them; the dialog then waits for a person.
-        AnalysisSettings& s = TORVIK_VAR.SETTINGS;
-        s.GOLD_VAR = variable(args[1]);
-        s.GOLD_NAME = args[1];
+        AnalysisSettings& s = takeGold(args[1]);
         for (std::size_t i = 2; i < args.size(); ++i) s.COMPARE_VAR[++s.COMPARE_COUNT] = variable(args[i]);
         TORVIKCOMPARE();
         return;
@@ -116,6 +130,26 @@ void compare(const std::vector<std::string>& args, bool dialogOnly)
         .check([](LiveWindow& w) { w.choose("1.0"); })
         .press("OK");
     TORVIKCOMPARE();
+}
+void screen(const std::vector<std::string>& args, bool dialogOnly)
+{
+    openAnswered(args[0]);
+    AnalysisSettings& s = takeGold(args[1]);
+    // The first column of a panel numbers the patients: not a marker.
+    if (args.size() == 2)
+        for (int v = 2; v <= GLOBAL_VAR.DATA.N_VARS; ++v)
+            if (v != s.GOLD_VAR) s.SCREEN_VAR[++s.SCREEN_COUNT] = v;
+    for (std::size_t i = 2; i < args.size(); ++i) s.SCREEN_VAR[++s.SCREEN_COUNT] = variable(args[i]);
+    if (dialogOnly) {
+        TORVIKSCREEN();
+        return;
+    }
+    static ScriptedUser user;
+    user.expect("Screen Surrogates").press("Go!");
+    user.expect("Values for State of the Gold Standard")
+        .check([](LiveWindow& w) { w.choose("1.0"); })
+        .press("OK");
+    TORVIKSCREEN();
 }
 void showEditor(const std::string& file, const std::string& how)
 {
@@ -158,6 +192,8 @@ int main(int argc, char** argv)
             QTimer::singleShot(4500, [args] { analyse(args[0], args[1], args[2], args.size() > 3 ? args[3] : ""); });
         else if ((what == "compare" || what == "compare-dialog") && args.size() >= 4)
             QTimer::singleShot(4500, [args, what] { compare(args, what == "compare-dialog"); });
+        else if ((what == "screen" || what == "screen-dialog") && args.size() >= 2)
+            QTimer::singleShot(4500, [args, what] { screen(args, what == "screen-dialog"); });
         else if (what == "editor" && !args.empty())
             QTimer::singleShot(4500, [args] { showEditor(args[0], args.size() > 1 ? args[1] : ""); });
     });

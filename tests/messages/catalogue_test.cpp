@@ -89,6 +89,8 @@ const Listed kListed[] = {
 to a higher one, both from 0 to 1.)"},
     {F::Error, 167, R"(The seed of the bootstrap must be a whole number
 from 0 to 4294967295.)"},
+    {F::Error, 168, R"(A Gold Standard must be chosen for the screening of Surrogates.)"},
+    {F::Error, 169, R"(There is no numeric variable to screen besides the Gold Standard\nand the grouping, frequency and selection variables.)"},
     {F::Error, 201, R"(The Gold Standard and the Surrogate cannot be the same variable.)"},
     {F::Error, 202, R"(The Surrogate variable must be a numeric variable.)"},
     {F::Error, 203, R"(The Gold Standard variable contains fewer than\ntwo unique values (excluding missing data).)"},
