@@ -1,6 +1,8 @@
 #include "analysis/run.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -16,7 +18,9 @@
 #include "data/dataset_store.h"
 #include "messages/messages.h"
 #include "reports/present_group.h"
+#include "reports/threshold_report.h"
 #include "stats/confidence.h"
+#include "stats/cutoff_accuracy.h"
 
 namespace {
 std::function<void(const GroupResult&)> groupListener;
@@ -67,9 +71,34 @@ bool sameGroup(int c) { return SAMEGROUP(c); }
 // is said once at the end of the run.
 bool areaBelowHalf = false;
 
-// The result of one group whose K categories are in the arrays, as one value.
+// The categories the accuracy at cut-offs reads: every distinct value, as
+// the nonparametric decision threshold table has them, also where the
+// binormal model merged the run's own.
+struct AccuracyCategories {
+    int K = 0;
+    const double* values = nullptr;
+    const int *nNeg = nullptr, *nPos = nullptr;
+};
+
+void estimateAccuracy(GroupResult& g, const AccuracyCategories& c)
+{
+    const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+    int NNeg = 0, NPos = 0;
+    for (int k = 1; k <= c.K; ++k) {
+        NNeg += c.nNeg[k];
+        NPos += c.nPos[k];
+    }
+    g.accuracyShown = true;
+    g.accuracy = CUTOFFACCURACY(c.K, c.values, c.nNeg, c.nPos, TORVIK_VAR.RUN.LOW_VALUES_POSITIVE,
+                                g.level.percent / 100.0, decisionPrior(NNeg, NPos), s.ACCURACY_REPLICATES,
+                                static_cast<std::uint32_t>(s.ACCURACY_SEED));
+}
+
+// The result of one group whose K categories are in the arrays, as one value,
+// with the accuracy at cut-offs over `accuracy` when it is given.
 // Empty (group 0) when the fit's work storage failed, which is fatal.
-GroupResult estimateGroup(int group, int K, const double* values, const int* nNeg, const int* nPos, bool last)
+GroupResult estimateGroup(int group, int K, const double* values, const int* nNeg, const int* nPos, bool last,
+                          const AccuracyCategories* accuracy)
 {
     const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
     const RunResults& r = TORVIK_VAR.RUN;
@@ -128,13 +157,15 @@ GroupResult estimateGroup(int group, int K, const double* values, const int* nNe
     }
     g.level = confidenceLevel(s);
     if (K >= 2 && (!g.binormal || f.status == FIT_ESTIMATED)) g.areaLimits = areaLimits(f.area, f.seArea, g.level.z);
+    if (accuracy) estimateAccuracy(g, *accuracy);
     return g;
 }
 
 // The estimates and reports of one group whose K categories are in the arrays.
-void analyseGroup(int group, int K, double* values, int* nNeg, int* nPos, bool last)
+void analyseGroup(int group, int K, double* values, int* nNeg, int* nPos, bool last,
+                  const AccuracyCategories* accuracy)
 {
-    GroupResult g = estimateGroup(group, K, values, nNeg, nPos, last);
+    GroupResult g = estimateGroup(group, K, values, nNeg, nPos, last, accuracy);
     if (g.group == 0) {
         CLOSEWAIT();
         GLOBAL_VAR.ERROR_NUMBER = 1;
@@ -217,6 +248,17 @@ void runGroupsOf(RunDecisions* decisions)
     auto values = obtain<double>(n + 1);
     auto nNeg = obtain<int>(n + 1);
     auto nPos = obtain<int>(n + 1);
+    // The accuracy at cut-offs under the binormal model: the group's cases
+    // categorised again without the merging.
+    const bool accuracy = s.ACCURACY_AT_CUTOFFS == 1;
+    const bool ownCategories = accuracy && s.MODEL_BINORMAL == 1;
+    std::unique_ptr<double[]> accValues;
+    std::unique_ptr<int[]> accNeg, accPos;
+    if (ownCategories) {
+        accValues = obtain<double>(n + 1);
+        accNeg = obtain<int>(n + 1);
+        accPos = obtain<int>(n + 1);
+    }
     SHOMSG(5, 0, 0);
     r.GROUP_COUNT = 0;
     areaBelowHalf = false;
@@ -253,10 +295,22 @@ void runGroupsOf(RunDecisions* decisions)
             nPos[m] = negative ? 0 : w;
         }
         used = m;
+        AccuracyCategories categories;
+        if (ownCategories) {
+            std::copy(values.get() + 1, values.get() + m + 1, accValues.get() + 1);
+            std::copy(nNeg.get() + 1, nNeg.get() + m + 1, accNeg.get() + 1);
+            std::copy(nPos.get() + 1, nPos.get() + m + 1, accPos.get() + 1);
+            CLASSIFY(m, categories.K, accValues.get(), accNeg.get(), accPos.get(), r.LOW_VALUES_POSITIVE, 0,
+                     s.MAX_CATEGORIES);
+            categories.values = accValues.get();
+            categories.nNeg = accNeg.get();
+            categories.nPos = accPos.get();
+        }
         int K = 0;
         CLASSIFY(m, K, values.get(), nNeg.get(), nPos.get(), r.LOW_VALUES_POSITIVE, s.MODEL_BINORMAL, s.MAX_CATEGORIES);
+        if (accuracy && !ownCategories) categories = {K, values.get(), nNeg.get(), nPos.get()};
         SHOMSG(5, 0, 0);
-        analyseGroup(group, K, values.get(), nNeg.get(), nPos.get(), last);
+        analyseGroup(group, K, values.get(), nNeg.get(), nPos.get(), last, accuracy ? &categories : nullptr);
         ++group;
     }
     CLOSEWAIT();

@@ -60,6 +60,7 @@ void menus(Window& w)
     view.item("ROC &Graph(s)", MA_VIEWPLOT, &g.ROC_WINDOW.hasReport);
     view.item("&Confidence Interval Plot", MA_VIEWCIPLOT, &g.CI_WINDOW.hasReport);
     view.item("Co&mparison of ROC Areas", MA_VIEWCOMPARE, &g.COMPARE_WINDOW.hasReport);
+    view.item("&Accuracy at Cut-offs", MA_VIEWACCURACY, &g.ACCURACY_WINDOW.hasReport);
 
     w.menuAction("&GlobalOptions", MA_OPTIONS);
 
@@ -161,6 +162,7 @@ int MA_VIEWSTAT() { viewReport(GLOBAL_VAR.STAT_WINDOW); return 2; }
 int MA_VIEWTHRESH() { viewReport(GLOBAL_VAR.THRESH_WINDOW); return 2; }
 int MA_VIEWPLOT() { viewReport(GLOBAL_VAR.ROC_WINDOW); return 2; }
 int MA_VIEWCOMPARE() { viewReport(GLOBAL_VAR.COMPARE_WINDOW); return 2; }
+int MA_VIEWACCURACY() { viewReport(GLOBAL_VAR.ACCURACY_WINDOW); return 2; }
 int MA_VIEWCIPLOT() { viewReport(GLOBAL_VAR.CI_WINDOW); return 2; }
 
 int MA_FOCUS()

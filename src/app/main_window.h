@@ -36,6 +36,7 @@ int MA_VIEWSTAT();
 int MA_VIEWTHRESH();
 int MA_VIEWPLOT();
 int MA_VIEWCOMPARE();
+int MA_VIEWACCURACY();
 int MA_VIEWCIPLOT();
 
 // The focus monitor: FOCUS_WINDOW becomes the window that has the focus.

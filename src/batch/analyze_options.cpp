@@ -19,7 +19,8 @@ const char* const USAGE =
     "         [--confidence 90|95|99] [--prior P] [--cost-fp X] [--cost-fn X] [--benefit-tp X] [--benefit-tn X]\n"
     "         [--graphs individual|multiple] [--curve-only] [--delimiter comma|blank|tab|none]\n"
     "         [--names|--no-names] [--out DIR [--graph-format bmp|png|svg|pdf]] [--json OUT]\n"
-    "         [--print FILE.pdf [--print-items freq,prob,stat,thresh,roc,ci]]\n"
+    "         [--print FILE.pdf [--print-items freq,prob,stat,thresh,roc,ci,accuracy]]\n"
+    "         [--accuracy [--bootstrap B] [--seed S]]\n"
     "  OP is one of =, >, <, >=, <=, <>\n";
 const QString OPERATORS = QStringLiteral("=, >, <, >=, <=, <>");
 
@@ -113,15 +114,18 @@ int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o)
         noNames("no-names", "no names row"), out("out", "folder for the reports and graphs", "DIR"),
         json("json", "write the JSON to OUT (- for standard output)", "OUT"),
         print("print", "print the reports and graphs into a PDF file", "FILE.pdf"),
-        printItems("print-items", "what to print: freq,prob,stat,thresh,roc,ci", "LIST"),
+        printItems("print-items", "what to print: freq,prob,stat,thresh,roc,ci,accuracy", "LIST"),
         graphFormat = graphFormatOption();
     const QCommandLineOption maxIterations("max-iterations", "", "N"), tolerance("tolerance", "", "T"),
         maxCategories("max-categories", "", "N"), confidence("confidence", "", "LEVEL"), prior("prior", "", "P"),
         costFp("cost-fp", "", "X"), costFn("cost-fn", "", "X"), benefitTp("benefit-tp", "", "X"),
         benefitTn("benefit-tn", "", "X");
+    const QCommandLineOption accuracy("accuracy", "accuracy at cut-offs"), bootstrap("bootstrap", "", "B"),
+        seed("seed", "", "S");
     parser.addOptions({gold, surrogate, positive, lowPositive, model, group, select, andOpt, orOpt, freq, graphs,
                        curveOnly, delimiter, names, noNames, out, json, maxIterations, tolerance, maxCategories,
                        confidence, prior, costFp, costFn, benefitTp, benefitTn, print, printItems, graphFormat});
+    parser.addOptions({accuracy, bootstrap, seed});
     parser.addPositionalArgument("FILE", "the data file");
     if (!parser.parse(QStringList{"analyze"} + arguments)) return analyzeUsageError(parser.errorText());
 
@@ -179,6 +183,21 @@ int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o)
             return analyzeUsageError(QString("--%1 takes %2, not \"%3\"").arg(v.name, v.range, value));
         *v.target = value;
     }
+    // The accuracy at cut-offs, with the limits of its fields on the sheet.
+    o.accuracy = parser.isSet(accuracy);
+    const Valued bootstrapValued[] = {
+        {"bootstrap", &o.bootstrap, true, 200, 100000, "an integer from 200 to 100000"},
+        {"seed", &o.seed, true, 0, 2147483647, "an integer from 0 to 2147483647"},
+    };
+    for (const Valued& v : bootstrapValued) {
+        if (!parser.isSet(v.name)) continue;
+        if (!o.accuracy) return analyzeUsageError(QString("--%1 belongs to --accuracy").arg(v.name));
+        const QString value = parser.value(v.name);
+        const std::optional<double> x = numberIn(value, v.integer);
+        if (!x || *x < v.low || *x > v.high)
+            return analyzeUsageError(QString("--%1 takes %2, not \"%3\"").arg(v.name, v.range, value));
+        *v.target = value;
+    }
     if (parser.isSet(confidence)) o.confidence = parser.value(confidence);
     if (o.prior && numberIn(*o.prior, false) > 0.999999)
         QTextStream(stderr) << "torvik-batch analyze: --prior " << *o.prior
@@ -223,7 +242,7 @@ int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o)
         if (o.printPdf.isEmpty()) return analyzeUsageError("--print-items needs --print");
         PrintItems items;
         if (!printItemsNamed(parser.value(printItems).toStdString(), items))
-            return analyzeUsageError("--print-items takes names from freq,prob,stat,thresh,roc,ci, not \"" +
+            return analyzeUsageError("--print-items takes names from freq,prob,stat,thresh,roc,ci,accuracy, not \"" +
                               parser.value(printItems) + "\"");
         o.printItems = items;
     }

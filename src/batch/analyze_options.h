@@ -39,6 +39,9 @@ struct AnalyzeOptions {
     bool json = false;
     QString printPdf;                      // empty: no printout
     std::optional<PrintItems> printItems;  // none given: all that exist
+    // --- accuracy at cut-offs: --accuracy [--bootstrap B] [--seed S]
+    bool accuracy = false;
+    std::optional<QString> bootstrap, seed;
 };
 
 // --graph-format bmp|png|svg|pdf: the form of the graph files a command

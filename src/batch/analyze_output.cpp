@@ -13,6 +13,7 @@
 #include "data/dataset_store.h"
 #include "data/value_text.h"
 #include "batch/batch_start.h"
+#include "reports/accuracy_report.h"
 #include "reports/print_output.h"
 #include "reports/save_output.h"
 
@@ -123,6 +124,7 @@ QJsonObject groupJson(const GroupResult& g)
     }
     o["confidence"] = confidence(g);
     o["fit"] = fit;
+    if (g.accuracyShown) o["accuracy"] = accuracyJson(g.accuracy);
     return o;
 }
 
@@ -137,6 +139,9 @@ bool writeOutputs(const QString& dir, const std::string& graphEnding)
     };
     for (const auto& [window, name] : reports)
         if (!writeReportText(*window, dir + "/" + name, "analyze")) return false;
+    if (TORVIK_VAR.SETTINGS.ACCURACY_AT_CUTOFFS == 1 &&
+        !writeReportText(GLOBAL_VAR.ACCURACY_WINDOW, dir + "/accuracy.txt", "analyze"))
+        return false;
     GLOBAL_VAR.ERROR_NUMBER = 0;
     if (GLOBAL_VAR.ROC_WINDOW.hasReport == 1) MA_SAVOUT4(dir.toStdString() + "/ROC" + graphEnding);
     if (GLOBAL_VAR.ERROR_NUMBER == 0 && GLOBAL_VAR.CI_WINDOW.hasReport == 1)

@@ -75,7 +75,7 @@ SelectionRow selectionRow(const Comparison& c)
 bool wantsSettings(const AnalyzeOptions& o)
 {
     return o.modelGiven || o.maxIterations || o.tolerance || o.maxCategories || o.graphs || o.curveOnly ||
-           o.confidence || o.prior || o.costFp || o.costFn || o.benefitTp || o.benefitTn;
+           o.confidence || o.prior || o.costFp || o.costFn || o.benefitTp || o.benefitTn || o.accuracy;
 }
 
 int applySettings(const AnalyzeOptions& o)
@@ -114,6 +114,11 @@ int applySettings(const AnalyzeOptions& o)
     typeInto(s.COST_FALSE_NEGATIVE, o.costFn);
     typeInto(s.BENEFIT_TRUE_POSITIVE, o.benefitTp);
     typeInto(s.BENEFIT_TRUE_NEGATIVE, o.benefitTn);
+    if (o.accuracy) {
+        s.ACCURACY_AT_CUTOFFS = 1;
+        typeInto(s.ACCURACY_REPLICATES, o.bootstrap);
+        typeInto(s.ACCURACY_SEED, o.seed);
+    }
     EXITSETTINGS();
     return GLOBAL_VAR.ERROR_NUMBER;
 }

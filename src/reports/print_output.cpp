@@ -103,6 +103,7 @@ void MA_PRNOUT5(Printer& p) { printReport(p, GLOBAL_VAR.THRESH_WINDOW, "ROC Thre
 void MA_PRNOUT4(Printer& p) { PRINTROC(p); }
 void MA_PRNOUT3(Printer& p) { PRINTCIPLOT(p); }
 void printComparison(Printer& p) { printReport(p, GLOBAL_VAR.COMPARE_WINDOW, "Comparison of ROC Areas"); }
+void printAccuracy(Printer& p) { printReport(p, GLOBAL_VAR.ACCURACY_WINDOW, "Accuracy at Cut-offs"); }
 
 }  // namespace
 
@@ -111,7 +112,7 @@ PrintItems existingPrintItems()
     const GlobalVar& g = GLOBAL_VAR;
     return PrintItems{g.FREQ_WINDOW.hasReport != 0,  g.PROB_WINDOW.hasReport != 0, g.STAT_WINDOW.hasReport != 0,
                       g.THRESH_WINDOW.hasReport != 0, g.ROC_WINDOW.hasReport != 0, g.CI_WINDOW.hasReport != 0,
-                      g.COMPARE_WINDOW.hasReport != 0};
+                      g.COMPARE_WINDOW.hasReport != 0, g.ACCURACY_WINDOW.hasReport != 0};
 }
 
 bool printItemsNamed(const std::string& list, PrintItems& items)
@@ -120,7 +121,7 @@ bool printItemsNamed(const std::string& list, PrintItems& items)
     const std::pair<const char*, bool PrintItems::*> names[] = {
         {"freq", &PrintItems::frequencies}, {"prob", &PrintItems::probabilities}, {"stat", &PrintItems::statistics},
         {"thresh", &PrintItems::thresholds}, {"roc", &PrintItems::rocGraph},     {"ci", &PrintItems::ciPlot},
-        {"compare", &PrintItems::comparison},
+        {"compare", &PrintItems::comparison}, {"accuracy", &PrintItems::accuracy},
     };
     std::size_t start = 0;
     for (;;) {
@@ -143,7 +144,8 @@ bool printItemsNamed(const std::string& list, PrintItems& items)
 namespace {
 bool anyItem(const PrintItems& i)
 {
-    return i.frequencies || i.probabilities || i.statistics || i.thresholds || i.rocGraph || i.ciPlot || i.comparison;
+    return i.frequencies || i.probabilities || i.statistics || i.thresholds || i.rocGraph || i.ciPlot || i.comparison ||
+           i.accuracy;
 }
 
 void printItemsOn(Printer& printer, const PrintItems& i)
@@ -155,6 +157,7 @@ void printItemsOn(Printer& printer, const PrintItems& i)
     if (i.rocGraph) MA_PRNOUT4(printer);
     if (i.ciPlot) MA_PRNOUT3(printer);
     if (i.comparison) printComparison(printer);
+    if (i.accuracy) printAccuracy(printer);
     if (!printer.close()) SHOERR(1);
 }
 }  // namespace
@@ -189,6 +192,7 @@ int MA_PRNOUT()
     g.PRINT_ROC = exist.rocGraph;
     g.PRINT_CIPLOT = exist.ciPlot;
     g.PRINT_COMPARE = exist.comparison;
+    g.PRINT_ACCURACY = exist.accuracy;
 
     Window w("Print Output");
     w.background(GLOBAL_CON.LIGHT_GREY).textColour(GLOBAL_CON.BLACK).font("Arial", 0.95);
@@ -205,6 +209,7 @@ int MA_PRNOUT()
         {"ROC Graphics", g.PRINT_ROC, &g.ROC_WINDOW.hasReport},
         {"Plot of Confidence Interval(s) for ROC Area", g.PRINT_CIPLOT, &g.CI_WINDOW.hasReport},
         {"Comparison of ROC Areas", g.PRINT_COMPARE, &g.COMPARE_WINDOW.hasReport},
+        {"Accuracy at Cut-offs", g.PRINT_ACCURACY, &g.ACCURACY_WINDOW.hasReport},
     };
     for (const auto& b : boxes) w.indent(2).check(b.label, b.choice, {}, b.exists).newline();
     w.newline();
@@ -218,7 +223,7 @@ int MA_PRNOUT_CB()
 {
     const GlobalVar& g = GLOBAL_VAR;
     printOutputItems(PrintItems{g.PRINT_FREQ == 1, g.PRINT_PROB == 1, g.PRINT_STAT == 1, g.PRINT_THRESH == 1,
-                                g.PRINT_ROC == 1, g.PRINT_CIPLOT == 1, g.PRINT_COMPARE == 1});
+                                g.PRINT_ROC == 1, g.PRINT_CIPLOT == 1, g.PRINT_COMPARE == 1, g.PRINT_ACCURACY == 1});
     return 0;
 }
 

@@ -23,7 +23,8 @@ struct PrintItems {
     bool thresholds = false;
     bool rocGraph = false;
     bool ciPlot = false;
-    bool comparison = false;  // the "Comparison of ROC Areas" report, printed last
+    bool comparison = false;  // the "Comparison of ROC Areas" report
+    bool accuracy = false;    // the "Accuracy at Cut-offs" report, printed last
 };
 
 // The items that exist now: the reports by the hasReport flags of their
@@ -31,13 +32,13 @@ struct PrintItems {
 PrintItems existingPrintItems();
 
 // The items named in a comma-separated list of freq, prob, stat, thresh,
-// roc, ci and compare (the batch tool's --print-items). False for an empty list or
+// roc, ci, compare and accuracy (the batch tool's --print-items). False for an empty list or
 // an unknown name; `items` is then unchanged.
 bool printItemsNamed(const std::string& list, PrintItems& items);
 
 // Opens the printer dialog once and prints the chosen items into one job, in
 // the order frequencies, probabilities, statistics, thresholds, ROC graph,
-// confidence-interval plot, comparison of areas. Returns false, printing nothing and showing
+// confidence-interval plot, comparison of areas, accuracy at cut-offs. Returns false, printing nothing and showing
 // nothing, when no item is chosen or the printer dialog was cancelled.
 // A printer that cannot be started or finished is error 1 (fatal), like a
 // graph bitmap that cannot be loaded; a bitmap that cannot be printed is

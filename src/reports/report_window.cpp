@@ -19,7 +19,7 @@ struct ReportSpec {
 // torn down after the application object at exit.
 TextBox& textBox(int n)
 {
-    static TextBox* boxes[5] = {new TextBox, new TextBox, new TextBox, new TextBox, new TextBox};
+    static TextBox* boxes[6] = {new TextBox, new TextBox, new TextBox, new TextBox, new TextBox, new TextBox};
     return *boxes[n];
 }
 
@@ -34,6 +34,8 @@ ReportSpec specOf(Report report)
         return {GLOBAL_VAR.THRESH_WINDOW, "Decision Threshold Data", EXITTHRESH, false, textBox(3)};
     case Report::Comparison:
         return {GLOBAL_VAR.COMPARE_WINDOW, "Comparison of ROC Areas", EXITCOMPARE, false, textBox(4)};
+    case Report::Accuracy:
+        return {GLOBAL_VAR.ACCURACY_WINDOW, "Accuracy at Cut-offs", EXITACCURACY, false, textBox(5)};
     case Report::Frequencies:
         break;
     }
@@ -107,6 +109,7 @@ int EXITCUMPROB() { return exitReportWindow(GLOBAL_VAR.PROB_WINDOW); }
 int EXITSTAT() { return exitReportWindow(GLOBAL_VAR.STAT_WINDOW); }
 int EXITTHRESH() { return exitReportWindow(GLOBAL_VAR.THRESH_WINDOW); }
 int EXITCOMPARE() { return exitReportWindow(GLOBAL_VAR.COMPARE_WINDOW); }
+int EXITACCURACY() { return exitReportWindow(GLOBAL_VAR.ACCURACY_WINDOW); }
 
 void closeReportWindow(ReportWindow& window)
 {

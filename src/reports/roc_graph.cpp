@@ -53,6 +53,12 @@ bool& drawnMultiple()
     return multiple;
 }
 
+std::optional<GraphMark>& graphMark()
+{
+    static std::optional<GraphMark> mark;
+    return mark;
+}
+
 bool wasDrawn(int group) { return group >= 1 && group < int(drawnGroups().size()) && drawnGroups()[group]; }
 
 void markDrawn(int group)
@@ -204,6 +210,22 @@ void drawEmpiricalCurve(const Geometry& p, int K, const double* X, const double*
     g.line(pointX(p, X, K), pointY(p, Y, K), p.x0, p.y0 + p.H, colour);
 }
 
+// A red ring round the point and its label beside it, inside the plot:
+// right of and below the point where there is room, else left or above.
+void drawMark(const Geometry& p, const FontSpec& font, const GraphMark& m)
+{
+    Graphics& g = region();
+    const Rgb red = GLOBAL_CON.RED;
+    const int x = pixel(p.x0 + p.W * m.fpf), y = pixel(p.y0 + p.H * (1.0 - m.tpf));
+    g.circle(x, y, MARKER_RADIUS + 3, red, false);
+    g.circle(x, y, MARKER_RADIUS + 4, red, false);
+    const auto [w, h] = g.textSize(m.label, font);
+    const int gap = MARKER_RADIUS + 7;
+    const int tx = x + gap + w <= p.x0 + p.W - 2 ? x + gap : x - gap - w;
+    const int ty = y + gap + h <= p.y0 + p.H - 2 ? y + gap + h / 2 : y - gap;
+    g.text(tx, ty, m.label, font, red);
+}
+
 void fatalUnless(bool ok)
 {
     if (!ok) SHOERR(1);
@@ -261,6 +283,7 @@ void SHOROCPLOT(int group, int K, const double* X, const double* Y, double dPrim
             drawEmpiricalCurve(p, K, X, Y, colour);
         if (s.GRAPH_POINTS_AND_CURVE == 1)
             for (int i = 1; i <= K; ++i) drawMarker(pointX(p, X, i), pointY(p, Y, i), group, multiple);
+        if (!multiple && graphMark()) drawMark(p, font, *graphMark());
     }
     g.update();
 
@@ -286,6 +309,8 @@ void SHOROCPLOT(int group, int K, const double* X, const double* Y, double dPrim
 bool rocGraphMultiple() { return drawnMultiple(); }
 
 void setCurveNames(const std::vector<std::string>& names) { curveNames() = names; }
+
+void setGraphMark(std::optional<GraphMark> mark) { graphMark() = std::move(mark); }
 
 int ROCSCROLL()
 {

@@ -14,6 +14,7 @@
 // confidence-interval plot, which builds on the same look.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,16 @@ int ROCSCROLL();
 // Surrogates, Gold Standard = ...". An empty list gives the analysis's
 // graph back.
 void setCurveNames(const std::vector<std::string>& names);
+// A point of the ROC plane that the individual graphs mark and label: the
+// Youden criterion of the accuracy at cut-offs, at its false and true
+// positive rates. The mark set stays for every graph drawn until it is set
+// again; none (the default) marks nothing. The multiple graph marks none.
+struct GraphMark {
+    double fpf = 0.0, tpf = 0.0;
+    std::string label;
+};
+void setGraphMark(std::optional<GraphMark> mark);
+
 // Whether the ROC window's picture was drawn as the multiple graph (saving
 // and printing take tmpROCall.bmp then).
 bool rocGraphMultiple();

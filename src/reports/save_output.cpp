@@ -97,6 +97,7 @@ bool saveReports()
         if (g.SAVE_STAT == 1) MA_SAVOUT2();
         if (g.SAVE_THRESH == 1) MA_SAVOUT5();
         if (g.SAVE_COMPARE == 1) writeWindowText(g.COMPARE_WINDOW);
+        if (g.SAVE_ACCURACY == 1) writeWindowText(g.ACCURACY_WINDOW);
         const int written = replaceFileWith(name, OUTPUT_TEXT.data(), OUTPUT_TEXT.size());
         OUTPUT_TEXT.clear();
         if (written != 0) {
@@ -181,6 +182,7 @@ int MA_SAVOUT()
     g.SAVE_ROC = g.ROC_WINDOW.hasReport ? 1 : 0;
     g.SAVE_CI = g.CI_WINDOW.hasReport ? 1 : 0;
     g.SAVE_COMPARE = g.COMPARE_WINDOW.hasReport ? 1 : 0;
+    g.SAVE_ACCURACY = g.ACCURACY_WINDOW.hasReport ? 1 : 0;
 
     Window w("Save Output");
     w.background(GLOBAL_CON.LIGHT_GREY).textColour(GLOBAL_CON.BLACK).font("Arial", 0.95);
@@ -191,7 +193,8 @@ int MA_SAVOUT()
     w.check("ROC Statistics", g.SAVE_STAT, {}, &g.STAT_WINDOW.hasReport).newline();
     w.check("Decision Threshold Data by Surrogate Value", g.SAVE_THRESH, {}, &g.THRESH_WINDOW.hasReport)
         .newline();
-    w.check("Comparison of ROC Areas", g.SAVE_COMPARE, {}, &g.COMPARE_WINDOW.hasReport).newline(2);
+    w.check("Comparison of ROC Areas", g.SAVE_COMPARE, {}, &g.COMPARE_WINDOW.hasReport).newline();
+    w.check("Accuracy at Cut-offs", g.SAVE_ACCURACY, {}, &g.ACCURACY_WINDOW.hasReport).newline(2);
     w.text("The following will be saved into separate bitmap (.bmp) files.").newline();
     w.check("ROC Graphics", g.SAVE_ROC, {}, &g.ROC_WINDOW.hasReport).newline();
     w.check("Plot of Confidence Interval(s) for ROC Area", g.SAVE_CI, {}, &g.CI_WINDOW.hasReport).newline(3);
@@ -205,7 +208,7 @@ int MA_SAVOUT_CB()
     GlobalVar& g = GLOBAL_VAR;
     g.ERROR_NUMBER = 0;
     const bool anyReport = g.SAVE_FREQ == 1 || g.SAVE_PROB == 1 || g.SAVE_STAT == 1 || g.SAVE_THRESH == 1 ||
-                           g.SAVE_COMPARE == 1;
+                           g.SAVE_COMPARE == 1 || g.SAVE_ACCURACY == 1;
     bool going = !anyReport || saveReports();
     if (going && g.SAVE_ROC == 1) going = saveGraph("Save ROC Graphics As:", MA_SAVOUT4);
     if (going && g.SAVE_CI == 1) saveGraph("Save Confidence Interval Plot As:", MA_SAVOUT3);

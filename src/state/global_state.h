@@ -97,11 +97,13 @@ struct GlobalVar {
     ReportWindow FREQ_WINDOW, PROB_WINDOW, STAT_WINDOW, THRESH_WINDOW;
     ReportWindow ROC_WINDOW, CI_WINDOW;
     ReportWindow COMPARE_WINDOW;  // "Comparison of ROC Areas"
+    ReportWindow ACCURACY_WINDOW;  // "Accuracy at Cut-offs"
     int VIEWER_OPEN = 0;  // open flag of the viewer of saved output (negative while open)
 
     // --- saving and printing output: the choices of the two dialogs (1 = save or print)
     int SAVE_FREQ = 0, SAVE_PROB = 0, SAVE_STAT = 0, SAVE_THRESH = 0, SAVE_ROC = 0, SAVE_CI = 0;
     int SAVE_COMPARE = 0, PRINT_COMPARE = 0;
+    int SAVE_ACCURACY = 0, PRINT_ACCURACY = 0;
     int PRINT_FREQ = 0, PRINT_PROB = 0, PRINT_STAT = 0, PRINT_THRESH = 0, PRINT_ROC = 0, PRINT_CIPLOT = 0;
 
     // --- the dataset store
@@ -166,6 +168,10 @@ struct AnalysisSettings {
     int COMPARE_PAIRED = 1, COMPARE_UNPAIRED = 0;  // the same cases, or the groups as independent samples
     int COMPARE_COUNT = 0;                         // surrogates chosen for the paired form
     int COMPARE_VAR[9] = {};                       // their variable numbers, 1..COMPARE_COUNT
+    // --- accuracy at cut-offs (reports/accuracy_report.h): off, as every run was before it
+    int ACCURACY_AT_CUTOFFS = 0;            // 1: the run adds the "Accuracy at Cut-offs" report
+    int ACCURACY_REPLICATES = 1000;         // the bootstrap's replicates, 200..100000 (ACCURACY_DEFAULT_REPLICATES)
+    int ACCURACY_SEED = 20250917;           // its seed, 0 or more (ACCURACY_DEFAULT_SEED)
 };
 
 // What a run leaves for the reports and graphs to read.

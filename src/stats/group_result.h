@@ -9,6 +9,7 @@
 #include "state/global_state.h"
 #include "data/dataset_store.h"
 #include "stats/confidence.h"
+#include "stats/cutoff_accuracy.h"
 #include "stats/fit_status.h"
 
 // The figures of a group's estimate: the binormal fit's, or the
@@ -51,4 +52,9 @@ struct GroupResult {
 
     ConfidenceLevel level;
     AreaLimits areaLimits;  // of the area, at the run's level; unknown where the reports print "."
+
+    // --- accuracy at cut-offs: only when the Settings sheet's choice is on,
+    // over the nonparametric categories (every distinct value) whatever the model
+    bool accuracyShown = false;
+    CutoffAccuracy accuracy;
 };
