@@ -20,7 +20,7 @@ std::optional<GraphMark> youdenMark(const GroupResult& g)
     GraphMark m;
     m.fpf = 1.0 - r.specificity.est;
     m.tpf = r.sensitivity.est;
-    m.label = "Youden " + trimBoth(WRITESUR(r.value)) + ", J = " + trimBoth(formatFixed(r.youden, 8, 3));
+    m.label = "Youden " + trimBoth(WRITESUR(r.value)) + ", J = " + trimBoth(formatFixed(r.youden, 8, 4));
     return m;
 }
 }  // namespace
