@@ -593,7 +593,8 @@ TEST_F(MainWindowTest, EveryPageOfTheHelpFileLoads)
     settle();
     QTextBrowser* browser = helpWidget()->findChild<QTextBrowser*>();
     for (const char* page : {"opening_data.htm", "file_structure.htm", "analysis.htm", "reports.htm", "graphs.htm",
-                             "data_options.htm", "saving_printing.htm", "data_editor.htm", "compare.htm"}) {
+                             "data_options.htm", "saving_printing.htm", "data_editor.htm", "compare.htm",
+                             "accuracy.htm"}) {
         browser->setSource(QUrl(QString("/") + page));
         EXPECT_FALSE(browser->documentTitle().isEmpty()) << page;
         EXPECT_GT(browser->toPlainText().size(), 500) << page;
