@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "state/global_state.h"
 #include "app/history_file.h"
@@ -26,22 +27,14 @@ int main(int argc, char** argv)
 
     resetGlobalState();
     const std::string data = (run / "Torvik_Data").string();
-    const std::string output = (run / "Torvik_Output").string();
-    if (data.size() > Text129::size() || output.size() > Text129::size()) {
+    std::vector<std::string> samples;
+    for (int i = 2; i < argc; ++i) samples.push_back((fs::path(data) / fs::path(argv[i]).filename()).string());
+    if (!setDefaultHistory(data, (run / "Torvik_Output").string(), samples)) {
         std::fprintf(stderr, "%s: the run folder's path is too long for the history file (129 characters)\n",
                      argv[0]);
         return 1;
     }
-    FILE_SPEC.DATA_FOLDER = data;
-    FILE_SPEC.OUTPUT_FOLDER = output;
-    int k = 1;
-    for (int i = 2; i < argc && k <= 10; ++i) {
-        const std::string name = (fs::path(data) / fs::path(argv[i]).filename()).string();
-        if (name.size() <= Text129::size()) FILE_SPEC.RECENT_FILES[k++] = name;
-    }
-    // The program never creates the file: it must exist before it is written.
-    std::FILE* f = std::fopen(history.c_str(), "wb");
-    if (!f || std::fclose(f) != 0 || WRITEHISTORY(history) != 0) {
+    if (CREATEHISTORY(history) != 0) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], history.c_str());
         return 1;
     }

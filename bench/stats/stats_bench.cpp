@@ -16,6 +16,7 @@
 
 #include "analysis/categorize.h"
 #include "stats/binormal_fit.h"
+#include "stats/bootstrap.h"
 #include "stats/nonparametric_area.h"
 
 namespace {
@@ -186,6 +187,64 @@ void BM_FitStructured(benchmark::State& state) { fitAtMaximum(state, FitSolver::
 void BM_FitGeneric(benchmark::State& state) { fitAtMaximum(state, FitSolver::Generic); }
 BENCHMARK(BM_FitStructured)->Arg(200)->Arg(700)->Arg(1200)->Arg(2500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitGeneric)->Arg(200)->Arg(700)->Arg(1200)->Unit(benchmark::kMillisecond);
+
+// Bootstrap limits with B = 2000 on the group's 5000 categories: the whole
+// area alone, and with the partial area over specificity 0.8 to 1; the
+// argument is the number of threads (0: as many as the program gives it).
+// bench/stats/proc_bootstrap.R is the same with pROC.
+void bootstrapGroup(benchmark::State& state, bool partial)
+{
+    Categories c;
+    categorise(c, 0);
+    BootstrapOptions o;
+    o.threads = static_cast<int>(state.range(0));
+    const PartialRange range{PartialFocus::Specificity, 0.8, 1.0};
+    AreaBootstrap b;
+    for (auto _ : state) {
+        BOOTSTRAPAREA(c.K, c.work.neg.data(), c.work.pos.data(), partial ? &range : nullptr, o, b);
+        benchmark::DoNotOptimize(b);
+    }
+    state.counters["threads"] = o.threads > 0 ? o.threads : bootstrapThreads();
+    state.counters["se"] = b.area.se;
+    state.counters["lower"] = b.area.lower;
+    state.counters["upper"] = b.area.upper;
+    if (partial) {
+        state.counters["partialArea"] = b.partialArea.estimate;
+        state.counters["partialLower"] = b.partialArea.lower;
+        state.counters["partialUpper"] = b.partialArea.upper;
+    }
+}
+void BM_BootstrapArea(benchmark::State& state) { bootstrapGroup(state, false); }
+void BM_BootstrapPartial(benchmark::State& state) { bootstrapGroup(state, true); }
+BENCHMARK(BM_BootstrapArea)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BootstrapPartial)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The paired comparison of partial areas (specificity 0.8 to 1) of two
+// surrogates on the group's 10000 cases, B = 2000: the group's value, and
+// a second surrogate that follows it with a deterministic disturbance.
+void BM_ComparePartial(benchmark::State& state)
+{
+    const Group& g = group();
+    std::vector<double> values(2 * CASES);
+    std::vector<int> positive(CASES), weight(CASES, 1);
+    for (int i = 0; i < CASES; ++i) {
+        values[i] = g.values[i + 1];
+        values[CASES + i] = g.values[i + 1] + static_cast<double>((i * 7919) % 2000);
+        positive[i] = g.pos[i + 1];
+    }
+    BootstrapOptions o;
+    o.threads = static_cast<int>(state.range(0));
+    PartialComparison r;
+    for (auto _ : state) {
+        COMPAREPARTIAL(CASES, 2, values.data(), positive.data(), weight.data(), 0,
+                       PartialRange{PartialFocus::Specificity, 0.8, 1.0}, o, r);
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["threads"] = o.threads > 0 ? o.threads : bootstrapThreads();
+    state.counters["difference"] = r.comparison.pairs[0].difference;
+    state.counters["seDifference"] = r.comparison.pairs[0].seDifference;
+}
+BENCHMARK(BM_ComparePartial)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -69,7 +69,7 @@ int TORVIKGO() { return runDialogLoop(showAnalysisDialog, EXECUTE); }
 int STDCB()
 {
     const int v = selectedVariable();
-    if (v == 0) return 2;
+    if (v == 0) return KEEP_WINDOW_OPEN;
     AnalysisSettings& s = TORVIK_VAR.SETTINGS;
     s.GOLD_VAR = v;
     s.GOLD_NAME = GLOBAL_VAR.DATA.VAR_NAME[v];
@@ -77,13 +77,13 @@ int STDCB()
     showChoices();
     if (s.GOLD_VAR > 0 && s.GOLD_VAR == s.GROUP_VAR) refuse(216, s.GOLD_VAR, s.GOLD_NAME);
     showChoices();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int SURCB()
 {
     const int v = selectedVariable();
-    if (v == 0) return 2;
+    if (v == 0) return KEEP_WINDOW_OPEN;
     AnalysisSettings& s = TORVIK_VAR.SETTINGS;
     s.SURROGATE_VAR = v;
     s.SURROGATE_NAME = GLOBAL_VAR.DATA.VAR_NAME[v];
@@ -94,7 +94,7 @@ int SURCB()
     else if (GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C')
         refuse(202, s.SURROGATE_VAR, s.SURROGATE_NAME);
     showChoices();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int CANCELGO()

@@ -33,7 +33,7 @@ int refuse(int number)
 {
     GLOBAL_VAR.ERROR_NUMBER = number;
     SHOERR(number);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 bool chosenSurrogate(int v)
@@ -82,20 +82,20 @@ int TORVIKCOMPARE() { return runDialogLoop(showCompareDialog, COMPARE); }
 int CMPSTDCB()
 {
     const int v = selectedVariable();
-    if (v == 0) return 2;
+    if (v == 0) return KEEP_WINDOW_OPEN;
     AnalysisSettings& s = TORVIK_VAR.SETTINGS;
     if (chosenSurrogate(v)) return refuse(151);
     if (v == s.GROUP_VAR) return refuse(216);
     s.GOLD_VAR = v;
     s.GOLD_NAME = GLOBAL_VAR.DATA.VAR_NAME[v];
     showChoices();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int CMPADDCB()
 {
     const int v = selectedVariable();
-    if (v == 0) return 2;
+    if (v == 0) return KEEP_WINDOW_OPEN;
     AnalysisSettings& s = TORVIK_VAR.SETTINGS;
     if (v == s.GOLD_VAR || v == s.GROUP_VAR || chosenSurrogate(v)) return refuse(151);
     if (GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C') return refuse(202);
@@ -103,18 +103,18 @@ int CMPADDCB()
     s.COMPARE_VAR[++s.COMPARE_COUNT] = v;
     surrogateSelection = s.COMPARE_COUNT;
     showChoices();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int CMPREMOVECB()
 {
     AnalysisSettings& s = TORVIK_VAR.SETTINGS;
     const int j = surrogateSelection;
-    if (j < 1 || j > s.COMPARE_COUNT) return 2;
+    if (j < 1 || j > s.COMPARE_COUNT) return KEEP_WINDOW_OPEN;
     for (int i = j; i < s.COMPARE_COUNT; ++i) s.COMPARE_VAR[i] = s.COMPARE_VAR[i + 1];
     s.COMPARE_VAR[s.COMPARE_COUNT--] = 0;
     showChoices();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int CMPGOCB()

@@ -157,28 +157,23 @@ void countLeftOut(const int* order, const int* all, std::vector<Segment>& groups
     }
 }
 
-// The ROC graph's choices for a comparison's graph, and back afterwards.
-struct GraphChoices {
-    AnalysisSettings& s = TORVIK_VAR.SETTINGS;
-    int multiple = s.GRAPH_MULTIPLE, individual = s.GRAPH_INDIVIDUAL, binormal = s.MODEL_BINORMAL;
-    GraphChoices(bool nonparametric)
-    {
-        s.GRAPH_MULTIPLE = 1;
-        s.GRAPH_INDIVIDUAL = 0;
-        if (nonparametric) s.MODEL_BINORMAL = 0;
+// A comparison's graph is the multiple graph whatever the settings say:
+// the surrogates' curves (paired, empirical, named) or the groups' (unpaired,
+// in the settings' model).
+RocGraphStyle comparisonGraph(bool paired, const std::vector<std::string>& names = {})
+{
+    RocGraphStyle style = rocGraphStyle();
+    style.multiple = true;
+    if (paired) {
+        style.binormal = false;
+        style.curveNames = names;
     }
-    ~GraphChoices()
-    {
-        s.GRAPH_MULTIPLE = multiple;
-        s.GRAPH_INDIVIDUAL = individual;
-        s.MODEL_BINORMAL = binormal;
-        setCurveNames({});
-    }
-};
+    return style;
+}
 
 // One curve of the graph: the m cases' values and counts categorised as the
 // nonparametric model does (every distinct value a category), and drawn.
-void drawCurve(int curve, int m, const double* values, const int* nNeg, const int* nPos)
+void drawCurve(int curve, int m, const double* values, const int* nNeg, const int* nPos, const RocGraphStyle& style)
 {
     std::vector<double> v(values, values + m + 1), X, Y;
     std::vector<int> neg(nNeg, nNeg + m + 1), pos(nPos, nPos + m + 1);
@@ -186,7 +181,7 @@ void drawCurve(int curve, int m, const double* values, const int* nNeg, const in
     CLASSIFY(m, K, v.data(), neg.data(), pos.data(), TORVIK_VAR.RUN.LOW_VALUES_POSITIVE, 0, 0);
     if (!obtain(X, static_cast<std::size_t>(K) + 1) || !obtain(Y, static_cast<std::size_t>(K) + 1)) return;
     GETDATAPOINTS(K, neg.data(), pos.data(), NNeg, NPos, X.data(), Y.data());
-    SHOROCPLOT(curve, K, X.data(), Y.data(), 0.0, 1.0, K >= 2 && NNeg > 0 && NPos > 0 ? 0 : 1);
+    drawRocGraph(curve, K, X.data(), Y.data(), 0.0, 1.0, K >= 2 && NNeg > 0 && NPos > 0 ? 0 : 1, style);
 }
 
 std::string variableName(int v) { return GLOBAL_VAR.DATA.VAR_NAME[v].trimmed(); }
@@ -241,8 +236,7 @@ void comparePaired(const int* order, const int* all)
         done.push_back(std::move(c));
         if (done.size() == 1) {
             // The graph of the first comparison, drawn while its arrays are at hand.
-            GraphChoices choices(true);
-            setCurveNames(done[0].names);
+            const RocGraphStyle style = comparisonGraph(true, done[0].names);
             TORVIK_VAR.RUN.GROUP_COUNT = k;
             std::vector<double> one(static_cast<std::size_t>(m) + 1);
             std::vector<int> neg(static_cast<std::size_t>(m) + 1), pos(static_cast<std::size_t>(m) + 1);
@@ -252,10 +246,10 @@ void comparePaired(const int* order, const int* all)
             }
             for (int j = 0; j < k; ++j) {
                 for (int i = 0; i < m; ++i) one[i + 1] = values[static_cast<std::size_t>(j) * m + i];
-                drawCurve(j + 1, m, one.data(), neg.data(), pos.data());
+                drawCurve(j + 1, m, one.data(), neg.data(), pos.data(), style);
             }
         }
-        SHOMSG(5, 0, 0);
+        SHOMSG(PROGRESS_NOTICE, 0, 0);
     }
     CLOSEWAIT();
     if (!anyEstimated) {
@@ -280,7 +274,7 @@ void compareUnpaired(const int* order)
     std::vector<int> neg, pos;
     const int n = GLOBAL_VAR.DATA.N_CASES;
     if (!obtain(values, n + 1) || !obtain(neg, n + 1) || !obtain(pos, n + 1)) return;
-    GraphChoices choices(false);
+    const RocGraphStyle style = comparisonGraph(false);
     TORVIK_VAR.RUN.GROUP_COUNT = k;
     bool anySe = false;
     for (int j = 0; j < k; ++j) {
@@ -332,8 +326,8 @@ void compareUnpaired(const int* order)
         }
         anySe = anySe || se[j] >= 0.0;  // 0 is a standard error: the states are separated
         takeSegmentGroup(g);
-        SHOROCPLOT(j + 1, K, X.data(), Y.data(), dPrime, b, status);
-        SHOMSG(5, 0, 0);
+        drawRocGraph(j + 1, K, X.data(), Y.data(), dPrime, b, status, style);
+        SHOMSG(PROGRESS_NOTICE, 0, 0);
     }
     CLOSEWAIT();
     if (!anySe) {
@@ -362,7 +356,7 @@ void runComparison(RunDecisions* decisions)
     r.EXCLUDED_CASES = 0;
     if (d.N_VARS < 1 || d.N_CASES < 1) return stop(13);
     if (const int e = choiceError()) return stop(e);
-    SHOMSG(5, 0, 0);
+    SHOMSG(PROGRESS_NOTICE, 0, 0);
 
     const int n = d.N_CASES;
     std::vector<int> order, all;
@@ -378,7 +372,7 @@ void runComparison(RunDecisions* decisions)
     if (GLOBAL_VAR.ERROR_NUMBER != 0) return;
     leaveOut(order.data(), comparedVariables());
     if (r.EXCLUDED_CASES >= n) return stop(152);
-    SHOMSG(5, 0, 0);
+    SHOMSG(PROGRESS_NOTICE, 0, 0);
     r.GROUP_COUNT = 0;
     if (TORVIK_VAR.SETTINGS.COMPARE_UNPAIRED == 1)
         compareUnpaired(order.data());

@@ -43,22 +43,22 @@ void showChooser(const std::string& caption, const std::string& instruction, con
 
 int MA_BYGROUP()
 {
-    if (!openDataOption()) return 2;
+    if (!openDataOption()) return KEEP_WINDOW_OPEN;
     groupShown = TORVIK_VAR.SETTINGS.GROUP_NAME.trimmed();
     showChooser("Analyze by Groups", "Click on a variable name and then Choose\nit as a grouping variable:",
                 "Grouping Variable", groupShown, BYCB, CANCELBY);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int BYCB()
 {
     const int v = selectedVariable();
-    if (v == 0) return 2;
+    if (v == 0) return KEEP_WINDOW_OPEN;
     TORVIK_VAR.SETTINGS.GROUP_VAR = v;
     TORVIK_VAR.SETTINGS.GROUP_NAME = GLOBAL_VAR.DATA.VAR_NAME[v];
     groupShown = TORVIK_VAR.SETTINGS.GROUP_NAME.trimmed();
     refresh(groupShown);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int CANCELBY()
@@ -74,22 +74,22 @@ int CANCELBY()
 
 int MA_FREQUENCYVAR()
 {
-    if (!openDataOption()) return 2;
+    if (!openDataOption()) return KEEP_WINDOW_OPEN;
     frequencyShown = TORVIK_VAR.SETTINGS.FREQ_NAME.trimmed();
     showChooser("Frequency Variable", "Click on a variable name and then Choose\nit as a frequency variable for cases:",
                 "Frequency Variable", frequencyShown, FRQCB, CANCELFRQ);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int FRQCB()
 {
     const int v = selectedVariable();
-    if (v == 0) return 2;
+    if (v == 0) return KEEP_WINDOW_OPEN;
     TORVIK_VAR.SETTINGS.FREQ_VAR = v;
     TORVIK_VAR.SETTINGS.FREQ_NAME = GLOBAL_VAR.DATA.VAR_NAME[v];
     frequencyShown = TORVIK_VAR.SETTINGS.FREQ_NAME.trimmed();
     refresh(frequencyShown);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int CANCELFRQ()

@@ -35,9 +35,9 @@ int runDialogLoop(bool (*showDialog)(), void (*run)())
         GLOBAL_VAR.ERROR_NUMBER = 0;
         closeReportWindows();
         focusMainWindow();
-        if (!showDialog()) return 2;
+        if (!showDialog()) return KEEP_WINDOW_OPEN;
         run();
-        if (GLOBAL_VAR.ERROR_NUMBER == 0) return 2;
+        if (GLOBAL_VAR.ERROR_NUMBER == 0) return KEEP_WINDOW_OPEN;
     }
 }
 

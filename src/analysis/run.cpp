@@ -67,10 +67,6 @@ bool isNegative(int c) { return NEGATIVECASE(c); }
 void takeGroupValue(int c) { TAKEGROUPVALUE(c); }
 bool sameGroup(int c) { return SAMEGROUP(c); }
 
-// Whether a group of this run gave an estimated area below one half, which
-// is said once at the end of the run.
-bool areaBelowHalf = false;
-
 // The categories the accuracy at cut-offs reads: every distinct value, as
 // the nonparametric decision threshold table has them, also where the
 // binormal model merged the run's own.
@@ -161,8 +157,11 @@ GroupResult estimateGroup(int group, int K, const double* values, const int* nNe
     return g;
 }
 
-// The estimates and reports of one group whose K categories are in the arrays.
-void analyseGroup(int group, int K, double* values, int* nNeg, int* nPos, bool last,
+// The estimates and reports of one group whose K categories are in the
+// arrays, with the accuracy at cut-offs over `accuracy` when it is given.
+// Returns whether its estimated area is below one half, which the run says
+// once at its end.
+bool analyseGroup(int group, int K, double* values, int* nNeg, int* nPos, bool last,
                   const AccuracyCategories* accuracy)
 {
     GroupResult g = estimateGroup(group, K, values, nNeg, nPos, last, accuracy);
@@ -170,13 +169,14 @@ void analyseGroup(int group, int K, double* values, int* nNeg, int* nPos, bool l
         CLOSEWAIT();
         GLOBAL_VAR.ERROR_NUMBER = 1;
         SHOERR(1);
-        return;
+        return false;
     }
     if (last) TORVIK_VAR.RUN.GROUP_COUNT = group;
-    if (g.fit.status == FIT_ESTIMATED && g.fit.area < 0.5) areaBelowHalf = true;
+    const bool belowHalf = g.fit.status == FIT_ESTIMATED && g.fit.area < 0.5;
     presentGroup(g);
     if (groupListener) groupListener(g);
     if (runGroups) runGroups->push_back(std::move(g));
+    return belowHalf;
 }
 }  // namespace
 
@@ -229,7 +229,7 @@ void runGroupsOf(RunDecisions* decisions)
     r.EXCLUDED_CASES = 0;
     if (d.N_VARS < 1 || d.N_CASES < 1) return stop(13);
     if (s.GOLD_VAR < 1 || s.SURROGATE_VAR < 1) return stop(217);
-    SHOMSG(5, 0, 0);
+    SHOMSG(PROGRESS_NOTICE, 0, 0);
 
     const int n = d.N_CASES;
     auto order = obtain<int>(n + 1);
@@ -259,9 +259,9 @@ void runGroupsOf(RunDecisions* decisions)
         accNeg = obtain<int>(n + 1);
         accPos = obtain<int>(n + 1);
     }
-    SHOMSG(5, 0, 0);
+    SHOMSG(PROGRESS_NOTICE, 0, 0);
     r.GROUP_COUNT = 0;
-    areaBelowHalf = false;
+    bool areaBelowHalf = false;
     const bool grouped = s.GROUP_VAR > 0;
     int group = 1, start = 1, used = n;
     bool last = false;
@@ -309,8 +309,9 @@ void runGroupsOf(RunDecisions* decisions)
         int K = 0;
         CLASSIFY(m, K, values.get(), nNeg.get(), nPos.get(), r.LOW_VALUES_POSITIVE, s.MODEL_BINORMAL, s.MAX_CATEGORIES);
         if (accuracy && !ownCategories) categories = {K, values.get(), nNeg.get(), nPos.get()};
-        SHOMSG(5, 0, 0);
-        analyseGroup(group, K, values.get(), nNeg.get(), nPos.get(), last, accuracy ? &categories : nullptr);
+        SHOMSG(PROGRESS_NOTICE, 0, 0);
+        if (analyseGroup(group, K, values.get(), nNeg.get(), nPos.get(), last, accuracy ? &categories : nullptr))
+            areaBelowHalf = true;
         ++group;
     }
     CLOSEWAIT();

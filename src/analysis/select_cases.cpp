@@ -55,14 +55,14 @@ void blankRow(int row)
 int chooseFor(int row)
 {
     const int v = selectedVariable();
-    if (v == 0) return 2;
+    if (v == 0) return KEEP_WINDOW_OPEN;
     variableOf(row) = v;
     nameOf(row) = GLOBAL_VAR.DATA.VAR_NAME[v];
     functionOf(row) = 1;
     typed[row].clear();
     inputOf(row).blank();
     showRow(row);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int refuse(int number, int row)
@@ -70,7 +70,7 @@ int refuse(int number, int row)
     GLOBAL_VAR.ERROR_NUMBER = number;
     SHOERR(number);
     highlightField(typedField[row]);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 // Turns row's typed value into its comparison value; the error number, or 0.
@@ -98,7 +98,7 @@ int takeValue(int row)
 
 int MA_SELECTCASE()
 {
-    if (!openDataOption()) return 2;
+    if (!openDataOption()) return KEEP_WINDOW_OPEN;
     AnalysisSettings& s = settings();
     showAll();
 
@@ -142,7 +142,7 @@ int MA_SELECTCASE()
         inputOf(1) = typed[1];
         inputOf(2) = typed[2];
     }
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int selectCasesAsTyped(const SelectionRow& upper, const SelectionRow* lower, int join)
@@ -206,7 +206,7 @@ int CLEARSEL()
 {
     RESETSELECTION();
     showAll();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int CANCELSEL()

@@ -30,7 +30,7 @@ WindowHandle numberLine(Window& w, const std::string& label, double& var)
 int accuracyChoiceCB()
 {
     refresh(TORVIK_VAR.SETTINGS.ACCURACY_AT_CUTOFFS);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 void accuracyPage(Window& w, AnalysisSettings& s)
@@ -52,7 +52,7 @@ int refuse(int number, WindowHandle field)
     showPage(parametersPage);
     highlightField(field);
     SHOERR(number);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 }  // namespace
 
@@ -118,14 +118,14 @@ int TORVIKSETTINGS()
     // negative cost or a prior of 1 must never reach a run.
     w.onClose(EXITSETTINGS);
     w.showModal();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int GREYCB()
 {
     TORVIK_VAR.BINORMAL_FIELDS_ENABLED = TORVIK_VAR.SETTINGS.MODEL_BINORMAL == 1 ? 1 : 0;
     refresh(TORVIK_VAR.BINORMAL_FIELDS_ENABLED);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int EXITSETTINGS()

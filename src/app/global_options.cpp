@@ -49,17 +49,17 @@ int MA_OPTIONS()
     w.font("Arial", scale);
     w.button("OK", {}, Colour::Green, Default).centredRow();
     w.showModal();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int DTAPATHCHANGE()
 {
     changeFolder("Choose a New Folder for Input Data", FILE_SPEC.DATA_FOLDER, dataFolderText);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int OUTPATHCHANGE()
 {
     changeFolder("Choose a New Folder for Output Data", FILE_SPEC.OUTPUT_FOLDER, outputFolderText);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }

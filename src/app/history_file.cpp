@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "data/file_replace.h"
 #include "state/global_state.h"
@@ -123,7 +124,35 @@ int WRITEHISTORY(const std::string& path)
     // a crash leaves the last record readable.
     std::FILE* f = std::fopen(path.c_str(), "r+b");
     if (!f) return 1;
-    if (std::fclose(f) != 0) return 1;
+    const std::vector<unsigned char> bytes = historyRecord();
+    if (folderTakesNewFile(path)) {
+        if (std::fclose(f) != 0) return 1;
+        return replaceFileWith(path, reinterpret_cast<const char*>(bytes.data()), bytes.size()) == 0 ? 0 : 1;
+    }
+    // A folder the user may not add to (a shared run folder) with a history
+    // file they may write: one small record over the old one, where it stands.
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0 &&
+              ::fsync(::fileno(f)) == 0;
+    ok = std::fclose(f) == 0 && ok;
+    return ok ? 0 : 1;
+}
+
+bool setDefaultHistory(const std::string& dataFolder, const std::string& outputFolder,
+                       const std::vector<std::string>& sampleFiles)
+{
+    FileSpec& f = FILE_SPEC;
+    const bool fits = dataFolder.size() <= Text129::size() && outputFolder.size() <= Text129::size();
+    f.DATA_FOLDER = dataFolder.size() <= Text129::size() ? dataFolder : std::string();
+    f.OUTPUT_FOLDER = outputFolder.size() <= Text129::size() ? outputFolder : std::string();
+    for (int k = 1; k <= 10; ++k) f.RECENT_FILES[k].blank();
+    int k = 1;
+    for (const std::string& name : sampleFiles)
+        if (k <= 10 && name.size() <= Text129::size()) f.RECENT_FILES[k++] = name;
+    return fits;
+}
+
+int CREATEHISTORY(const std::string& path)
+{
     const std::vector<unsigned char> bytes = historyRecord();
     return replaceFileWith(path, reinterpret_cast<const char*>(bytes.data()), bytes.size()) == 0 ? 0 : 1;
 }

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "state/global_state.h"
+
 constexpr std::size_t HISTORY_RECORD_BYTES = 16 + 12 * 129;
-constexpr const char* HISTORY_FILE = "Torvik.hst";
 
 // The record of the current values, byte for byte as the file holds it.
 std::vector<unsigned char> historyRecord();
@@ -28,5 +29,20 @@ bool takeHistoryRecord(const unsigned char* bytes, std::size_t size);
 int READHISTORY(const std::string& path = HISTORY_FILE);
 // Opens the existing file, writes the record of the current values over its
 // start and closes it. Returns 0, or 1 when the file does not exist or cannot
-// be opened, written or closed. A new file is never created.
+// be opened, written or closed. A new file is never created. The record
+// replaces the file whole (a new file renamed over it) where the folder takes
+// a new file; where it does not (a shared run folder that only the file
+// itself may be written in), the record is written over the old one in place.
 int WRITEHISTORY(const std::string& path = HISTORY_FILE);
+
+// The defaults of a history file that a new run folder or a new user gets:
+// the data folder and the output folder given, the sample files (most recent
+// first) as the recent list, the editor's geometry untouched (zero for a
+// fresh start, so that the editor picks its own place). A folder longer than
+// a field holds is left blank and the result is false; a sample file that
+// does not fit is left out.
+bool setDefaultHistory(const std::string& dataFolder, const std::string& outputFolder,
+                       const std::vector<std::string>& sampleFiles);
+// Writes the record of the current values into a new file at `path` (an
+// existing one is replaced). Returns 0, or 1 when it cannot be written.
+int CREATEHISTORY(const std::string& path);

@@ -129,6 +129,7 @@ void MAINWIN()
         w.frame(frameWidth, frameHeight, Colour::DarkGrey);
         w.accelerator("F1", MA_HELP);
         w.onClose(MA_EXIT);
+        w.onFileDrop(ED_OPENPATH);  // as Open Data, like the editor
         g.MAIN_HANDLE = w.show();
     }
     setEnabled(g.FILE_MENU_ENABLED, 0);
@@ -153,22 +154,22 @@ int MA_VIEWDATA()
         bringToTop(EDITOR_VAR.EDITOR_HANDLE);
     else
         EDITOR();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
-int MA_VIEWFREQ() { viewReport(GLOBAL_VAR.FREQ_WINDOW); return 2; }
-int MA_VIEWPROB() { viewReport(GLOBAL_VAR.PROB_WINDOW); return 2; }
-int MA_VIEWSTAT() { viewReport(GLOBAL_VAR.STAT_WINDOW); return 2; }
-int MA_VIEWTHRESH() { viewReport(GLOBAL_VAR.THRESH_WINDOW); return 2; }
-int MA_VIEWPLOT() { viewReport(GLOBAL_VAR.ROC_WINDOW); return 2; }
-int MA_VIEWCOMPARE() { viewReport(GLOBAL_VAR.COMPARE_WINDOW); return 2; }
-int MA_VIEWACCURACY() { viewReport(GLOBAL_VAR.ACCURACY_WINDOW); return 2; }
-int MA_VIEWCIPLOT() { viewReport(GLOBAL_VAR.CI_WINDOW); return 2; }
+int MA_VIEWFREQ() { viewReport(GLOBAL_VAR.FREQ_WINDOW); return KEEP_WINDOW_OPEN; }
+int MA_VIEWPROB() { viewReport(GLOBAL_VAR.PROB_WINDOW); return KEEP_WINDOW_OPEN; }
+int MA_VIEWSTAT() { viewReport(GLOBAL_VAR.STAT_WINDOW); return KEEP_WINDOW_OPEN; }
+int MA_VIEWTHRESH() { viewReport(GLOBAL_VAR.THRESH_WINDOW); return KEEP_WINDOW_OPEN; }
+int MA_VIEWPLOT() { viewReport(GLOBAL_VAR.ROC_WINDOW); return KEEP_WINDOW_OPEN; }
+int MA_VIEWCOMPARE() { viewReport(GLOBAL_VAR.COMPARE_WINDOW); return KEEP_WINDOW_OPEN; }
+int MA_VIEWACCURACY() { viewReport(GLOBAL_VAR.ACCURACY_WINDOW); return KEEP_WINDOW_OPEN; }
+int MA_VIEWCIPLOT() { viewReport(GLOBAL_VAR.CI_WINDOW); return KEEP_WINDOW_OPEN; }
 
 int MA_FOCUS()
 {
     GLOBAL_VAR.FOCUS_WINDOW = focusWindow();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int MA_HELP() { return showHelpContents(); }

@@ -4,6 +4,7 @@ target_sources(torvik_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/temp_bitmaps.cpp)
 target_sources(torvik_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/startup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/program_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program_exit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/splash.cpp

@@ -9,6 +9,8 @@
 #include "data/column_letters.h"
 #include "state/global_state.h"
 #include "app/history_file.h"
+#include "app/program_files.h"
+#include "editor/editor_commands.h"
 #include "app/main_window.h"
 #include "platform/window.h"
 #include "data/dataset_store.h"
@@ -61,17 +63,18 @@ bool fileExists(const char* name)
 
 int CHECKFILES()
 {
-    if (!fileExists(HELP_FILE)) return 215;
-    if (!fileExists(HISTORY_FILE)) return 209;
+    if (!fileExists(FILE_SPEC.HELP_PATH.c_str())) return 215;
+    if (!fileExists(FILE_SPEC.HISTORY_PATH.c_str())) return 209;
     return 0;
 }
 
-int TORVIK()
+int TORVIK(const std::string& openFile)
 {
     SETPALETTE();
     MEASURESCREEN();
+    if (FINDPROGRAMFILES(programFolder()) != 0) fail(1);
     if (int missing = CHECKFILES()) fail(missing);
-    if (READHISTORY(HISTORY_FILE) != 0) fail(1);
+    if (READHISTORY(FILE_SPEC.HISTORY_PATH) != 0) fail(1);
 
     EDITOR_VAR.JOURNAL_FILE = std::tmpfile();
     EDITOR_VAR.CLIPBOARD_FILE = std::tmpfile();
@@ -85,6 +88,7 @@ int TORVIK()
 
     SETCOLUMNLETTERS();
     MAINWIN();
+    if (!openFile.empty()) runSoon([openFile] { ED_OPENPATH(openFile); });
     runUntilClosed(GLOBAL_VAR.MAIN_HANDLE);
     return 0;
 }

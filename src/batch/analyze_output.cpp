@@ -33,6 +33,7 @@ QString valueText(bool character, double value, const Name12& text)
 
 // The paper the printout of --print went on, for the JSON.
 std::string printedPaper;
+const bool printedPaperReset = registerStateReset([] { printedPaper.clear(); });
 
 // The limits of the area at the run's level, as the statistics report gives them.
 QJsonObject confidence(const GroupResult& g)

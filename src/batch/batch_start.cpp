@@ -13,6 +13,7 @@
 #include "files/open_data_file.h"
 #include "messages/messages.h"
 #include "platform/window.h"
+#include "reports/report_window.h"
 
 bool attachDataset(const char* command)
 {
@@ -28,7 +29,10 @@ bool attachDataset(const char* command)
     // An unset cell is whatever a fresh block holds; the store compares with it.
     std::memcpy(GLOBAL_VAR.DATA.UNSET_CELL, block, CELL_BYTES);
     installMessageHandlers();
-    // Nobody sees the batch tool's windows: the reports stay texts.
+    // Nobody sees the batch tool's reports and graphs: they are made without
+    // windows, and the text boxes keep their texts as texts. Any window that
+    // is still opened is kept off the screen, where nothing paints it.
+    setReportWindowsShown(false);
     setTextBoxesShown(false);
     setWindowsOnScreen(false);
     // Nor does it add cases or variables: the file's own shape is enough.

@@ -13,6 +13,7 @@
 #include "batch/compare.h"
 #include "batch/convert.h"
 #include "batch/inspect.h"
+#include "batch/screen.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ const char* const USAGE =
     "  inspect FILE [--delimiter comma|blank|tab|none] [--names|--no-names] [--json OUT] [--values]\n"
     "  analyze FILE --gold NAME --surrogate NAME [options]   (analyze alone lists its options)\n"
     "  compare FILE --gold NAME --surrogate A --surrogate B [...] | --surrogate A --group NAME [options]\n"
-    "  convert IN OUT [--delimiter comma|blank|tab|none] [--names|--no-names]   (OUT.pdf: printed)\n";
+    "  convert IN OUT [--delimiter comma|blank|tab|none] [--names|--no-names]   (OUT.pdf: printed)\n"
+    "  screen FILE --gold NAME [--surrogate NAME ...] [options]   (screen alone lists its options)\n";
 
 using Command = int (*)(const QStringList& arguments);
 
@@ -35,6 +37,7 @@ const Entry COMMANDS[] = {
     {"analyze", runAnalyze},
     {"compare", runCompare},
     {"convert", runConvert},
+    {"screen", runScreen},
 };
 
 // Qt's offscreen platform on an ordinary desktop screen, 1280 x 1024 at

@@ -11,6 +11,16 @@
 #include "state/global_state.h"
 #include "state/error_hook.h"
 
+unsigned char* cellAddress(int c, int v)
+{
+    const Dataset& d = GLOBAL_VAR.DATA;
+    const std::size_t index = static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(d.MAX_VARS)
+                            + static_cast<std::size_t>(v - 1);
+    return d.CELL_STORE + index * CELL_BYTES;
+}
+
+std::size_t caseBytes() { return static_cast<std::size_t>(GLOBAL_VAR.DATA.MAX_VARS) * CELL_BYTES; }
+
 namespace {
 
 // A large block's pages come one fault at a time as a load first writes
@@ -58,13 +68,7 @@ bool inData(int c, int v)
     return inBlock(c, v) && c <= d.N_CASES && v <= d.N_VARS;
 }
 
-unsigned char* cell(int c, int v)
-{
-    const Dataset& d = data();
-    const std::size_t index = static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(d.MAX_VARS)
-                            + static_cast<std::size_t>(v - 1);
-    return d.CELL_STORE + index * CELL_BYTES;
-}
+unsigned char* cell(int c, int v) { return cellAddress(c, v); }
 
 // Compared the fixed-length way: the shorter side padded with blanks.
 bool equalsUnsetCell(std::string_view text)

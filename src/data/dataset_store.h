@@ -81,6 +81,13 @@ void PUTNUMBERS(const double* xs, int n, int c, int v);
 // MISSING_VALUE or a value no form can show.
 // Out of range: blanks with a code-0 first character.
 std::string GETVIRTUAL(int c, int v, int length = 12);
+// Where cell (c, v) of the block lies: case c's cells follow each other, a
+// case takes caseBytes() (MAX_VARS cells), and the block holds MAX_CASES
+// cases. The one place a cell's address is worked out; c and v must be
+// within the block's capacity (1..MAX_CASES, 1..MAX_VARS).
+unsigned char* cellAddress(int c, int v);
+std::size_t caseBytes();
+
 // Whether variable v (1..MAX_VARS) holds character values; false for any
 // other number.
 bool isCharacterVariable(int v);

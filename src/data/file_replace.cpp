@@ -37,6 +37,10 @@ int makeTemporary(const std::string& target, std::string& name)
     const std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
     unsigned long long seed = static_cast<unsigned long long>(
         std::chrono::steady_clock::now().time_since_epoch().count()) ^ (static_cast<unsigned long long>(getpid()) << 32);
+    if (g_fault.createFails) {
+        errno = EACCES;
+        return -1;
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
         char suffix[24];
@@ -142,6 +146,16 @@ int replaceFile(const std::string& path, const std::function<bool(int fd)>& fill
     }
     syncFolder(folderOf(target));
     return 0;
+}
+
+bool folderTakesNewFile(const std::string& path)
+{
+    std::string temporary;
+    const int fd = makeTemporary(saveTarget(path), temporary);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return true;
 }
 
 int replaceFileWith(const std::string& path, const char* bytes, std::size_t n)

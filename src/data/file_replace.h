@@ -35,6 +35,11 @@ int replaceFile(const std::string& path, const std::function<bool(int fd)>& fill
 // replaceFile with the whole of `bytes` as the content.
 int replaceFileWith(const std::string& path, const char* bytes, std::size_t n);
 
+// Whether a new file can be made in the folder of the file `path` names (as
+// replaceFile makes its new file): false when the folder refuses one (no
+// permission to add to it, a read-only file system). Nothing is left behind.
+bool folderTakesNewFile(const std::string& path);
+
 // Writes all n bytes to `fd`, retrying short writes and interruptions.
 // False (errno set) when the descriptor refuses them.
 bool writeAll(int fd, const char* bytes, std::size_t n);
@@ -45,5 +50,6 @@ struct SaveFault {
     long long writeFailsAfter = -1;  // bytes written before every write fails (ENOSPC)
     bool syncFails = false;
     bool closeFails = false;
+    bool createFails = false;  // the folder refuses the new file (EACCES)
 };
 void setSaveFault(const SaveFault& fault);

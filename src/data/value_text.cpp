@@ -301,7 +301,7 @@ std::string FLOATTOCHAR(double value, int length)
     return fitText(body + exponent, text.size());
 }
 
-void CHECKNAME(std::string& name)
+void CHECKNAME(std::string& name, int focusVar)
 {
     GLOBAL_VAR.ERROR_NUMBER = 0;
     GLOBAL_VAR.WARNING_NUMBER = 0;
@@ -326,18 +326,18 @@ void CHECKNAME(std::string& name)
     const Name12 candidate(n);
     const int last = d.N_VARS < MAX_VARS_LIMIT ? d.N_VARS : MAX_VARS_LIMIT;
     for (int v = 1; v <= last; ++v) {
-        if (v != EDITOR_VAR.FOCUS_VAR && d.VAR_NAME[v] == candidate) {
+        if (v != focusVar && d.VAR_NAME[v] == candidate) {
             GLOBAL_VAR.ERROR_NUMBER = 107;
             return;
         }
     }
 }
 
-void CHECKDATA(std::string& value)
+void CHECKDATA(std::string& value, int focusVar)
 {
     GLOBAL_VAR.ERROR_NUMBER = 0;
     GLOBAL_VAR.WARNING_NUMBER = 0;
-    const int fv = EDITOR_VAR.FOCUS_VAR;
+    const int fv = focusVar;
     const bool numeric = fv < 1 || fv > MAX_VARS_LIMIT || GLOBAL_VAR.DATA.VAR_TYPE[fv] == 'N';
 
     if (numeric) {

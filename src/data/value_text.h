@@ -38,11 +38,11 @@ std::size_t floatText(double value, char* out);
 // else the first fault found: 106 (not starting with a letter A-Z/a-z, or
 // an embedded blank), 109 (a character outside codes 32..126), 105 (the
 // generic form "Var" + five digits), 107 (equal to the name of another
-// variable 1..N_VARS than EDITOR_VAR.FOCUS_VAR, whose name it replaces).
-void CHECKNAME(std::string& name);
+// variable 1..N_VARS than `focusVar`, whose name it replaces).
+void CHECKNAME(std::string& name, int focusVar);
 
-// Prepares and checks a value typed for the editor's focus variable
-// (EDITOR_VAR.FOCUS_VAR; its VAR_TYPE decides). value keeps its size.
+// Prepares and checks a value typed for variable `focusVar` (the editor's
+// focus variable; its VAR_TYPE decides). value keeps its size.
 // Numeric: left-adjusted, blanked beyond 50 characters (WARNING_NUMBER 103
 // when that cut anything); then 109 for a character outside 32..126, 108 for
 // an embedded blank, 116 when it is not a number by the numeric-text rule.
@@ -51,7 +51,7 @@ void CHECKNAME(std::string& name);
 // (warning 103), then 109 and 108 as above.
 // Sets ERROR_NUMBER (0: acceptable) and WARNING_NUMBER; the dataset is not
 // touched.
-void CHECKDATA(std::string& value);
+void CHECKDATA(std::string& value, int focusVar);
 
 // Removes the quotation marks (single or double) around a typed value and
 // left-adjusts it; text keeps its size, a text under 2 characters is left

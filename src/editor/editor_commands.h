@@ -2,10 +2,15 @@
 // The editor's commands, as its menus, toolbar and keys call them. Each
 // returns 2 (the editor stays open).
 
+#include <string>
+
 // File
 int ED_NEW();
 int ED_OPEN();
 int ED_OPENCB();      // an item of the "Recent Data..." submenu
+// Open with the file named from outside the program: given on the command
+// line or dropped on the editor or the main window.
+int ED_OPENPATH(const std::string& path);
 int ED_SAVDTA();
 int ED_SAVAS();
 int ED_PRN();

@@ -306,9 +306,9 @@ void ED_CHECKERROR(std::string& text)
     adjusted.leftAdjust();
     text = adjusted.str().substr(0, text.size());
     if (e.EDIT_ON_NAMES != 0)
-        CHECKNAME(text);
+        CHECKNAME(text, EDITOR_VAR.FOCUS_VAR);
     else
-        CHECKDATA(text);
+        CHECKDATA(text, EDITOR_VAR.FOCUS_VAR);
     if (g.ERROR_NUMBER != 0) {
         e.FOCUS_ROW = e.EDIT_ROW;
         e.FOCUS_COL = e.EDIT_COL;
@@ -414,17 +414,23 @@ int ED_UP()
     return moveFocus(e.EDIT_COL, std::max(e.EDIT_ROW - 1, caseRow(1)));
 }
 
+// The page keys and ctrl+Up/Down do nothing more on the name row, but a
+// name typed there is committed as every other key commits it.
+namespace {
+int commitOnNames() { return moveFocus(ed().EDIT_COL, ed().EDIT_ROW); }
+}  // namespace
+
 int ED_CTRLDOWN()
 {
     EditorVar& e = ed();
-    if (e.EDIT_ON_NAMES != 0) return 2;
+    if (e.EDIT_ON_NAMES != 0) return commitOnNames();
     return moveFocus(e.EDIT_COL, caseRow(std::max(1, data().N_CASES)));
 }
 
 int ED_CTRLUP()
 {
     EditorVar& e = ed();
-    if (e.EDIT_ON_NAMES != 0) return 2;
+    if (e.EDIT_ON_NAMES != 0) return commitOnNames();
     return moveFocus(e.EDIT_COL, caseRow(1));
 }
 
@@ -455,7 +461,7 @@ namespace {
 int pageBy(int rows)
 {
     EditorVar& e = ed();
-    if (e.EDIT_ON_NAMES != 0) return 2;
+    if (e.EDIT_ON_NAMES != 0) return commitOnNames();
     if (!committed()) return 2;
     e.VSCROLL_POS = std::max(0, std::min(e.VSCROLL_POS + rows, e.VSCROLL_RANGE - 1));
     refresh(e.VSCROLL_POS);

@@ -185,6 +185,18 @@ int ED_OPENCB()
     return ED_OPEN();
 }
 
+int ED_OPENPATH(const std::string& path)
+{
+    // A name the 129 characters of OPEN_NAME cannot hold would be cut to
+    // another file's name.
+    if (path.empty() || path.size() > Text129::size()) {
+        SHOERR(CANNOT_FIND);
+        return 2;
+    }
+    FILE_SPEC.OPEN_NAME = path;
+    return ED_OPEN();
+}
+
 int ED_SAVDTA()
 {
     FileSpec& f = FILE_SPEC;
@@ -214,7 +226,7 @@ int ED_SAVAS()
 int ED_PRN()
 {
     Printer printer;
-    if (printer.open()) {
+    if (printer.open(FILE_SPEC.OUTPUT_FOLDER.trimmed())) {
         GLOBAL_VAR.ERROR_NUMBER = 0;
         PRINTDATA(printer);
         const bool printed = GLOBAL_VAR.ERROR_NUMBER == 0;

@@ -25,6 +25,9 @@
 // when it is closed) with DATA_CHANGED 0 and SAVE_NAME blank. OPEN_NAME is
 // blank afterwards.
 //
+// ED_OPENPATH: ED_OPEN of the file given, with the same guards and errors,
+// without the chooser; a path longer than OPEN_NAME holds is error 5.
+//
 // ED_SAVDTA: Save As while the data have no file ("Untitled"); message 3
 // without variables; nothing with unchanged data; otherwise the data are
 // written into DATA_FILE_NAME, the first time after the file was read only

@@ -230,7 +230,7 @@ int replacementFault(std::string& r, const Position& p)
     GlobalVar& g = GLOBAL_VAR;
     g.ERROR_NUMBER = 0;
     if (p.onNames != 0) {
-        CHECKNAME(r);
+        CHECKNAME(r, EDITOR_VAR.FOCUS_VAR);
         g.WARNING_NUMBER = 0;  // a name longer than 12 characters is cut without a word
         return g.ERROR_NUMBER;
     }
@@ -433,9 +433,10 @@ int ED_FINDREPLACE()
     const FontSpec fieldFont{"Courier New", NORMAL_FONT_POINTS * g.FONT_SCALE, false, false};
     const GlobalCon& c = GLOBAL_CON;
     Window w(" Find / Replace");
-    w.noSystemMenu().toolWindow().alwaysOnTop().position(g.WORK_WIDTH - 402, g.WORK_TOP + 2);
+    // A close box and Escape close it, as they close other tool windows.
+    w.toolWindow().alwaysOnTop().position(g.WORK_WIDTH - 402, g.WORK_TOP + 2);
     w.background(c.LIGHT_GREY).textColour(c.BLACK).font("Arial", 0.95 * g.FONT_SCALE);
-    w.accelerator("Ctrl+Z", undoInWindow).accelerator("Ctrl+Y", redoInWindow);
+    w.accelerator("Ctrl+Z", undoInWindow).accelerator("Ctrl+Y", redoInWindow).accelerator("Esc", [] { return 0; });
     w.text("Find item:    ").comboField(e.FIND_TEXT, e.FIND_LIST, 22, 10, fieldFont, int(FIELD_LENGTH));
     w.check("Match Case", e.MATCH_CASE).newline();
     w.text("Replace with (optional):  ")

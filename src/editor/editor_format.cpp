@@ -120,7 +120,8 @@ int DECIMALS()
     dialogStyle(w);
     w.text("Choose the number of decimal places to display for").newline();
     w.text("all numeric variables in the current selection.").newline(2);
-    w.listBox(entries, e.DECIMALS_CHOICE, 4, 6).centredRow().newline(2);
+    // The list has the keys: Up, Down and Enter choose without the mouse.
+    w.listBox(entries, e.DECIMALS_CHOICE, 4, 6).initialFocus().centredRow().newline(2);
     w.check("Apply to all Numeric Variables in the data", e.DECIMALS_TO_ALL).centredRow().newline(2);
     okAndCancel(w, DECIMALCB);
     w.showModal();

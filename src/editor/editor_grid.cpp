@@ -58,15 +58,19 @@ std::string nameText(int v)
     return CENTERTEXT(data().VAR_NAME[v].trimmed(), 12);
 }
 
-// The outer rectangles, in screen coordinates, that the page sizes are
-// measured from.
+// The columns and rows that are fully visible, grid lines and focus box
+// included, counted from the part of the grid that can be seen. Counted
+// from the window's width less a fixed allowance for the scroll bar and the
+// margins, as the documented formula does, the last column counted whole
+// lay half under the scroll bar: the focus could move into it unseen.
 void measurePages()
 {
     EditorVar& e = ed();
-    const Rect editor = outerRect(e.EDITOR_HANDLE);
-    const Rect grid = outerRect(e.GRID_HANDLE);
-    e.PAGE_COLUMNS = std::max(1, (editor.right - editor.left - e.LABEL_WIDTH - 20) / e.CELL_WIDTH);
-    e.PAGE_ROWS = std::max(1, (editor.bottom - grid.top - 2 * e.ROW_HEIGHT - 60) / e.ROW_HEIGHT);
+    const Rect seen = visibleRect(e.GRID_HANDLE);
+    // A cell's right and bottom lines are one pixel beyond its width and height.
+    const int width = seen.right - seen.left - 1, height = seen.bottom - seen.top - 1;
+    e.PAGE_COLUMNS = std::max(1, (width - e.LABEL_WIDTH) / e.CELL_WIDTH);
+    e.PAGE_ROWS = std::max(1, (height - 2 * e.ROW_HEIGHT) / e.ROW_HEIGHT);
 }
 
 void refreshScrollBars()

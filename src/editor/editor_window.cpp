@@ -21,9 +21,9 @@ void menus(Window& w)
     int* dataOptions = &GLOBAL_VAR.DATA_OPTIONS_ENABLED;
     Menu& file = w.menu("&File");
     file.item("&New Data", ED_NEW, nullptr, "  Open a blank worksheet");
-    file.item("&Open Data", ED_OPEN, nullptr, "  Open a data file");
+    file.item("&Open Data (ctrl+o)", ED_OPEN, nullptr, "  Open a data file");
     file.separator();
-    file.item("&Save Data", ED_SAVDTA, dataOptions, "  Save into current file");
+    file.item("&Save Data (ctrl+s)", ED_SAVDTA, dataOptions, "  Save into current file");
     file.item("Save &As", ED_SAVAS, dataOptions, "  Choose file into which to save");
     file.item("&Print Data", ED_PRN, dataOptions, "  Print data currently in memory");
     e.RECENT_MENU = file.submenu("&Recent Data...").handle();
@@ -147,6 +147,9 @@ void EDITOR()
     w.position(e.EDITOR_X, e.EDITOR_Y).sizable(e.EDITOR_WIDTH, e.EDITOR_HEIGHT).onMove(ED_MOVE);
     menus(w);
     toolbar(w);
+    // The keys people press for Open and Save; Save, like its item, only with data.
+    w.accelerator("Ctrl+O", ED_OPEN);
+    w.accelerator("Ctrl+S", [] { return GLOBAL_VAR.DATA_OPTIONS_ENABLED != 0 ? ED_SAVDTA() : 2; });
     DATAFRAME(w);
     w.scrollBar(true, e.PAGE_ROWS, e.VSCROLL_RANGE, e.VSCROLL_POS, ED_VSCROLLBAR);
     w.newline();
@@ -155,6 +158,7 @@ void EDITOR()
     w.statusLine(e.STATUS_TEXT.data(), 80);
     w.timer(500, ED_DRAGTICK);
     w.onClose(ED_EXITCHECK).openFlag(e.EDITOR_CONTROL);
+    w.onFileDrop(ED_OPENPATH);
     e.EDITOR_HANDLE = w.show();
 
     FILLRECENTMENU(e.RECENT_MENU, ED_OPENCB);

@@ -297,7 +297,8 @@ std::int32_t locatorOf(int c, int v)
 
 unsigned char* cellOf(std::int32_t locator)
 {
-    return data().CELL_STORE + static_cast<std::size_t>(locator - 1) * CELL_BYTES;
+    const int vars = data().MAX_VARS;
+    return cellAddress((locator - 1) / vars + 1, (locator - 1) % vars + 1);
 }
 
 // One side of a change record: the value of (c, v) in the form of the

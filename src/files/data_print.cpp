@@ -26,15 +26,38 @@ struct Layout {
     int line = 0;       // a row of the table
     int pageWidth = 0;
     int left = 0;       // the table's left edge
+    double scale = 1;   // printer pixels per pixel of a 96 dpi screen
+    // A distance of the layout, given in screen pixels, in printer pixels.
+    int px(int screenPixels) const { return int(screenPixels * scale + 0.5); }
 };
+
+// The layout's offsets (the gaps between the texts and the rules, the
+// places of the header and the title) are pixels of a screen. Taken as
+// printer pixels, at 1200 dpi they shrank twelvefold while the font kept its
+// size in points: the digits sat on the rules and touched the borders. So
+// they and the rules' widths are scaled from 96 dpi to the printer's
+// resolution, as far as the paper lets six columns and fifty rows stand on
+// it: at the full scale the rows' gaps alone would push the last half of
+// the rows off an A4 or Letter page.
+double layoutScale(const Printer& printer, int textWidth, int textHeight)
+{
+    const double screen = printer.resolution() > 0 ? printer.resolution() / 96.0 : 1.0;
+    // Across: six columns of the text and 31 pixels; down: the title and the
+    // grid top (500 pixels), each row's text and 8 pixels, and a row's 8 below.
+    const int columns = VARS_PER_PAGE + 1;
+    const double across = double(printer.pageWidth() - columns * textWidth) / (columns * 31);
+    const double down = double(printer.pageHeight() - CASES_PER_PAGE * textHeight) / (500 + CASES_PER_PAGE * 8 + 8);
+    return std::max(1.0, std::min({screen, across, down}));
+}
 
 Layout measure(const Printer& printer)
 {
     const auto [w, h] = printer.textSize("gXXXXXXXXXXy", kFont);
     Layout m;
+    m.scale = layoutScale(printer, w, h);
     m.c = w / 12;
-    m.column = w + 31;
-    m.line = h + 8;
+    m.column = w + m.px(31);
+    m.line = h + m.px(8);
     m.pageWidth = printer.pageWidth();
     const int k = std::min(VARS_PER_PAGE + 1, GLOBAL_VAR.DATA.N_VARS + 1);
     m.left = std::max(0, m.pageWidth / 2 - 3 * m.c - k * m.column / 2);
@@ -65,7 +88,7 @@ std::string title()
 
 void header(Printer& printer, const Layout& m, const std::tm& t, int page, int pages)
 {
-    const int y = 100;
+    const int y = m.px(100);
     printer.text(3 * m.c, y, "Date:" + twoDigits(t.tm_mon + 1) + "/", kFont);
     printer.text(11 * m.c, y, twoDigits(t.tm_mday) + "/", kFont);
     printer.text(14 * m.c, y, twoDigits(t.tm_year), kFont);
@@ -82,12 +105,12 @@ void printBlock(Printer& printer, const Layout& m, const std::string& heading, i
     const int lastCase = std::min(row + CASES_PER_PAGE - 1, d.N_CASES);
     const int v = lastVar - first + 1;
     const int rows = std::max(0, lastCase - row + 1);
-    auto columnX = [&](int j) { return m.left + 15 + j * m.column; };
+    auto columnX = [&](int j) { return m.left + m.px(15) + j * m.column; };
 
-    int y = 300;
+    int y = m.px(300);
     printer.text(0, y, heading, kBold);
-    const int gridTop = y + 200;
-    y += 197;
+    const int gridTop = y + m.px(200);
+    y = gridTop - m.px(3);
     printer.text(m.left, y, "      Case  ", kBold);
     for (int j = 1; j <= v; ++j) printer.text(columnX(j), y, CENTERTEXT(d.VAR_NAME[first + j - 1].trimmed(), 12), kBold);
     for (int c = row; c <= lastCase; ++c) {
@@ -99,6 +122,7 @@ void printBlock(Printer& printer, const Layout& m, const std::string& heading, i
     const int gridLeft = m.left + m.column;
     const int gridRight = m.left + (v + 1) * m.column;
     const int gridBottom = gridTop + rows * m.line;
+    printer.setLineWidth(m.px(1));
     printer.line(m.left + 5 * m.c, gridTop, gridLeft, gridTop);
     printer.line(gridLeft, gridTop - m.line, gridLeft, gridTop);
     printer.rectangle(gridLeft, gridTop, gridRight, gridBottom);

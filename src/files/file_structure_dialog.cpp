@@ -3,6 +3,7 @@
 #include "state/global_state.h"
 #include "platform/window.h"
 #include "messages/messages.h"
+#include "files/reader_hooks.h"
 
 namespace {
 
@@ -44,7 +45,9 @@ FileStructureChoice SHOFILEMSG(char delimiter, int namesInFile)
     GLOBAL_VAR.FOCUS_CONTROL = w.lastControl();
     w.initialFocus();
     beep(Sound::Asterisk);
-    w.showModal();
+    // Escape and the close box give up the open: taking them for OK loaded
+    // a file the user had just declined, over the data in memory.
+    choice.cancelled = w.showModal() == 0 ? 1 : 0;
     return choice;
 }
 
@@ -60,6 +63,10 @@ void askStructureInDialog(char& delimiter, int& namesInFile)
 {
     CLOSEWAIT();
     const FileStructureChoice choice = SHOFILEMSG(delimiter, namesInFile);
+    if (choice.cancelled) {
+        GLOBAL_VAR.ERROR_NUMBER = OPEN_CANCELLED;
+        return;
+    }
     delimiter = chosenDelimiter(choice);
     namesInFile = choice.names;
     SHOMSG(5, 0, 0);

@@ -9,6 +9,7 @@ struct FileStructureChoice {
     int tabs = 0;
     int none = 0;
     int names = 0;  // the tick box: 1 when the first row holds names
+    int cancelled = 0;  // 1 when closed without OK (Escape or the close box)
 };
 
 // Shows the dialog preset from `delimiter` (',', ' ', '\t', or code 0 for
@@ -21,5 +22,6 @@ FileStructureChoice SHOFILEMSG(char delimiter, int namesInFile);
 char chosenDelimiter(const FileStructureChoice& choice);
 
 // The reader's structure question as the program asks it: closes the
-// progress notice, shows the dialog, opens the notice again.
+// progress notice, shows the dialog, opens the notice again. A dialog closed
+// without OK cancels the open (ERROR_NUMBER = OPEN_CANCELLED).
 void askStructureInDialog(char& delimiter, int& namesInFile);

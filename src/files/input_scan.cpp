@@ -218,6 +218,8 @@ inline void checkField(std::string_view field, char delimiter, int eol, int eof,
 constexpr std::size_t MARK_SPACING = std::size_t{1} << 20;
 std::size_t g_markSpacing = MARK_SPACING;
 std::vector<RowMark> g_marks;
+// The marks of one scan are for its load only.
+const bool g_marksReset = registerStateReset([] { g_marks.clear(); });
 
 void noteRowStart(const DataStream& in)
 {
@@ -319,6 +321,7 @@ void GETFILEINFO()
     int names = 0;
     if (!rewindInput(*in) || !guessNames(*in, delimiter, names)) return;
     askFileStructure(delimiter, names);
+    if (GLOBAL_VAR.ERROR_NUMBER != 0) return;
     if (delimiter != ',' && delimiter != ' ' && delimiter != '\t') delimiter = '\0';
     FILE_SPEC.DELIMITER = delimiter;
     FILE_SPEC.NAMES_IN_FILE = names != 0 ? 1 : 0;

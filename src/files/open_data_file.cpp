@@ -52,7 +52,7 @@ KeptData keepData()
         k.cells.resize(row * static_cast<std::size_t>(k.nCases));
         for (int c = 1; c <= k.nCases && d.CELL_STORE; ++c)
             std::memcpy(k.cells.data() + (c - 1) * row,
-                        d.CELL_STORE + static_cast<std::size_t>(c - 1) * d.MAX_VARS * CELL_BYTES, row);
+                        cellAddress(c, 1), row);
         k.names.assign(d.VAR_NAME, d.VAR_NAME + MAX_VARS_LIMIT + 1);
         k.types.assign(d.VAR_TYPE, d.VAR_TYPE + MAX_VARS_LIMIT + 1);
         k.kept = true;
@@ -68,11 +68,10 @@ bool putBack(const KeptData& k)
 {
     Dataset& d = GLOBAL_VAR.DATA;
     if (!k.kept || !d.CELL_STORE || k.nVars > d.MAX_VARS || k.nCases > d.MAX_CASES) return false;
-    std::memset(d.CELL_STORE, 0, static_cast<std::size_t>(d.MAX_CASES) * d.MAX_VARS * CELL_BYTES);
+    std::memset(d.CELL_STORE, 0, static_cast<std::size_t>(d.MAX_CASES) * caseBytes());
     const std::size_t row = static_cast<std::size_t>(k.nVars) * CELL_BYTES;
     for (int c = 1; c <= k.nCases; ++c)
-        std::memcpy(d.CELL_STORE + static_cast<std::size_t>(c - 1) * d.MAX_VARS * CELL_BYTES,
-                    k.cells.data() + (c - 1) * row, row);
+        std::memcpy(cellAddress(c, 1), k.cells.data() + (c - 1) * row, row);
     for (int v = 0; v <= MAX_VARS_LIMIT; ++v) {
         d.VAR_NAME[v] = k.names[static_cast<std::size_t>(v)];
         d.VAR_TYPE[v] = k.types[static_cast<std::size_t>(v)];
@@ -132,7 +131,9 @@ int READDATAFILE(const std::string& path)
     SHOMSG(5, 0, 0);
     GETFILEINFO();
     int error = GLOBAL_VAR.ERROR_NUMBER;
-    if (error != 0) {
+    if (error == OPEN_CANCELLED) {
+        CLOSEWAIT();
+    } else if (error != 0) {
         CLOSEWAIT();
         SHOERR(error, FILE_SPEC.LINE_NO, FILE_SPEC.LINE_POS);
     } else {

@@ -13,11 +13,11 @@ int ABOUTTORVIK()
     w.button("Close", {}, Colour::Red, Default);
     w.centredRow();
     w.showModal();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int WEBSITE()
 {
     openWebPage(TORVIK_WEBSITE);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }

@@ -10,6 +10,6 @@ constexpr int HELP_UNREADABLE = 147;
 
 int showHelpContents()
 {
-    if (!openHelp(HELP_FILE, "Help_Contents")) SHOERR(HELP_UNREADABLE);
-    return 2;
+    if (!openHelp(FILE_SPEC.HELP_PATH, "Help_Contents")) SHOERR(HELP_UNREADABLE);
+    return KEEP_WINDOW_OPEN;
 }

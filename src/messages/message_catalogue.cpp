@@ -100,6 +100,8 @@ const Entry kErrors[] = {
           "not a file of data that can be read."},
     {147, "The help file, Torvik.chm, cannot be read. It may have been\n"
           "moved, deleted or damaged since Torvik started."},
+    {148, "Torvik could not write its history file, Torvik.hst. The folders\n"
+          "and the recent data files of this session were not kept."},
     {150, "At least two and at most eight Surrogates must be chosen\n"
           "for a comparison of ROC areas."},
     {151, "A Surrogate cannot be the Gold Standard or the grouping variable,\n"
@@ -128,8 +130,8 @@ const Entry kErrors[] = {
           "in the same folder as the main Torvik program, Torvik.exe."},
     {210, "A required file, Salflibc.dll, could not be found. It must be\n"
           "in the same folder as the main Torvik program, Torvik.exe."},
-    {211, "Only plain text files with the .txt extension or bitmap files\n"
-          "with the .bmp extension can be opened for viewing."},
+    {211, "Only plain text files with the .txt extension or pictures with\n"
+          "the .bmp, .png, .svg or .pdf extension can be opened for viewing."},
     {213, "The file that you are trying to read contains invalid\n"
           "data. It must contain only plain text characters."},
     {214, "The Gold Standard cannot take on more than two unique values\n"

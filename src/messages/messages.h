@@ -13,6 +13,9 @@
 void SHOERR(int number, int row = 0, int column = 0);
 // Closes the progress notice (as CLOSEWAIT), then shows warning `number`.
 void SHOWRN(int number);
+// The message that is the progress notice, shown with SHOMSG(PROGRESS_NOTICE, 0, 0).
+constexpr int PROGRESS_NOTICE = 5;
+
 // mode 0: the progress notice (message 5), returns at once;
 // 1: OK; 2: Yes/No; 3: Yes/No/Cancel. Returns the 1-based button, 0 for the
 // close box or when nothing was shown.

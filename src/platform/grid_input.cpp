@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QStatusTipEvent>
 #include <QWidget>
 #include <functional>
 
@@ -103,7 +104,9 @@ Window& Window::statusLine(const char* text, int length)
     auto show = [label, text, length] {
         std::string s(text, std::size_t(std::max(0, length)));
         while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-        label->setText(qs(s));
+        // While a menu item's help text is shown, the line's own text waits.
+        if (label->property("tipShown").toBool()) label->setProperty("ownText", qs(s));
+        else label->setText(qs(s));
     };
     show();
     bind(text, label, show);
@@ -111,6 +114,26 @@ Window& Window::statusLine(const char* text, int length)
     handleOf(label);
     return *this;
 }
+
+namespace layer {
+bool showStatusTip(QWidget* window, QEvent* e)
+{
+    if (e->type() != QEvent::StatusTip) return false;
+    auto* label = window->findChild<QLabel*>(QStringLiteral("statusLine"));
+    if (!label) return false;
+    const QString tip = static_cast<QStatusTipEvent*>(e)->tip();
+    const bool shown = label->property("tipShown").toBool();
+    if (!tip.isEmpty()) {
+        if (!shown) label->setProperty("ownText", label->text());
+        label->setProperty("tipShown", true);
+        label->setText(tip);
+    } else if (shown) {
+        label->setProperty("tipShown", false);
+        label->setText(label->property("ownText").toString());
+    }
+    return true;
+}
+}  // namespace layer
 
 Window& Window::editBox(EditBox& box, const FontSpec& font)
 {

@@ -162,6 +162,12 @@ Window& Window::toolButton(const Graphics& image, const std::string& tooltip, Ca
     }
     QAction* a = impl_->toolBar->addAction(QIcon(QPixmap::fromImage(imageOf(image))), qs(tooltip));
     a->setToolTip(qs(tooltip));
+    // Two pixels around the picture, and a bar that never gets narrower than
+    // its buttons: with the style's own padding the editor's last buttons
+    // went behind the overflow arrow at its least width.
+    if (QWidget* button = impl_->toolBar->widgetForAction(a))
+        button->setFixedSize(impl_->toolBar->iconSize() + QSize(4, 4));
+    impl_->toolBar->setMinimumWidth(impl_->toolBar->sizeHint().width());
     connectMenuAction(a, std::move(cb), impl_->dialog);
     if (stateVar) {
         a->setEnabled(*stateVar >= enabledFrom);

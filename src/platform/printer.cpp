@@ -5,6 +5,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <memory>
 
 #include "platform/layer_internal.h"
@@ -16,6 +17,7 @@ struct Printer::Impl {
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<QPainter> painter;
     bool pageStarted = false;
+    int lineWidth = 0;
 };
 
 Printer::Printer() : impl_(new Impl) {}
@@ -45,12 +47,26 @@ void defaultPaper(QPrinter& p)
 }
 }  // namespace
 
-bool Printer::open()
+namespace {
+// The file printed into last, proposed again: the dialog's own proposal,
+// print.pdf in the home folder, was never where the user printed.
+std::string lastPrintFile;
+
+std::string proposedPrintFile(const std::string& folder)
+{
+    if (!lastPrintFile.empty()) return lastPrintFile;
+    if (folder.empty()) return {};
+    return folder + (folder.back() == '/' ? "" : "/") + "print.pdf";
+}
+}  // namespace
+
+bool Printer::open(const std::string& folder)
 {
     impl_->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrinter& p = *impl_->printer;
+    const std::string proposal = proposedPrintFile(folder);
     if (ScriptHook* user = ScriptHook::active()) {
-        ShownRecord shown{"printer", 0, "Print", {}};
+        ShownRecord shown{"printer", 0, "Print", {}, proposal};
         ScriptStep* step = user->match("printer", {});
         if (!step || step->cancelled || step->answer.empty()) {
             user->record(shown);
@@ -60,6 +76,7 @@ bool Printer::open()
         }
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(qs(step->answer));
+        lastPrintFile = step->answer;
         if (step->paper.empty()) {
             defaultPaper(p);
         } else if (const QPageSize size = paperOf(step->paper); size.isValid()) {
@@ -72,12 +89,16 @@ bool Printer::open()
     } else {
         // Where no printer is installed the dialog still offers printing to a PDF file.
         if (QPrinterInfo::availablePrinterNames().isEmpty()) p.setOutputFormat(QPrinter::PdfFormat);
+        // A file name would turn a real printer into printing to a file.
+        if (p.outputFormat() == QPrinter::PdfFormat && !proposal.empty()) p.setOutputFileName(qs(proposal));
         QPrintDialog dialog(&p);
         keepAboveStayingWindows(&dialog);
         if (dialog.exec() != QDialog::Accepted) {
             impl_->printer.reset();
             return false;
         }
+        if (p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty())
+            lastPrintFile = ss(p.outputFileName());
     }
     impl_->pageStarted = false;
     return true;
@@ -117,6 +138,8 @@ bool Printer::newPage()
 
 int Printer::pageWidth() const { return impl_->printer ? impl_->printer->width() : 0; }
 int Printer::pageHeight() const { return impl_->printer ? impl_->printer->height() : 0; }
+int Printer::resolution() const { return impl_->printer ? impl_->printer->resolution() : 0; }
+void Printer::setLineWidth(int pixels) { impl_->lineWidth = std::max(0, pixels); }
 
 void Printer::text(int x, int y, const std::string& s, const FontSpec& font)
 {
@@ -138,14 +161,14 @@ std::pair<int, int> Printer::textSize(const std::string& s, const FontSpec& font
 void Printer::line(int x1, int y1, int x2, int y2)
 {
     if (!impl_->painter) return;
-    impl_->painter->setPen(QPen(Qt::black, 0, Qt::SolidLine));
+    impl_->painter->setPen(QPen(Qt::black, impl_->lineWidth, Qt::SolidLine));
     impl_->painter->drawLine(x1, y1, x2, y2);
 }
 
 void Printer::rectangle(int x1, int y1, int x2, int y2)
 {
     if (!impl_->painter) return;
-    impl_->painter->setPen(QPen(Qt::black, 0, Qt::SolidLine));
+    impl_->painter->setPen(QPen(Qt::black, impl_->lineWidth, Qt::SolidLine));
     impl_->painter->setBrush(Qt::NoBrush);
     impl_->painter->drawRect(QRect(QPoint(x1, y1), QPoint(x2, y2)));
 }

@@ -20,6 +20,7 @@ struct ShownRecord {
     int number = 0;       // message number, or 0
     std::string caption;  // window caption or dialog title
     std::string text;     // message text, the window's texts joined by '\n', a printer's paper
+    std::string path;     // the file a printer dialog proposes to print into
 };
 
 // A view of a live window, for checks inside a step.

@@ -223,6 +223,17 @@ Rect outerRect(WindowHandle w)
     return {p.x(), p.y(), p.x() + widget->width(), p.y() + widget->height()};
 }
 
+Rect visibleRect(WindowHandle control)
+{
+    QWidget* widget = widgetOf(control);
+    if (!widget) return {};
+    QRect seen(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    for (QWidget* p = widget->parentWidget(); p && !widget->isWindow(); widget = p, p = p->parentWidget())
+        seen &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+    if (seen.isEmpty()) return {};
+    return {seen.left(), seen.top(), seen.left() + seen.width(), seen.top() + seen.height()};
+}
+
 void closeWindow(WindowHandle w)
 {
     if (QWidget* outer = outerOf(w)) outer->close();
@@ -331,8 +342,7 @@ std::string saveFileDialog(const std::string& title, const std::vector<FileFilte
     dialog.setDefaultSuffix(suffixOf(0));
     QObject::connect(&dialog, &QFileDialog::filterSelected,
                      [&](const QString& filter) { dialog.setDefaultSuffix(suffixOf(std::max(0, int(names.indexOf(filter))))); });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return ss(dialog.selectedFiles().first());
+    return chosenPath(dialog);
 }
 
 std::string chooseFolder(const std::string& title, const std::string& start)

@@ -6,6 +6,7 @@ target_sources(torvik_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/graphics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/grid_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_drop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/script_hook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/printer.cpp)
 target_sources(torvik_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/help_window.cpp)

@@ -32,6 +32,10 @@ class QScrollBar;
 
 // A callback of a window event: 0 lets the window close, > 0 keeps it open.
 using Callback = std::function<int()>;
+// What a callback returns to keep its window open (the program's own 2).
+constexpr int KEEP_WINDOW_OPEN = 2;
+// Gets the path of a local file dropped on a window; returns as a Callback does.
+using FileDropCallback = std::function<int(const std::string& path)>;
 
 enum class Icon { None, Error, Exclamation, Information, Question };
 enum class Sound { Exclamation, Asterisk };
@@ -380,7 +384,9 @@ public:
     // refresh(range) and refresh(position) move the bar without calling cb.
     Window& scrollBar(int page, int& range, int& position, Callback cb = {});
     // The same, horizontal or vertical, with the page size bound to a
-    // variable too (a grid whose visible part changes with the window).
+    // variable too (a grid whose visible part changes with the window). Here
+    // the range counts the positions: they run 0..range - 1, so the thumb
+    // dragged to the end stops where the grid can go.
     Window& scrollBar(bool vertical, int& page, int& range, int& position, Callback cb = {});
     // An edit box over the graphics region added last (hidden until shown).
     Window& editBox(EditBox& box, const FontSpec& font);
@@ -399,6 +405,14 @@ public:
                        const int* stateVar = nullptr, int enabledFrom = 1);
     Window& timer(int milliseconds, Callback cb);
     Window& onClose(Callback cb);  // 0 lets the window close
+    // A local file dropped anywhere on the window (its controls and the
+    // windows inside its frame included, unless they take drops of their
+    // own) goes to cb, the first one when several are dropped. cb runs once
+    // the drop is over, from the event loop, so that the file manager that
+    // started the drag is not held while cb asks its questions. Other drops
+    // (texts, remote addresses) are refused, and so is every file while a
+    // modal window waits for an answer.
+    Window& onFileDrop(FileDropCallback cb);
     Window& openFlag(int& flag);   // bound to an open flag (see the header comment)
 
     // The handle of the control added last (e.g. to give it the focus later).
@@ -416,7 +430,8 @@ public:
     struct Impl;
 
 private:
-    Window& addScrollBar(QScrollBar* bar, int& range, int& position, Callback cb);
+    // The bar's positions run 0..range - shortOfRange.
+    Window& addScrollBar(QScrollBar* bar, int& range, int& position, Callback cb, int shortOfRange);
     Impl* impl_;  // owned by the widget; lives as long as it does
     // A shown window may be closed and deleted while this object lives; the
     // handle says whether it still exists.
@@ -444,8 +459,9 @@ public:
     // Shows the printer dialog (a script answers it with a PDF path or a
     // cancel, and may choose the paper). The paper is what the dialog chose;
     // a script that chose none gets the default printer's. False when the
-    // user cancelled.
-    bool open();
+    // user cancelled. The file it proposes for printing into is the last one
+    // printed into in this run, else print.pdf in `folder` (when given).
+    bool open(const std::string& folder = {});
     // Prints into a PDF file, without a dialog, on the default printer's
     // paper (the PDF engine's own where no printer is installed).
     bool openPdf(const std::string& path);
@@ -456,6 +472,11 @@ public:
     bool newPage();
     int pageWidth() const;
     int pageHeight() const;
+    // The printer's pixels per inch (0 while not open).
+    int resolution() const;
+    // The width of the lines and rectangles drawn after it, in printer
+    // pixels; 0, the default, is the thinnest line the printer draws.
+    void setLineWidth(int pixels);
     void text(int x, int y, const std::string& s, const FontSpec& font);
     std::pair<int, int> textSize(const std::string& s, const FontSpec& font) const;
     // Solid black lines and rectangle outlines.
@@ -509,6 +530,9 @@ struct Rect { int left = 0, top = 0, right = 0, bottom = 0; };
 bool workArea(Rect& area);
 // The outer rectangle of a window, or of a control, in screen coordinates.
 Rect outerRect(WindowHandle w);
+// The part of a control that the controls holding it let be seen (a region
+// larger than its viewport), in screen coordinates.
+Rect visibleRect(WindowHandle control);
 // Asks a window to close, as its close box does (its close callback may refuse).
 void closeWindow(WindowHandle w);
 
@@ -539,6 +563,10 @@ void processEvents();
 // the window must have been shown with show()). Returns at once when w does
 // not exist.
 void runUntilClosed(WindowHandle w);
+// The folder that holds the running program.
+std::string programFolder();
+// Runs cb once from the event loop, after the events already waiting.
+void runSoon(std::function<void()> cb);
 // Ends the process at once, with no further shut-down.
 [[noreturn]] void exitProgramNow(int status);
 

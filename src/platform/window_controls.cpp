@@ -116,7 +116,8 @@ Window& Window::button(const std::string& caption, Callback cb, Rgb colour, int 
     b->setAutoDefault(false);
     if (flags & Default) {
         b->setDefault(true);
-        impl_->initialFocus = b;
+        // A control named by initialFocus() keeps the focus it was given.
+        if (!impl_->initialFocusNamed) impl_->initialFocus = b;
     }
     Impl* impl = impl_;
     QObject::connect(b, &QPushButton::clicked, b, [impl, cb, number] {
@@ -466,17 +467,17 @@ QScrollBar* makeScrollBar(bool vertical, int page, int* pageVar)
 
 Window& Window::scrollBar(bool vertical, int& page, int& range, int& position, Callback cb)
 {
-    return addScrollBar(makeScrollBar(vertical, 0, &page), range, position, std::move(cb));
+    return addScrollBar(makeScrollBar(vertical, 0, &page), range, position, std::move(cb), 1);
 }
 
 Window& Window::scrollBar(int page, int& range, int& position, Callback cb)
 {
-    return addScrollBar(makeScrollBar(true, page, nullptr), range, position, std::move(cb));
+    return addScrollBar(makeScrollBar(true, page, nullptr), range, position, std::move(cb), 0);
 }
 
-Window& Window::addScrollBar(QScrollBar* bar, int& range, int& position, Callback cb)
+Window& Window::addScrollBar(QScrollBar* bar, int& range, int& position, Callback cb, int shortOfRange)
 {
-    bar->setRange(0, std::max(0, range));
+    bar->setRange(0, std::max(0, range - shortOfRange));
     bar->setValue(position);
     int* pos = &position;
     int* max = &range;
@@ -486,10 +487,10 @@ Window& Window::addScrollBar(QScrollBar* bar, int& range, int& position, Callbac
         if (cb && cb() == 0) impl->closeWith(0);
     });
     QPointer<QScrollBar> p(bar);
-    bind(&range, bar, [p, max] {
+    bind(&range, bar, [p, max, shortOfRange] {
         if (!p) return;
         QSignalBlocker block(p);
-        p->setRange(0, std::max(0, *max));
+        p->setRange(0, std::max(0, *max - shortOfRange));
     });
     bind(&position, bar, [p, pos] {
         if (!p) return;

@@ -43,6 +43,7 @@ struct Window::Impl {
     std::deque<Menu> menus;
     Callback closeCallback;
     Callback moveCallback;
+    FileDropCallback dropCallback;
     int* openFlag = nullptr;
     bool modalRunning = false;
     bool shown = false;
@@ -56,8 +57,13 @@ struct Window::Impl {
     std::string recordFamily, recordText;
     int recordNumber = 0;
     QPointer<QWidget> initialFocus;
+    bool initialFocusNamed = false;  // by initialFocus(), not by a default button
     bool positioned = false;
     int x = 0, y = 0;
+    // The outer size asked for by sizable(), until the frame is known: the
+    // window manager adds its frame after the window is shown.
+    bool outerSizePending = false;
+    int outerWidth = 0, outerHeight = 0;
     // Boxes, columns and pages being described: the rows (and, for a
     // column, the row) to go back to when each ends.
     std::vector<std::pair<QVBoxLayout*, QHBoxLayout*>> nesting;
@@ -91,7 +97,15 @@ struct Window::Impl {
     }
     bool allowClose();
     void closeWith(int number);
+    void fitOuterSize();
 };
+
+namespace layer {
+// A menu item's help text, highlighted in the window's menus, shown in the
+// window's status line (and the line's own text again after it). False for
+// any other event, or in a window without a status line.
+bool showStatusTip(QWidget* window, QEvent* e);
+}  // namespace layer
 
 class TorvikDialog : public QDialog {
 public:
@@ -100,6 +114,7 @@ public:
     Window::Impl* impl() const { return impl_; }
 
 protected:
+    bool event(QEvent* e) override { return layer::showStatusTip(this, e) || QDialog::event(e); }
     void closeEvent(QCloseEvent* e) override
     {
         if (impl_->forceClose || impl_->allowClose()) {
@@ -121,11 +136,13 @@ protected:
     void moveEvent(QMoveEvent* e) override
     {
         QDialog::moveEvent(e);
+        if (impl_->shown) impl_->fitOuterSize();
         if (impl_->shown && impl_->moveCallback) impl_->moveCallback();
     }
     void resizeEvent(QResizeEvent* e) override
     {
         QDialog::resizeEvent(e);
+        if (impl_->shown) impl_->fitOuterSize();
         if (impl_->shown && impl_->moveCallback) impl_->moveCallback();
     }
 

@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/window_internal.h"
 
@@ -61,6 +62,9 @@ Window& Window::textColour(Rgb colour)
     impl_->foreground = colour;
     QPalette p = impl_->dialog->palette();
     p.setColor(QPalette::WindowText, toQColor(colour));
+    // A greyed check box, radio button or text is grey whatever the text
+    // colour: set for every state, the colour left greyed labels black.
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
     impl_->dialog->setPalette(p);
     return *this;
 }
@@ -134,8 +138,23 @@ Window& Window::size(int width, int height)
 Window& Window::sizable(int width, int height)
 {
     impl_->outer->setSizeConstraint(QLayout::SetDefaultConstraint);
+    // The size is the outer one, frame included, as outerRect() reads it
+    // back: given as the inner size, a window kept and restored grew by its
+    // frame at every opening.
     impl_->dialog->resize(width, height);
+    impl_->outerSizePending = true;
+    impl_->outerWidth = width;
+    impl_->outerHeight = height;
     return *this;
+}
+
+void Window::Impl::fitOuterSize()
+{
+    if (!outerSizePending) return;
+    const QSize frame = dialog->frameGeometry().size() - dialog->size();
+    if (frame.width() <= 0 && frame.height() <= 0) return;  // no frame yet, or none at all
+    outerSizePending = false;
+    dialog->resize(std::max(1, outerWidth - frame.width()), std::max(1, outerHeight - frame.height()));
 }
 
 Window& Window::onMove(Callback cb)
@@ -382,6 +401,7 @@ WindowHandle Window::lastControl() const { return handleOf(impl_->last); }
 Window& Window::initialFocus()
 {
     impl_->initialFocus = impl_->last;
+    impl_->initialFocusNamed = true;
     return *this;
 }
 

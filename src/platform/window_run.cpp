@@ -178,6 +178,7 @@ WindowHandle Window::show()
     if (impl->positioned) placed->move(impl->x, impl->y);
     keepOffScreenIfUnseen(placed);
     placed->show();
+    impl->fitOuterSize();
     if (impl->initialFocus) impl->initialFocus->setFocus(Qt::OtherFocusReason);
     return handleOf(d);
 }

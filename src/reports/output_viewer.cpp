@@ -139,7 +139,7 @@ int MA_OPENOUT()
         openFileDialog("Open a Saved Output File:", "All Files", "*.*", FILE_SPEC.OUTPUT_FOLDER.trimmed());
     pause(0.5);
     const std::size_t first = name.find_first_not_of(' ');
-    if (first == std::string::npos) return 2;
+    if (first == std::string::npos) return KEEP_WINDOW_OPEN;
     // The ending is judged on the name without surrounding blanks; the file
     // is opened under the name exactly as chosen.
     const std::string adjusted = name.substr(first, name.find_last_not_of(' ') - first + 1);
@@ -155,16 +155,16 @@ int MA_OPENOUT()
             GLOBAL_VAR.ERROR_NUMBER = 211;
             SHOERR(211);
         }
-        return 2;
+        return KEEP_WINDOW_OPEN;
     }
     if (ending != ".txt" && ending != ".bmp" && ending != ".png") {
         GLOBAL_VAR.ERROR_NUMBER = 211;
         SHOERR(211);
-        return 2;
+        return KEEP_WINDOW_OPEN;
     }
-    SHOMSG(5, 0, 0);
+    SHOMSG(PROGRESS_NOTICE, 0, 0);
     if (ending == ".txt") showTextFile(name);
     else showBitmap(name, ending == ".png" ? PictureFormat::Png : PictureFormat::Bmp);
     CLOSEWAIT();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }

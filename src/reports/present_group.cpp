@@ -34,9 +34,9 @@ void presentGroup(const GroupResult& g)
     const double* Y = g.Y.data();
     SHOAREACONF(group, f.area, f.seArea);
     if (!(TORVIK_VAR.SETTINGS.GRAPH_MULTIPLE == 1 && group > 8)) {
-        setGraphMark(youdenMark(g));
-        SHOROCPLOT(group, K, X, Y, g.curveDPrime, g.curveB, f.status);
-        setGraphMark(std::nullopt);
+        RocGraphStyle style = rocGraphStyle();
+        style.mark = youdenMark(g);
+        drawRocGraph(group, K, X, Y, g.curveDPrime, g.curveB, f.status, style);
     }
     if (g.binormal) {
         const double* z = g.boundaries.data();

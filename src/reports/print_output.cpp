@@ -166,7 +166,7 @@ bool printOutputItems(const PrintItems& items)
 {
     if (!anyItem(items)) return false;
     Printer printer;
-    if (!printer.open()) return false;
+    if (!printer.open(FILE_SPEC.OUTPUT_FOLDER.trimmed())) return false;
     printItemsOn(printer, items);
     return true;
 }
@@ -216,7 +216,7 @@ int MA_PRNOUT()
     w.button("OK", MA_PRNOUT_CB, GLOBAL_CON.GREEN, Default).indent(3).button("Cancel", {}, GLOBAL_CON.RED);
     w.centredRow();
     w.showModal();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int MA_PRNOUT_CB()

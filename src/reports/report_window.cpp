@@ -101,7 +101,7 @@ int exitReportWindow(ReportWindow& r)
         return 0;
     }
     moveWindow(r.windowHandle, -1000, -1000);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int EXITFREQ() { return exitReportWindow(GLOBAL_VAR.FREQ_WINDOW); }

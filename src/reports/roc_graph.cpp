@@ -37,14 +37,6 @@ std::vector<bool>& drawnGroups()
     return drawn;
 }
 
-// The names the legend gives the curves of a comparison of surrogates, in
-// the place of the groups' values; empty for an analysis.
-std::vector<std::string>& curveNames()
-{
-    static std::vector<std::string> names;
-    return names;
-}
-
 // Whether the picture in the window is the multiple graph: a comparison
 // draws one whatever GRAPH_MULTIPLE says.
 bool& drawnMultiple()
@@ -53,11 +45,11 @@ bool& drawnMultiple()
     return multiple;
 }
 
-std::optional<GraphMark>& graphMark()
-{
-    static std::optional<GraphMark> mark;
-    return mark;
-}
+// What the graph window holds belongs to its run only.
+const bool graphStateReset = registerStateReset([] {
+    drawnGroups().clear();
+    drawnMultiple() = false;
+});
 
 bool wasDrawn(int group) { return group >= 1 && group < int(drawnGroups().size()) && drawnGroups()[group]; }
 
@@ -93,7 +85,7 @@ void drawMarker(int x, int y, int group, bool multiple)
     }
 }
 
-void openRocWindow()
+void openRocWindow(bool multiple)
 {
     ReportWindow& r = GLOBAL_VAR.ROC_WINDOW;
     closeReportWindow(r);
@@ -102,7 +94,7 @@ void openRocWindow()
     // While the run has not reached its last group the number of groups is
     // unknown: the bar gets room for ten until the last group sets it.
     TORVIK_VAR.PLOT_SCROLL_MAX =
-        (s.GROUP_VAR != 0 && s.GRAPH_MULTIPLE == 0 && TORVIK_VAR.RUN.GROUP_COUNT == 0) ? 10 : 0;
+        (s.GROUP_VAR != 0 && !multiple && TORVIK_VAR.RUN.GROUP_COUNT == 0) ? 10 : 0;
     TORVIK_VAR.PLOT_SCROLL_POS = 0;
     region().resize(REGION_WIDTH, GLOBAL_VAR.SCREEN_HEIGHT < 700 ? 470 : 480, GLOBAL_CON.WHITE);
     openGraphWindow(r, "ROC Graph", region(), EXITPLOT, [](Window& w) {
@@ -114,11 +106,11 @@ struct Geometry {
     int x0, y0, W, H, cw, ch;
 };
 
-void drawTitles(const FontSpec& font, bool multiple)
+void drawTitles(const FontSpec& font, bool multiple, const std::vector<std::string>& names)
 {
     const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
     std::vector<std::string> lines;
-    if (!curveNames().empty())
+    if (!names.empty())
         lines.push_back("ROCs of the Surrogates, Gold Standard = " + s.GOLD_NAME.trimmed());
     else
         lines.push_back("ROC for Surrogate = " + s.SURROGATE_NAME.trimmed() + ", Gold Standard = " + s.GOLD_NAME.trimmed());
@@ -166,11 +158,10 @@ void drawAxes(const Geometry& p, const FontSpec& font)
     g.text(right + 4 * p.cw + 5, top + (p.H - sensWidth) / 2, "Sensitivity", font, black, 270);
 }
 
-void drawLegendEntry(const Geometry& p, const FontSpec& font, int group)
+void drawLegendEntry(const Geometry& p, const FontSpec& font, int group, const std::vector<std::string>& names)
 {
     Graphics& g = region();
     const int xl = p.x0 + p.W + 4 * p.cw + 3 * p.ch + 5;
-    const std::vector<std::string>& names = curveNames();
     if (group == 1)
         g.text(xl, p.y0, names.empty() ? TORVIK_VAR.SETTINGS.GROUP_NAME.trimmed() : "Surrogates", font, GLOBAL_CON.BLACK);
     const int y = p.y0 + (2 * group - 1) * p.ch;
@@ -243,16 +234,31 @@ void showGroupPicture(int group)
 
 }  // namespace
 
-void SHOROCPLOT(int group, int K, const double* X, const double* Y, double dPrime, double b, int status)
+RocGraphStyle rocGraphStyle()
 {
     const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
-    const bool multiple = s.GRAPH_MULTIPLE == 1;
+    RocGraphStyle style;
+    style.multiple = s.GRAPH_MULTIPLE == 1;
+    style.binormal = s.MODEL_BINORMAL == 1;
+    style.points = s.GRAPH_POINTS_AND_CURVE == 1;
+    return style;
+}
+
+void SHOROCPLOT(int group, int K, const double* X, const double* Y, double dPrime, double b, int status)
+{
+    drawRocGraph(group, K, X, Y, dPrime, b, status, rocGraphStyle());
+}
+
+void drawRocGraph(int group, int K, const double* X, const double* Y, double dPrime, double b, int status,
+                  const RocGraphStyle& style)
+{
+    const bool multiple = style.multiple;
     if (group < 1 || (multiple && group > MAX_MULTIPLE_GROUPS)) return;
     ReportWindow& r = GLOBAL_VAR.ROC_WINDOW;
     drawnMultiple() = multiple;
     TORVIK_VAR.PLOT_SCROLL_POS = 0;
     // A run whose first groups had nothing to report still gets its window.
-    if (group == 1 || r.keepOpen >= 0) openRocWindow();
+    if (group == 1 || r.keepOpen >= 0) openRocWindow(multiple);
     refresh(TORVIK_VAR.PLOT_SCROLL_POS);
 
     if (reportWindowsShown()) {
@@ -266,10 +272,10 @@ void SHOROCPLOT(int group, int K, const double* X, const double* Y, double dPrim
     const auto [cw, ch] = g.textSize("X", font);
     Geometry p{(REGION_WIDTH - PLOT_SIDE) / (multiple ? 4 : 2), (ch + 3) * 5 + 5, PLOT_SIDE, PLOT_SIDE, cw, ch};
 
-    drawTitles(font, multiple);
+    drawTitles(font, multiple, style.curveNames);
     drawAxes(p, font);
     const Rgb colour = multiple ? groupColour(group) : GLOBAL_CON.BLACK;
-    if (multiple) drawLegendEntry(p, font, group);
+    if (multiple) drawLegendEntry(p, font, group, style.curveNames);
 
     if (K < 2 || status != 0) {
         if (multiple)
@@ -277,13 +283,13 @@ void SHOROCPLOT(int group, int K, const double* X, const double* Y, double dPrim
         else
             g.text(p.x0 + 40, p.y0 + 20, "THIS ROC COULD NOT BE ESTIMATED.", font, GLOBAL_CON.RED);
     } else {
-        if (s.MODEL_BINORMAL == 1)
+        if (style.binormal)
             drawBinormalCurve(p, dPrime, b, colour);
         else
             drawEmpiricalCurve(p, K, X, Y, colour);
-        if (s.GRAPH_POINTS_AND_CURVE == 1)
+        if (style.points)
             for (int i = 1; i <= K; ++i) drawMarker(pointX(p, X, i), pointY(p, Y, i), group, multiple);
-        if (!multiple && graphMark()) drawMark(p, font, *graphMark());
+        if (!multiple && style.mark) drawMark(p, font, *style.mark);
     }
     g.update();
 
@@ -308,15 +314,12 @@ void SHOROCPLOT(int group, int K, const double* X, const double* Y, double dPrim
 
 bool rocGraphMultiple() { return drawnMultiple(); }
 
-void setCurveNames(const std::vector<std::string>& names) { curveNames() = names; }
-
-void setGraphMark(std::optional<GraphMark> mark) { graphMark() = std::move(mark); }
 
 int ROCSCROLL()
 {
     const int group = TORVIK_VAR.PLOT_SCROLL_POS + 1;
     if (group <= TORVIK_VAR.PLOT_SCROLL_MAX && wasDrawn(group)) showGroupPicture(group);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int EXITPLOT() { return exitReportWindow(GLOBAL_VAR.ROC_WINDOW); }

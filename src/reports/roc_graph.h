@@ -27,22 +27,34 @@
 // nothing. A picture that cannot be loaded is error 1 (fatal). Returns 2.
 int ROCSCROLL();
 
-// The comparison of surrogates draws each surrogate's curve as a group of
-// the multiple graph: with names given, the legend is headed "Surrogates"
-// and names curve n by names[n - 1], and the title reads "ROCs of the
-// Surrogates, Gold Standard = ...". An empty list gives the analysis's
-// graph back.
-void setCurveNames(const std::vector<std::string>& names);
-// A point of the ROC plane that the individual graphs mark and label: the
-// Youden criterion of the accuracy at cut-offs, at its false and true
-// positive rates. The mark set stays for every graph drawn until it is set
-// again; none (the default) marks nothing. The multiple graph marks none.
+// A point of the ROC plane at its false and true positive rates, with its
+// label.
 struct GraphMark {
     double fpf = 0.0, tpf = 0.0;
     std::string label;
 };
-void setGraphMark(std::optional<GraphMark> mark);
 
+// How a graph is drawn, as the caller says: the multiple graph (the curves
+// of groups 1 to 8 over each other, with a legend) or one group's; the
+// binormal curve or the empirical one; the data points with the curve or
+// the curve only; and, for a comparison of surrogates, the curves' names
+// (with names given, the legend is headed "Surrogates" and names curve n by
+// names[n - 1], and the title reads "ROCs of the Surrogates, Gold Standard
+// = ..."). rocGraphStyle() is the style the analysis settings choose.
+struct RocGraphStyle {
+    bool multiple = false;
+    bool binormal = false;
+    bool points = true;
+    std::vector<std::string> curveNames;
+    // --- a point marked and labelled on an individual graph (the multiple
+    // graph marks none): the Youden criterion of the accuracy at cut-offs
+    std::optional<GraphMark> mark;
+};
+RocGraphStyle rocGraphStyle();
+
+// SHOROCPLOT in the style given rather than the settings' (the comparison's graphs).
+void drawRocGraph(int group, int K, const double* X, const double* Y, double dPrime, double b, int status,
+                  const RocGraphStyle& style);
 // Whether the ROC window's picture was drawn as the multiple graph (saving
 // and printing take tmpROCall.bmp then).
 bool rocGraphMultiple();

@@ -17,6 +17,7 @@ namespace {
 // The text of the file being saved while MA_SAVOUT_CB runs: gathered whole,
 // then written in one piece, so that a failure leaves the old file as it was.
 std::string OUTPUT_TEXT;
+const bool outputTextReset = registerStateReset([] { OUTPUT_TEXT.clear(); });
 
 void writeWindowText(const ReportWindow& window)
 {
@@ -90,7 +91,7 @@ bool saveReports()
     for (;;) {
         const std::string name = askOutputName("Save Textual Data As:", TEXT_FILTERS);
         if (name.empty()) return false;
-        SHOMSG(5, 0, 0);
+        SHOMSG(PROGRESS_NOTICE, 0, 0);
         OUTPUT_TEXT.clear();
         if (g.SAVE_FREQ == 1) MA_SAVOUT0();
         if (g.SAVE_PROB == 1) MA_SAVOUT1();
@@ -195,12 +196,12 @@ int MA_SAVOUT()
         .newline();
     w.check("Comparison of ROC Areas", g.SAVE_COMPARE, {}, &g.COMPARE_WINDOW.hasReport).newline();
     w.check("Accuracy at Cut-offs", g.SAVE_ACCURACY, {}, &g.ACCURACY_WINDOW.hasReport).newline(2);
-    w.text("The following will be saved into separate bitmap (.bmp) files.").newline();
+    w.text("The following will be saved into separate picture files (.bmp, .png, .svg or .pdf).").newline();
     w.check("ROC Graphics", g.SAVE_ROC, {}, &g.ROC_WINDOW.hasReport).newline();
     w.check("Plot of Confidence Interval(s) for ROC Area", g.SAVE_CI, {}, &g.CI_WINDOW.hasReport).newline(3);
     w.button("OK", MA_SAVOUT_CB, GLOBAL_CON.GREEN, Default).button("Cancel", {}, GLOBAL_CON.RED).centredRow();
     w.showModal();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int MA_SAVOUT_CB()

@@ -16,8 +16,10 @@
 constexpr int MAX_VARS_LIMIT = 1000;
 constexpr int MAX_CASES_LIMIT = 10000;
 constexpr int CELL_BYTES = 12;
-// The compiled help file, in the current folder.
+// The compiled help file and the history file, by the names they have in
+// the run folder; FILE_SPEC says where they are (app/program_files.h).
 constexpr const char* HELP_FILE = "Torvik.chm";
+constexpr const char* HISTORY_FILE = "Torvik.hst";
 
 
 // The one table of data (the dataset store).
@@ -118,6 +120,13 @@ struct FileSpec {
     Text129 DATA_FILE_NAME;
     Text129 SAVE_NAME;         // the file the data were last saved to (blank: none)
     Text129 OUTPUT_FILE_NAME;  // the output file being saved or reopened
+    // Where the help file and the history file are: their bare names in the
+    // current folder (a run folder), or the places of an installed program.
+    std::string HELP_PATH{HELP_FILE};
+    std::string HISTORY_PATH{HISTORY_FILE};
+    // An installed program's folder of this session's temporary files, its
+    // current folder; empty for a run folder.
+    std::string SESSION_FOLDER;
 
     // --- the data-file reader (files/input_scan.h, files/input_load.h)
     int DATA_FILE = 0;        // handle of the open input file; 0 when none is open
@@ -293,5 +302,12 @@ extern TorvikVar TORVIK_VAR;
 extern EditorVar EDITOR_VAR;
 
 // Puts every record back to its initial values (releasing the cell block if
-// one is held). Tests call it between cases.
+// one is held), and runs every reset registered below. Tests call it between
+// cases.
 void resetGlobalState();
+
+// A unit whose own file-level state carries from one call to the next (a
+// scan's row marks, the graphs' drawn groups) registers how to put it back,
+// so that resetGlobalState() leaves nothing of an earlier case behind.
+// Returns true, for a static initialiser: `const bool reset = registerStateReset(...)`.
+bool registerStateReset(void (*reset)());

@@ -42,6 +42,26 @@ double twoSided(double z)
     return std::min(1.0, 2.0 * p);
 }
 
+}  // namespace
+
+void PAIRTESTS(std::vector<ComparedPair>& pairs)
+{
+    std::vector<double> p;
+    for (ComparedPair& q : pairs) {
+        // A standard error of 0 leaves z and p undefined (0/0 for identical
+        // surrogates), not infinitely significant.
+        if (given(q.seDifference) && q.seDifference > 0.0) {
+            q.z = q.difference / q.seDifference;
+            q.p = twoSided(q.z);
+        }
+        p.push_back(q.p);
+    }
+    const std::vector<double> holm = HOLMADJUST(p);
+    for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i].pHolm = holm[i];
+}
+
+namespace {
+
 void setLimits(ComparedCurve& c, double z)
 {
     if (!given(c.seArea)) return;
@@ -53,7 +73,6 @@ void setLimits(ComparedCurve& c, double z)
 void comparePairs(RocComparison& r, double z)
 {
     const int k = static_cast<int>(r.curves.size());
-    std::vector<double> p;
     for (int a = 0; a < k; ++a)
         for (int b = a + 1; b < k; ++b) {
             ComparedPair q;
@@ -67,18 +86,10 @@ void comparePairs(RocComparison& r, double z)
                 q.seDifference = std::sqrt(v);
                 q.lower = q.difference - z * q.seDifference;
                 q.upper = q.difference + z * q.seDifference;
-                // A standard error of 0 leaves z and p undefined (0/0 for
-                // identical surrogates), not infinitely significant.
-                if (q.seDifference > 0.0) {
-                    q.z = q.difference / q.seDifference;
-                    q.p = twoSided(q.z);
-                }
             }
             r.pairs.push_back(q);
-            p.push_back(q.p);
         }
-    const std::vector<double> holm = HOLMADJUST(p);
-    for (std::size_t i = 0; i < r.pairs.size(); ++i) r.pairs[i].pHolm = holm[i];
+    PAIRTESTS(r.pairs);
 }
 
 // Solves the symmetric system M x = y (m x m, row by row) by Cholesky's
@@ -115,9 +126,11 @@ bool solveSymmetric(std::vector<double>& M, std::vector<double>& y, int m)
     return true;
 }
 
-// The chi-square of L A with L the k - 1 successive differences A_j - A_j+1;
-// any full-rank contrast of the k areas gives the same value.
-void jointTest(RocComparison& r)
+}  // namespace
+
+// Any full-rank contrast of the k areas gives the same value as the
+// successive differences.
+void JOINTTEST(RocComparison& r)
 {
     const int k = static_cast<int>(r.curves.size());
     const int m = k - 1;
@@ -138,6 +151,8 @@ void jointTest(RocComparison& r)
     r.joint.chiSquare = std::max(0.0, chi);
     r.joint.p = CHISQ(r.joint.chiSquare, m, 1.0);
 }
+
+namespace {
 
 // The structural components of one surrogate: for each positive case the
 // share of negatives below it, for each negative case the share of
@@ -242,7 +257,7 @@ void COMPAREPAIRED(int n, int k, const double* values, const int* positive, cons
         setLimits(result.curves[j], z);
     }
     comparePairs(result, z);
-    jointTest(result);
+    JOINTTEST(result);
 }
 
 void COMPAREUNPAIRED(int k, const double* area, const double* seArea, const long long* nNeg, const long long* nPos,

@@ -69,3 +69,14 @@ void COMPAREUNPAIRED(int k, const double* area, const double* seArea, const long
 // Holm's step-down adjustment of the p-values that are not MISSING_VALUE;
 // the others stay MISSING_VALUE.
 std::vector<double> HOLMADJUST(const std::vector<double>& p);
+
+// The tests of the pairs from their differences and standard errors: z and
+// its two-sided p where the standard error is greater than 0 (they stay
+// MISSING_VALUE otherwise), and pHolm over every pair that has a p.
+void PAIRTESTS(std::vector<ComparedPair>& pairs);
+
+// The joint test of r: the chi-square (LA)'(LSL')^-1(LA) of the k - 1
+// successive differences L A of r.curves' areas under r.covariance, df
+// k - 1; chiSquare and p stay MISSING_VALUE when a covariance is missing
+// or the contrasts' covariance is singular.
+void JOINTTEST(RocComparison& r);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <fstream>
 #include <iterator>
@@ -215,6 +216,41 @@ TEST_F(HistoryFile, WritingNeverCreatesTheFile)
     const std::string missing = (dir / "none.hst").string();
     EXPECT_EQ(WRITEHISTORY(missing), 1);
     EXPECT_FALSE(fs::exists(missing));
+}
+
+// A shared run folder that the user may not add a file to, with a history
+// file they may write: the record goes over the old one where it stands,
+// and no new file is tried beside it.
+TEST_F(HistoryFile, AFolderThatTakesNoNewFileGetsTheRecordWrittenInPlace)
+{
+    writeBytes(path, handMadeRecord());
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    FILE_SPEC.DATA_FOLDER = "/elsewhere";
+    FILE_SPEC.RECENT_FILES[1] = "/elsewhere/new.csv";
+    const std::vector<unsigned char> expected = historyRecord();
+
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    // The superuser may add to any folder: for them the folder refuses the
+    // new file as it refuses everyone else.
+    SaveFault refuses;
+    refuses.createFails = ::geteuid() == 0;
+    setSaveFault(refuses);
+    const int written = WRITEHISTORY(path);
+    setSaveFault(SaveFault{});
+    fs::permissions(dir, fs::perms::owner_all);
+
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(readBytes(path), expected);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, not a new one renamed over it
+    int entries = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) entries += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(entries, 1);
+    resetGlobalState();
+    ASSERT_EQ(READHISTORY(path), 0);
+    EXPECT_EQ(FILE_SPEC.RECENT_FILES[1].trimmed(), "/elsewhere/new.csv");
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The main window on an ordinary screen: geometry, menus, toolbar, splash,
 // the Open and New commands, the View commands, Global Options, About, help.
 
+#include <QDropEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMimeData>
+#include <QUrl>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -703,6 +706,112 @@ TEST_F(MainWindowTest, EscapeInTheMainWindowAReportWindowOrTheEditorLeavesThePro
     EXPECT_EQ(windowPosition(report.windowHandle), reportAt);  // not hidden as its close box hides it
     EXPECT_NE(EDITOR_VAR.EDITOR_OPEN, 0);
     EXPECT_TRUE(windowExists(EDITOR_VAR.EDITOR_HANDLE));
+}
+
+// A drop as the desktop delivers it: a real QDropEvent with the mime data of
+// a file manager's drag, onto the widget under the middle of the window.
+bool dropOn(QWidget* window, const QList<QUrl>& urls, const QString& text = {})
+{
+    QMimeData data;
+    if (!urls.isEmpty()) data.setUrls(urls);
+    if (!text.isEmpty()) data.setText(text);
+    QWidget* target = window->childAt(window->rect().center());
+    if (!target) target = window;
+    const QPointF at = target->rect().center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
+
+QWidget* editorWidget()
+{
+    return MainWindowTest::topLevel(QString::fromStdString(windowCaption(EDITOR_VAR.EDITOR_HANDLE)));
+}
+
+// A file dropped on the editor or on the main window is opened as File >
+// Open Data opens it: the File Structure question, then the data in the
+// editor; with altered data, the question about saving them first.
+TEST_F(MainWindowTest, AFileDroppedOnTheEditorOrTheMainWindowIsOpened)
+{
+    const std::string sites = writeFile("sites.csv", kSites);
+    const std::string ratings = writeFile("ratings.txt", kRatings);
+    MAINWIN();
+    settle();
+    {
+        TestUser user;
+        acceptStructure(user);
+        ASSERT_NE(editorWidget(), nullptr);
+        EXPECT_TRUE(dropOn(editorWidget(), {QUrl::fromLocalFile(QString::fromStdString(sites))}));
+        settle();  // the drop is over before the file is opened
+    }
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 4);
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 3);
+    EXPECT_EQ(GLOBAL_VAR.DATA.VAR_NAME[4].trimmed(), "Troponin");
+    EXPECT_EQ(FILE_SPEC.DATA_FILE_NAME.trimmed(), sites);
+    EXPECT_EQ(FILE_SPEC.RECENT_FILES[1].trimmed(), sites);
+    EXPECT_EQ(windowCaption(EDITOR_VAR.EDITOR_HANDLE), "Data: " + sites);
+
+    // Altered data: Cancel at the question keeps them and opens nothing.
+    EDITOR_VAR.DATA_CHANGED = 1;
+    {
+        TestUser user;
+        user.expect("Message").press("Cancel");
+        EXPECT_TRUE(dropOn(mainWidget(), {QUrl::fromLocalFile(QString::fromStdString(ratings))}));
+        settle();
+        EXPECT_EQ(user.numbers("message"), std::vector<int>{101});
+    }
+    EXPECT_EQ(FILE_SPEC.DATA_FILE_NAME.trimmed(), sites);
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 4);
+    EXPECT_TRUE(FILE_SPEC.OPEN_NAME.isBlank());
+
+    // No: the data are let go and the dropped file is opened.
+    {
+        TestUser user;
+        user.expect("Message").press("No");
+        acceptStructure(user);
+        EXPECT_TRUE(dropOn(mainWidget(), {QUrl::fromLocalFile(QString::fromStdString(ratings)),
+                                          QUrl::fromLocalFile(QString::fromStdString(sites))}));
+        settle();
+    }
+    EXPECT_EQ(FILE_SPEC.DATA_FILE_NAME.trimmed(), ratings);  // the first of the files dropped
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 2);
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 4);
+}
+
+// What is not a local file is refused at the window and changes nothing:
+// a text, a remote address, a file while a modal window waits for its
+// answer, and a file that is gone by the time of the drop (error 5, as Open
+// gives it).
+TEST_F(MainWindowTest, ADropThatIsNoReadableLocalFileOpensNothing)
+{
+    const std::string sites = writeFile("sites.csv", kSites);
+    MAINWIN();
+    settle();
+    TestUser user;
+    EXPECT_FALSE(dropOn(editorWidget(), {}, QStringLiteral("1,2,3")));
+    EXPECT_FALSE(dropOn(editorWidget(), {QUrl(QStringLiteral("https://www.ostrigal.example/data.csv"))}));
+    settle();
+    EXPECT_TRUE(user.shown().empty());
+
+    bool takenUnderTheAboutBox = true;
+    user.expect("About Torvik")
+        .check([&](LiveWindow&) {
+            takenUnderTheAboutBox = dropOn(editorWidget(), {QUrl::fromLocalFile(QString::fromStdString(sites))});
+        })
+        .press("Close");
+    ABOUTTORVIK();
+    settle();
+    EXPECT_FALSE(takenUnderTheAboutBox);
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 0);
+
+    user.expect("Torvik Error Message").press("OK");
+    EXPECT_TRUE(dropOn(editorWidget(), {QUrl::fromLocalFile(QString::fromStdString(folder() + "/gone.csv"))}));
+    settle();
+    EXPECT_EQ(user.numbers("error"), std::vector<int>{5});
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 0);
+    EXPECT_TRUE(FILE_SPEC.OPEN_NAME.isBlank());
 }
 
 }  // namespace

@@ -238,27 +238,39 @@ TEST_F(MessageDialogs, QuestionsAndErrorsAskedWhileTheNoticeIsUpStandAboveIt)
     EXPECT_EQ(SHOMSG(1, 0, 2), 2);
 }
 
-TEST_F(MessageDialogs, AFileChooserOpenedWhileTheNoticeIsUpStandsAboveIt)
+// Every chooser: Save Output's graph choosers offer several forms, and
+// those were once left under the notice.
+TEST_F(MessageDialogs, EveryFileChooserOpenedWhileTheNoticeIsUpStandsAboveIt)
 {
     SHOMSG(5, 0, 0);
     processEvents();
     ASSERT_NE(findTopLevel("Progress"), nullptr);
-    // No script: the platform's own chooser, looked at and cancelled as a person would.
-    bool seen = false, onTop = false;
-    std::function<void()> look = [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
-                seen = true;
-                onTop = staysOnTop(d);
-                d->reject();
-                return;
-            }
-        QTimer::singleShot(10, look);
+    const std::string folder = QDir::tempPath().toStdString();
+    const std::vector<FileFilter> graphs = {{"Bitmap File", "*.bmp"}, {"PNG Image", "*.png"}};
+    const std::pair<const char*, std::function<std::string()>> choosers[] = {
+        {"open", [&] { return openFileDialog("Open a Saved Output File:", "All Files", "*.*", folder); }},
+        {"save", [&] { return saveFileDialog("Save Textual Data As:", "Text", "*.txt", folder); }},
+        {"save, several forms", [&] { return saveFileDialog("Save ROC Graphics As:", graphs, folder); }},
+        {"folder", [&] { return chooseFolder("Output folder", folder); }},
     };
-    QTimer::singleShot(0, look);
-    EXPECT_EQ(saveFileDialog("Save Output", "Text", "*.txt", QDir::tempPath().toStdString()), "");
-    EXPECT_TRUE(seen);
-    EXPECT_TRUE(onTop);
+    for (const auto& [name, choose] : choosers) {
+        // No script: the platform's own chooser, looked at and cancelled as a person would.
+        bool seen = false, onTop = false;
+        std::function<void()> look = [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                    seen = true;
+                    onTop = staysOnTop(d);
+                    d->reject();
+                    return;
+                }
+            QTimer::singleShot(10, look);
+        };
+        QTimer::singleShot(0, look);
+        EXPECT_EQ(choose(), "") << name;
+        EXPECT_TRUE(seen) << name;
+        EXPECT_TRUE(onTop) << name;
+    }
 }
 
 TEST_F(MessageDialogs, ResetFocusGivesTheRecordedControlTheFocusAndKeepsTheDialogOpen)

@@ -2,7 +2,7 @@
 // window is up, opens one of its windows as a person would: for looking at
 // them on a real display (tools/xvfb-screenshot.sh).
 //   show_main_window [options|about|help|recent|analysis FILE GOLD SURROGATE [binormal] [accuracy] [graph]
-//                     |editor FILE [typing|scrolled]
+//                     |editor FILE [typing|scrolled|default]
 //                     |compare FILE GOLD SURROGATE SURROGATE... |compare-dialog FILE GOLD SURROGATE...]
 // "analysis" opens FILE and analyses it, the dialogs answered by a script as
 // a person would answer them, and leaves the reports in the main window;
@@ -120,7 +120,8 @@ void showEditor(const std::string& file, const std::string& how)
     MA_OPEN();
     EditorVar& e = EDITOR_VAR;
     bringToTop(e.EDITOR_HANDLE);
-    resizeWindow(e.EDITOR_HANDLE, 760, 560);
+    // "default" leaves the editor at the size it opened with.
+    if (how != "default") resizeWindow(e.EDITOR_HANDLE, 760, 560);
     if (how == "typing") {
         userKeys("Down", e.EDITOR_HANDLE);
         userKeys("Tab", e.EDITOR_HANDLE);

@@ -26,6 +26,7 @@
 #include "app/program_exit.h"
 #include "app/startup.h"
 #include "data/dataset_store.h"
+#include "data/file_replace.h"
 #include "support/gui_support.h"
 
 namespace {
@@ -251,6 +252,66 @@ TEST_F(StartUp, ScreenAndWorkAreaAreMeasured)
     EXPECT_EQ(GLOBAL_VAR.WORK_WIDTH, GLOBAL_VAR.WORK_RIGHT - GLOBAL_VAR.WORK_LEFT);
     EXPECT_EQ(GLOBAL_VAR.WORK_HEIGHT, GLOBAL_VAR.WORK_BOTTOM - GLOBAL_VAR.WORK_TOP);
     EXPECT_GT(GLOBAL_VAR.WORK_WIDTH, 0);
+}
+
+// Settings that cannot be kept are said, and the program still ends as it
+// should: a full disk at exit is error 148, not a fatal error.
+TEST_F(StartUp, AHistoryFileThatCannotBeWrittenAtExitIsReportedAndTheProgramEndsNormally)
+{
+    const std::vector<unsigned char> record = installHistory();
+    FILE_SPEC.DATA_FOLDER = "/changed";
+    ScriptedUser user;
+    user.expect("Torvik Error Message").press("OK");
+    SaveFault full;
+    full.writeFailsAfter = 0;
+    setSaveFault(full);
+    const int status = MA_EXIT();
+    setSaveFault(SaveFault{});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(user.numbers("error"), std::vector<int>{148});
+    EXPECT_EQ(fileBytes(HISTORY_FILE), record);
+    EXPECT_TRUE(user.unexpected().empty());
+}
+
+// `torvik FILE`: once the windows are up, the file is opened as File > Open
+// Data opens it, through the File Structure question, and the editor shows it.
+TEST_F(StartUp, AFileGivenToTheProgramIsOpenedInTheEditor)
+{
+    installHelp();
+    installHistory();
+    const std::string data = QDir::current().absoluteFilePath(QStringLiteral("given.csv")).toStdString();
+    std::ofstream(data, std::ios::binary) << "Gold,Score\r\n1,0.5\r\n0,0.25\r\n1,0.75\r\n";
+
+    struct Seen {
+        std::string caption;
+        int vars = 0, cases = 0;
+        double score3 = 0;
+    } seen;
+    ScriptedUser user;
+    user.expect("File Structure").press("OK");
+    // Leaves once the file is in, or after ten seconds when it never comes.
+    QTimer poll;
+    int ticks = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (GLOBAL_VAR.DATA.N_VARS == 0 && ++ticks < 200) return;
+        poll.stop();
+        seen.caption = windowCaption(EDITOR_VAR.EDITOR_HANDLE);
+        seen.vars = GLOBAL_VAR.DATA.N_VARS;
+        seen.cases = GLOBAL_VAR.DATA.N_CASES;
+        seen.score3 = GLOBAL_VAR.DATA.N_CASES >= 3 ? REALVM(3, 2) : 0;
+        GLOBAL_VAR.MAIN_OPEN = 0;
+        refresh(GLOBAL_VAR.MAIN_OPEN);
+    });
+    poll.start(50);
+    EXPECT_EQ(TORVIK(data), 0);
+
+    EXPECT_EQ(seen.caption, "Data: " + data);
+    EXPECT_EQ(seen.vars, 2);
+    EXPECT_EQ(seen.cases, 3);
+    EXPECT_DOUBLE_EQ(seen.score3, 0.75);
+    EXPECT_EQ(user.numbers("error"), std::vector<int>{});
+    EXPECT_TRUE(user.unexpected().empty());
+    EXPECT_TRUE(user.allStepsTaken());
 }
 
 }  // namespace

@@ -168,11 +168,11 @@ struct CheckCase {
 // Runs the check on each typed text, in a field of `width`, and compares the
 // prepared text and the two numbers.
 template <std::size_t N>
-void expectChecks(void (*check)(std::string&), const CheckCase (&cases)[N], std::size_t width)
+void expectChecks(void (*check)(std::string&, int), const CheckCase (&cases)[N], std::size_t width)
 {
     for (const CheckCase& c : cases) {
         std::string text = padded(c.typed, width);
-        check(text);
+        check(text, EDITOR_VAR.FOCUS_VAR);
         EXPECT_EQ(text, padded(c.prepared, width)) << c.typed;
         EXPECT_EQ(GLOBAL_VAR.ERROR_NUMBER, c.error) << c.typed;
         EXPECT_EQ(GLOBAL_VAR.WARNING_NUMBER, c.warning) << c.typed;

@@ -117,7 +117,8 @@ TEST_F(FindTest, TheWindowOpensWithItsControlsAndKeepsItsChoicesAndHistoriesWhen
     EXPECT_LT(EDITOR_VAR.FIND_WINDOW_OPEN, 0);
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ((w->windowFlags() & Qt::WindowType_Mask), Qt::Tool);
-    EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
+    // The window manager's own caption, with its close box.
+    EXPECT_FALSE(w->windowFlags() & Qt::CustomizeWindowHint);
     const GlobalVar& g = GLOBAL_VAR;
     EXPECT_EQ(windowPosition(find()), std::make_pair(g.WORK_WIDTH - 402, g.WORK_TOP + 2));
 

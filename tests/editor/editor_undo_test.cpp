@@ -243,7 +243,8 @@ TEST_F(EditorTest, RandomEntriesUndosAndRedosAgreeWithAPlainModel)
         ASSERT_TRUE(same(snapshot(), done.back())) << "step " << step;
     }
 
-    const Model end = done.back();
+    // Redoing everything goes on through what the last undos took back.
+    const Model end = undone.empty() ? done.back() : undone.front();
     while (e.OP_COUNT > 0) keys("Ctrl+Z");
     EXPECT_TRUE(same(snapshot(), start));
     EXPECT_EQ(std::memcmp(d.CELL_STORE, startBlock.data(), blockBytes), 0);

@@ -2,6 +2,7 @@
 // variables and cases each page holds and in what order, the page-count
 // question, a dataset without cases, and the title.
 
+#include <QImage>
 #include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -165,6 +166,85 @@ TEST_F(PrintData, TheTitleSaysWhereTheDataCameFrom)
         const std::vector<PageText> pages = printed("title.pdf");
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_TRUE(shows(pages[0], c.title)) << pages[0].text;
+    }
+}
+
+// The first page rendered at 300 dpi, as a printer would put it on paper,
+// in grey levels; a null image when it cannot be rendered.
+QImage renderedPage(const std::string& pdf, const std::string& prefix)
+{
+    QProcess p;
+    p.start("pdftoppm", {"-r", "300", "-gray", "-f", "1", "-l", "1", QString::fromStdString(pdf),
+                         QString::fromStdString(prefix)});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    for (const char* ending : {"-1.pgm", "-01.pgm", "-001.pgm"}) {
+        QImage image(QString::fromStdString(prefix + ending));
+        if (!image.isNull()) return image;
+    }
+    return {};
+}
+
+bool dark(const QImage& page, int x, int y) { return qGray(page.pixel(x, y)) < 128; }
+
+// At printer resolution the digits stand clear of the rules, above the rule
+// under their row and right of their column's rule, as 3 and 15 pixels of
+// the layout put them on a screen; and fifty rows still fit a page (above).
+TEST_F(PrintData, AtPrinterResolutionTheDigitsStandClearOfTheRules)
+{
+    makeDataset(2, 3);
+    const std::string pdf = temp / "page.pdf";
+    ASSERT_TRUE(printDataToPdf(pdf));
+    const QImage page = renderedPage(pdf, temp / "page");
+    ASSERT_FALSE(page.isNull());
+    page.save(QString::fromStdString(screenshotPath("data-print-300dpi.png")));
+
+    // The table's horizontal rules: rows of pixels dark over a long run.
+    auto longestRun = [&](int y) {
+        int best = 0, run = 0;
+        for (int x = 0; x < page.width(); ++x) {
+            run = dark(page, x, y) ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+        return best;
+    };
+    struct Rule { int top, bottom; };
+    std::vector<Rule> rules;
+    for (int y = 0; y < page.height(); ++y)
+        if (longestRun(y) > 400) {
+            if (!rules.empty() && rules.back().bottom == y - 1) rules.back().bottom = y;
+            else rules.push_back({y, y});
+        }
+    // The grid's top, the two rules between the three rows, its bottom.
+    ASSERT_EQ(rules.size(), 4u);
+    for (const Rule& r : rules) EXPECT_LE(r.bottom - r.top + 1, 5) << "at " << r.top;
+    for (std::size_t k = 0; k + 1 < rules.size(); ++k) {
+        const int top = rules[k].bottom + 1, bottom = rules[k + 1].top - 1;
+        // The vertical rules: columns dark from the row's top to its bottom.
+        std::vector<bool> vertical(std::size_t(page.width()), false);
+        for (int x = 0; x < page.width(); ++x) {
+            bool all = true;
+            for (int y = top; y <= bottom && all; ++y) all = dark(page, x, y);
+            vertical[std::size_t(x)] = all;
+        }
+        int lowestInk = -1, clearRight = page.width();
+        int lastRule = -1;
+        for (int x = 0; x < page.width(); ++x) {
+            if (vertical[std::size_t(x)]) {
+                lastRule = x;
+                continue;
+            }
+            if (lastRule < 0) continue;  // left of the grid: the case numbers
+            for (int y = top; y <= bottom; ++y)
+                if (dark(page, x, y)) {
+                    lowestInk = std::max(lowestInk, y);
+                    clearRight = std::min(clearRight, x - lastRule - 1);
+                }
+        }
+        ASSERT_GE(lowestInk, 0) << "row " << k + 1 << " shows no digits";
+        // 3 pixels of the layout are at least 3 at 300 dpi; 3 printer pixels
+        // of 1200 dpi are less than one.
+        EXPECT_GE(bottom - lowestInk, 3) << "row " << k + 1 << ": the digits sit on the rule";
+        EXPECT_GE(clearRight, 15) << "row " << k + 1 << ": a digit touches the border";
     }
 }
 

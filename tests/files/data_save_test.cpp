@@ -2,7 +2,10 @@
 // the warning after a declined overwrite and the error for a file that
 // cannot be written, then the file SAVEDATA leaves.
 
+#include <QLocale>
 #include <gtest/gtest.h>
+
+#include <clocale>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +15,8 @@
 #include "data/dataset_store.h"
 #include "files/data_file.h"
 #include "files/data_save.h"
+#include "files/open_data_file.h"
+#include "platform/window.h"
 #include "save_support.h"
 #include "support/gui_support.h"
 
@@ -180,6 +185,64 @@ TEST_F(SaveAs, ACancelledChooserSavesNothingAndSaysNothing)
     EXPECT_TRUE(FILE_SPEC.SAVE_NAME.isBlank());
     EXPECT_EQ(GLOBAL_VAR.ERROR_NUMBER, 0);
     EXPECT_EQ(user.shown().size(), 1u);
+}
+
+// The desktop program runs under the user's locale (Qt takes it from the
+// environment at start-up). One whose decimal separator is a comma changes
+// neither what the reader reads, nor what the saver writes, nor what a
+// number field takes and shows.
+TEST_F(SaveAs, ADecimalCommaLocaleChangesNeitherReadingNorSavingNorNumberFields)
+{
+    const std::string savedC = std::setlocale(LC_ALL, nullptr);
+    const QLocale savedQt;
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no locale de_DE.UTF-8 (tools/setup.sh makes it)";
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
+
+    // Saving: the fixture's file, byte for byte.
+    const std::string saved = folder + "/saved.csv";
+    {
+        TestUser user;
+        user.expectSaveFile("Save As").returns(saved);
+        OPENDATASAVEFILE(1);
+        SAVEDATA();
+        EXPECT_EQ(GLOBAL_VAR.ERROR_NUMBER, 0);
+    }
+    EXPECT_EQ(slurp(saved), kAgeSex);
+
+    // Reading: points are decimal points, a comma parts the fields.
+    const std::string input = existing("input.csv", "x,y\r\n2.5,1e-3\r\n-0.25,.\r\n");
+    {
+        TestUser user;
+        user.always("File Structure").press("OK");
+        ASSERT_EQ(READDATAFILE(input), 0);
+    }
+    const Dataset& d = GLOBAL_VAR.DATA;
+    ASSERT_EQ(d.N_VARS, 2);
+    ASSERT_EQ(d.N_CASES, 2);
+    EXPECT_EQ(REALVM(1, 1), 2.5);
+    EXPECT_EQ(REALVM(1, 2), 0.001);
+    EXPECT_EQ(REALVM(2, 1), -0.25);
+    EXPECT_EQ(REALVM(2, 2), MISSING_VALUE);
+
+    // A number field shows 0.25 with a point and takes "1.75" as typed.
+    double real = 0.25;
+    int whole = 3;
+    {
+        TestUser user;
+        user.expect("Numbers").check([](LiveWindow& w) {
+            EXPECT_EQ(w.fieldText(1), "0.25");
+            EXPECT_EQ(w.fieldText(2), "3");
+        }).type(1, "1.75").type(2, "12").press("OK");
+        Window w("Numbers");
+        w.realField(real, 10).intField(whole, 6).button("OK", {}, Colour::Green, Default);
+        w.showModal();
+    }
+    EXPECT_EQ(real, 1.75);
+    EXPECT_EQ(whole, 12);
+
+    std::setlocale(LC_ALL, savedC.c_str());
+    QLocale::setDefault(savedQt);
 }
 
 }  // namespace

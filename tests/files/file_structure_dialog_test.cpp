@@ -164,6 +164,33 @@ TEST_F(OpenSequence, TickedNamesBoxMakesTheScanCheckTheNames)
     EXPECT_EQ(CHARVM(1, 2).trimmed(), "2nd");
 }
 
+// Escape, as a person presses it, and the close box give up the open: the
+// dataset read before stays, with its name, and nothing is shown.
+TEST_F(OpenSequence, EscapeOrTheCloseBoxInTheDialogCancelsTheOpenAndKeepsTheData)
+{
+    {
+        TestUser user;
+        user.always("File Structure").press("OK");
+        ASSERT_EQ(READDATAFILE(FIXTURES + "comma_names.csv"), 0);
+    }
+    const std::string first = FIXTURES + "comma_names.csv";
+    for (const bool escape : {true, false}) {
+        TestUser user;
+        ScriptStep& step = user.expect("File Structure");
+        if (escape) step.check([](LiveWindow&) { userKeys("Esc"); });
+        else step.closeBox();
+        EXPECT_NE(READDATAFILE(FIXTURES + "names_fixed.csv"), 0) << escape;
+        EXPECT_TRUE(user.numbers("error").empty()) << escape;
+        EXPECT_TRUE(user.numbers("warning").empty()) << escape;
+        EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 2) << escape;
+        EXPECT_EQ(GLOBAL_VAR.DATA.VAR_NAME[1].trimmed(), "Age") << escape;
+        EXPECT_EQ(REALVM(2, 2), 82.0) << escape;
+        EXPECT_EQ(FILE_SPEC.DATA_FILE_NAME.trimmed(), first) << escape;
+        EXPECT_EQ(FILE_SPEC.DATA_FILE, 0) << escape;
+        EXPECT_EQ(GLOBAL_VAR.WAIT_NOTICE, 0) << escape;
+    }
+}
+
 TEST_F(OpenSequence, WarningsAreShownInOrderAfterTheDialog)
 {
     TestUser user;

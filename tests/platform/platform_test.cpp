@@ -584,7 +584,7 @@ TEST(EditorSupport, HorizontalScrollBarFollowsItsPageRangeAndPositionVariables)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->orientation(), Qt::Horizontal);
     EXPECT_EQ(bar->pageStep(), 4);
-    EXPECT_EQ(bar->maximum(), 10);
+    EXPECT_EQ(bar->maximum(), 9);  // the range counts the positions
     EXPECT_EQ(bar->value(), 2);
 
     page = 6;
@@ -594,7 +594,7 @@ TEST(EditorSupport, HorizontalScrollBarFollowsItsPageRangeAndPositionVariables)
     refresh(range);
     refresh(position);
     EXPECT_EQ(bar->pageStep(), 6);
-    EXPECT_EQ(bar->maximum(), 30);
+    EXPECT_EQ(bar->maximum(), 29);
     EXPECT_EQ(bar->value(), 25);
     EXPECT_EQ(moves, 0);  // the program's own moves call nothing back
 

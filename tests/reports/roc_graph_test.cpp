@@ -477,8 +477,12 @@ TEST_F(RocGraph, AMarkedPointGetsARedRingAndItsLabelOnIndividualGraphsOnly)
 {
     const GroupData d = fiveCategories();
     const std::string label = "Youden 3.000, J = 0.5000";
-    setGraphMark(GraphMark{d.X[3], d.Y[3], label});
-    run({d});
+    auto draw = [&d](RocGraphStyle style, bool marked, const std::string& text) {
+        if (marked) style.mark = GraphMark{d.X[3], d.Y[3], text};
+        TORVIK_VAR.RUN.GROUP_COUNT = 1;
+        drawRocGraph(1, d.K(), d.X.data(), d.Y.data(), d.dPrime, d.b, d.status, style);
+    };
+    draw(rocGraphStyle(), true, label);
     auto pic = readBitmap("tmpROCgrp1.bmp");
     ASSERT_TRUE(pic);
     const Plot p(false);
@@ -496,18 +500,16 @@ TEST_F(RocGraph, AMarkedPointGetsARedRingAndItsLabelOnIndividualGraphsOnly)
     EXPECT_GT(countColour(*pic, p.x0, p.y0, p.x0 + p.W, p.y0 + p.H, Colour::Red), 60);
 
     // No mark: no red anywhere.
-    setGraphMark(std::nullopt);
-    run({d});
+    draw(rocGraphStyle(), false, label);
     pic = readBitmap("tmpROCgrp1.bmp");
     ASSERT_TRUE(pic);
     EXPECT_EQ(countColour(*pic, 0, 0, pic->width() - 1, pic->height() - 1, Colour::Red), 0);
 
     // The multiple graph leaves the mark out.
     groupBySite();
-    useMultipleGraph();
-    setGraphMark(GraphMark{d.X[3], d.Y[3], label});
-    run({d});
-    setGraphMark(std::nullopt);
+    RocGraphStyle multiple = rocGraphStyle();
+    multiple.multiple = true;
+    draw(multiple, true, label);
     pic = readBitmap("tmpROCall.bmp");
     ASSERT_TRUE(pic);
     const Plot m(true);

@@ -2,7 +2,11 @@
 // reports' texts, the name rules, the overwrite question, files that cannot
 // be written, and the graph bitmaps.
 
+#include <algorithm>
+
+#include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -98,6 +102,23 @@ TEST_F(SaveOutput, TheAccuracyReportFollowsTheOthersInTheTextFile)
     GLOBAL_VAR.ACCURACY_WINDOW.textBox = nullptr;
 }
 
+// The darkest grey level of a check box's label, as the box is painted.
+int darkestLabelInk(LiveWindow& w, const char* label)
+{
+    for (QCheckBox* c : w.widget()->findChildren<QCheckBox*>())
+        if (c->text() == QLatin1String(label)) {
+            const QImage image = c->grab().toImage();
+            // The label stands right of the indicator.
+            const int from = c->iconSize().width() + 8;
+            int darkest = 255;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = from; x < image.width(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+            return darkest;
+        }
+    ADD_FAILURE() << "no check box " << label;
+    return -1;
+}
+
 TEST_F(SaveOutput, ChoicesStartTickedWhereAWindowHoldsAResultAndAreGreyedElsewhere)
 {
     fillReport(GLOBAL_VAR.STAT_WINDOW, stat_, kStatText);
@@ -106,9 +127,12 @@ TEST_F(SaveOutput, ChoicesStartTickedWhereAWindowHoldsAResultAndAreGreyedElsewhe
         .check([](LiveWindow& w) {
             EXPECT_TRUE(w.isChecked(kStat));
             EXPECT_TRUE(w.isEnabled(kStat));
+            EXPECT_LT(darkestLabelInk(w, kStat), 40);  // black
             for (const char* label : {kFreq, kProb, kThresh, kRoc, kCi}) {
                 EXPECT_FALSE(w.isChecked(label)) << label;
                 EXPECT_FALSE(w.isEnabled(label)) << label;
+                // Grey, not black: a person sees that it cannot be chosen.
+                EXPECT_GT(darkestLabelInk(w, label), 90) << label;
             }
             EXPECT_TRUE(w.isDefault("OK"));
             int r, g, b;
@@ -119,7 +143,7 @@ TEST_F(SaveOutput, ChoicesStartTickedWhereAWindowHoldsAResultAndAreGreyedElsewhe
             const std::vector<std::string> texts = w.texts();
             for (const char* line : {"Check or uncheck the boxes to save the desired output.",
                                      "The following will be saved into a single text (.txt) file.",
-                                     "The following will be saved into separate bitmap (.bmp) files."})
+                                     "The following will be saved into separate picture files (.bmp, .png, .svg or .pdf)."})
                 EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << line;
         })
         .screenshot(screenshotPath("save-output-dialog.png"))

@@ -11,9 +11,12 @@ int main(int argc, char** argv)
     // Death tests re-run the binary: a fork of a process with a GUI is not safe.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // An ordinary desktop screen, set rather than left to chance; a test
-    // binary for the small-screen rules passes TORVIK_SMALL_SCREEN=1.
+    // binary for the small-screen rules passes TORVIK_SMALL_SCREEN=1, one
+    // whose windows need the frames a window manager adds TORVIK_WINDOW_FRAMES=1.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        const char* screen = qEnvironmentVariableIsSet("TORVIK_SMALL_SCREEN") ? TORVIK_SCREEN_800 : TORVIK_SCREEN_1280;
+        const char* screen = qEnvironmentVariableIsSet("TORVIK_SMALL_SCREEN")    ? TORVIK_SCREEN_800
+                             : qEnvironmentVariableIsSet("TORVIK_WINDOW_FRAMES") ? TORVIK_SCREEN_FRAMED
+                                                                                 : TORVIK_SCREEN_1280;
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screen);
     }
     if (qEnvironmentVariableIsEmpty("TORVIK_SCREENSHOTS")) qputenv("TORVIK_SCREENSHOTS", TORVIK_SCREENSHOT_DIR);
