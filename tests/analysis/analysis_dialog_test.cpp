@@ -16,6 +16,7 @@
 #include "state/global_state.h"
 #include "platform/window.h"
 #include "messages/messages.h"
+#include "reports/roc_graph.h"
 #include "stats/cutoff_accuracy.h"
 #include "support/gui_support.h"
 
@@ -39,6 +40,15 @@ protected:
 ScriptStep& chooseBoth(ScriptStep& step, const std::string& gold, const std::string& surrogate)
 {
     return step.select(1, gold).press("Choose->", 1).select(1, surrogate).press("Choose->", 2);
+}
+
+// The red pixels of a picture: the ROC graph's only red is the Youden mark.
+int redPixels(const Graphics& g)
+{
+    int red = 0;
+    for (int y = 0; y < g.height(); ++y)
+        for (int x = 0; x < g.width(); ++x) red += g.pixel(x, y) == Colour::Red ? 1 : 0;
+    return red;
 }
 
 TEST_F(AnalysisDialog, ChoicesShowInTheFieldsAndGoRunsTheAnalysis)
@@ -73,6 +83,9 @@ TEST_F(AnalysisDialog, ChoicesShowInTheFieldsAndGoRunsTheAnalysis)
     EXPECT_EQ(settings().SURROGATE_NAME.trimmed(), "Marker");
     EXPECT_EQ(GLOBAL_VAR.ERROR_NUMBER, 0);
     EXPECT_EQ(TORVIK_VAR.RUN.GROUP_COUNT, 1);
+    // Without the accuracy at cut-offs: no report of it, no mark on the graph.
+    EXPECT_EQ(GLOBAL_VAR.ACCURACY_WINDOW.hasReport, 0);
+    EXPECT_EQ(redPixels(rocGraphRegion()), 0);
 }
 
 TEST_F(AnalysisDialog, RefusedChoicesShowTheirErrorAndAreCleared)
@@ -382,6 +395,8 @@ TEST_F(AnalysisDialog, TheAccuracyChoiceIsOffByDefaultAndOpensItsReport)
                              "Bootstrap Replicates (stratified) = 200\r\n", "Bootstrap Seed = 12345\r\n",
                              "Closest-to-Corner Criterion (C), Cut-off = 2.500\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
+    // The graph marks the Youden point in red; nothing else on it is red.
+    EXPECT_GT(redPixels(rocGraphRegion()), 0);
 }
 
 TEST_F(AnalysisDialog, CancelTurnsTheAccuracyChoiceOffAgain)
