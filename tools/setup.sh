@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libvulkan-dev
-  fonts-liberation
+  fonts-liberation fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
   fp-utils libchm-dev
   poppler-utils

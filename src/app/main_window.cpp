@@ -5,6 +5,7 @@
 #include "analysis/compare_dialog.h"
 #include "analysis/data_options.h"
 #include "messages/about.h"
+#include "messages/command_table.h"
 #include "messages/help_contents.h"
 #include "app/global_options.h"
 #include "state/global_state.h"
@@ -14,6 +15,7 @@
 #include "data/dataset_store.h"
 #include "editor/editor_window.h"
 #include "editor/editor_commands.h"
+#include "editor/editor_entry.h"
 #include "files/recent_menu.h"
 #include "messages/messages.h"
 #include "reports/output_commands.h"
@@ -29,60 +31,67 @@ void setEnabled(int& flag, int value)
     refresh(flag);
 }
 
-void menus(Window& w)
+// A value typed into the editor and not yet entered is settled first
+// (question 104), as New, Open, Save and Close do, so that the run counts
+// what the grid shows; the main window is then brought back over the editor.
+bool entrySettled()
 {
-    GlobalVar& g = GLOBAL_VAR;
-    Menu& file = w.menu("&File", &g.FILE_MENU_ENABLED);
-    file.item("&New Data File", MA_NEW);
-    file.submenu("&Open a File...").item("&Input Data", MA_OPEN).item("Saved &Output", MA_OPENOUT);
-    file.separator();
-    file.item("&Save Output...", MA_SAVOUT);
-    file.item("&Print Output...", MA_PRNOUT);
-    g.MAIN_RECENT_MENU = file.submenu("&Recent Data...").handle();
-    file.separator();
-    file.item("E&xit Torvik", [] { return 0; });  // closing the window runs MA_EXIT
-
-    Menu& options = w.menu("&DataOptions");
-    options.item("Analyze By &Group", MA_BYGROUP, &g.DATA_OPTIONS_ENABLED);
-    options.item("&Select Cases", MA_SELECTCASE, &g.DATA_OPTIONS_ENABLED);
-    options.separator();
-    options.item("&Frequency", MA_FREQUENCYVAR, &g.DATA_OPTIONS_ENABLED);
-
-    w.menuAction("&Analysis", TORVIKGO);
-    w.menuAction("Co&mpare", TORVIKCOMPARE);
-
-    Menu& view = w.menu("&View");
-    view.item("&Data Window", MA_VIEWDATA);
-    view.item("Data &Frequencies", MA_VIEWFREQ, &g.FREQ_WINDOW.hasReport);
-    view.item("ROC &Probabilities", MA_VIEWPROB, &g.PROB_WINDOW.hasReport);
-    view.item("ROC &Statistics", MA_VIEWSTAT, &g.STAT_WINDOW.hasReport);
-    view.item("&Threshold Data", MA_VIEWTHRESH, &g.THRESH_WINDOW.hasReport);
-    view.item("ROC &Graph(s)", MA_VIEWPLOT, &g.ROC_WINDOW.hasReport);
-    view.item("&Confidence Interval Plot", MA_VIEWCIPLOT, &g.CI_WINDOW.hasReport);
-    view.item("Co&mparison of ROC Areas", MA_VIEWCOMPARE, &g.COMPARE_WINDOW.hasReport);
-    view.item("&Accuracy at Cut-offs", MA_VIEWACCURACY, &g.ACCURACY_WINDOW.hasReport);
-
-    w.menuAction("&GlobalOptions", MA_OPTIONS);
-
-    Menu& help = w.menu("&Help");
-    help.item("&Help for Torvik", MA_HELP);
-    help.item("&About Torvik...", ABOUTTORVIK);
+    if (EDITOR_VAR.EDITOR_OPEN == 0 || editTextEmpty()) return true;
+    ENTERQUERY();
+    if (GLOBAL_VAR.ERROR_NUMBER != 0) return false;
+    bringToTop(GLOBAL_VAR.MAIN_HANDLE);
+    return true;
 }
 
-void toolbar(Window& w)
+int analyse() { return entrySettled() ? TORVIKGO() : 2; }
+int compare() { return entrySettled() ? TORVIKCOMPARE() : 2; }
+
+// Every command of the main window, in menu order; the toolbar's buttons
+// carry their place.
+CommandTable commands()
 {
-    // Greyed while start-up runs (state 3), usable from state 4 on.
-    addToolButtons(w,
-                   {
-                       {ToolImage::New, "Open a blank data sheet", MA_NEW},
-                       {ToolImage::Open, "Open a data file ", MA_OPEN},
-                       {ToolImage::Analysis, "Analyze the data", TORVIKGO},
-                       {ToolImage::Compare, "Compare ROC areas", TORVIKCOMPARE},
-                       {ToolImage::Save, "Save the output", MA_SAVOUT},
-                       {ToolImage::Print, "Print the output", MA_PRNOUT},
-                       {ToolImage::Help, "Open the help file", MA_HELP},
-                   },
-                   &GLOBAL_VAR.TOOLBAR_STATE, 4);
+    GlobalVar& g = GLOBAL_VAR;
+    const int* dataOptions = &g.DATA_OPTIONS_ENABLED;
+    CommandTable t;
+    t.menu("&File", &g.FILE_MENU_ENABLED);
+    t.command("&New Data File", MA_NEW).tool(ToolImage::New, "Open a blank data sheet", 1);
+    t.submenu("&Open a File...");
+    t.command("&Input Data", MA_OPEN).tool(ToolImage::Open, "Open a data file ", 2);
+    t.command("Saved &Output", MA_OPENOUT);
+    t.endSubmenu();
+    t.separator();
+    t.command("&Save Output...", MA_SAVOUT).tool(ToolImage::Save, "Save the output", 5);
+    t.command("&Print Output...", MA_PRNOUT).tool(ToolImage::Print, "Print the output", 6);
+    t.submenu("&Recent Data...", nullptr, &g.MAIN_RECENT_MENU).endSubmenu();
+    t.separator();
+    t.command("E&xit Torvik", [] { return 0; });  // closing the window runs MA_EXIT
+
+    t.menu("&DataOptions");
+    t.command("Analyze By &Group", MA_BYGROUP).greyedBy(dataOptions);
+    t.command("&Select Cases", MA_SELECTCASE).greyedBy(dataOptions);
+    t.separator();
+    t.command("&Frequency", MA_FREQUENCYVAR).greyedBy(dataOptions);
+
+    t.barCommand("&Analysis", analyse).tool(ToolImage::Analysis, "Analyze the data", 3);
+    t.barCommand("Co&mpare", compare).tool(ToolImage::Compare, "Compare ROC areas", 4);
+
+    t.menu("&View");
+    t.command("&Data Window", MA_VIEWDATA);
+    t.command("Data &Frequencies", MA_VIEWFREQ).greyedBy(&g.FREQ_WINDOW.hasReport);
+    t.command("ROC &Probabilities", MA_VIEWPROB).greyedBy(&g.PROB_WINDOW.hasReport);
+    t.command("ROC &Statistics", MA_VIEWSTAT).greyedBy(&g.STAT_WINDOW.hasReport);
+    t.command("&Threshold Data", MA_VIEWTHRESH).greyedBy(&g.THRESH_WINDOW.hasReport);
+    t.command("ROC &Graph(s)", MA_VIEWPLOT).greyedBy(&g.ROC_WINDOW.hasReport);
+    t.command("&Confidence Interval Plot", MA_VIEWCIPLOT).greyedBy(&g.CI_WINDOW.hasReport);
+    t.command("Co&mparison of ROC Areas", MA_VIEWCOMPARE).greyedBy(&g.COMPARE_WINDOW.hasReport);
+    t.command("&Accuracy at Cut-offs", MA_VIEWACCURACY).greyedBy(&g.ACCURACY_WINDOW.hasReport);
+
+    t.barCommand("&GlobalOptions", MA_OPTIONS);
+
+    t.menu("&Help");
+    t.command("&Help for Torvik", MA_HELP).keys("F1", KeyUse::Unlabelled).tool(ToolImage::Help, "Open the help file", 7);
+    t.command("&About Torvik...", ABOUTTORVIK);
+    return t;
 }
 
 void viewReport(const ReportWindow& w)
@@ -124,10 +133,9 @@ void MAINWIN()
         Window w("Torvik Main Window");
         w.icon(logo).font("Arial", g.FONT_SCALE).textColour(Colour::Black).noMaximise().fixedSize();
         w.background(Colour::LightGrey).position(x, y).openFlag(g.MAIN_OPEN);
-        menus(w);
-        toolbar(w);
+        // The buttons are greyed while start-up runs (state 3), usable from state 4 on.
+        commands().build(w, &g.TOOLBAR_STATE, 4);
         w.frame(frameWidth, frameHeight, Colour::DarkGrey);
-        w.accelerator("F1", MA_HELP);
         w.onClose(MA_EXIT);
         w.onFileDrop(ED_OPENPATH);  // as Open Data, like the editor
         g.MAIN_HANDLE = w.show();

@@ -48,7 +48,7 @@ int runAnalyze(const QStringList& arguments)
     WorkFolder work("analyze");
     if (!work.ok()) return 1;
 
-    BatchSession session("analyze", o.delimiter, namesOption(o));
+    BatchSession session("analyze", o.delimiter, namesOption(o), o.decimalComma);
     std::vector<GroupResult> groups;
     auto finish = [&](int status) {
         if (o.json && !writeRunJson(o, session, groups)) return 1;

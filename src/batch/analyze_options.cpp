@@ -17,8 +17,8 @@ const char* const USAGE =
     "         [--model nonparametric|binormal] [--max-iterations N] [--tolerance T] [--max-categories N]\n"
     "         [--group NAME] [--select \"NAME OP VALUE\" [--and|--or \"NAME OP VALUE\"]] [--freq NAME]\n"
     "         [--confidence 90|95|99] [--prior P] [--cost-fp X] [--cost-fn X] [--benefit-tp X] [--benefit-tn X]\n"
-    "         [--graphs individual|multiple] [--curve-only] [--delimiter comma|blank|tab|none]\n"
-    "         [--names|--no-names] [--out DIR [--graph-format bmp|png|svg|pdf]] [--json OUT]\n"
+    "         [--graphs individual|multiple] [--curve-only] [--delimiter comma|blank|tab|semicolon|none]\n"
+    "         [--names|--no-names] [--decimal-comma] [--out DIR [--graph-format bmp|png|svg|pdf]] [--json OUT]\n"
     "         [--print FILE.pdf [--print-items freq,prob,stat,thresh,roc,ci,accuracy]]\n"
     "         [--accuracy [--bootstrap B] [--seed S]]\n"
     "  OP is one of =, >, <, >=, <=, <>\n";
@@ -88,6 +88,7 @@ std::string structureRadio(const QString& name)
     if (name == "comma") return "Commas";
     if (name == "blank") return "Spaces";
     if (name == "tab") return "Tabs";
+    if (name == "semicolon") return "Semicolons";
     if (name == "none") return "None (Only 1 variable)";
     return {};
 }
@@ -110,7 +111,8 @@ int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o)
         select("select", "first comparison", "NAME OP VALUE"), andOpt("and", "second comparison, AND", "NAME OP VALUE"),
         orOpt("or", "second comparison, OR", "NAME OP VALUE"), freq("freq", "frequency variable", "NAME"),
         graphs("graphs", "individual or multiple", "KIND"), curveOnly("curve-only", "ROC curve only"),
-        delimiter("delimiter", "comma, blank, tab or none", "NAME"), names("names", "names row"),
+        delimiter("delimiter", "comma, blank, tab, semicolon or none", "NAME"), names("names", "names row"),
+        decimalComma("decimal-comma", "numbers written 2,5"),
         noNames("no-names", "no names row"), out("out", "folder for the reports and graphs", "DIR"),
         json("json", "write the JSON to OUT (- for standard output)", "OUT"),
         print("print", "print the reports and graphs into a PDF file", "FILE.pdf"),
@@ -123,7 +125,7 @@ int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o)
     const QCommandLineOption accuracy("accuracy", "accuracy at cut-offs"), bootstrap("bootstrap", "", "B"),
         seed("seed", "", "S");
     parser.addOptions({gold, surrogate, positive, lowPositive, model, group, select, andOpt, orOpt, freq, graphs,
-                       curveOnly, delimiter, names, noNames, out, json, maxIterations, tolerance, maxCategories,
+                       curveOnly, delimiter, names, noNames, decimalComma, out, json, maxIterations, tolerance, maxCategories,
                        confidence, prior, costFp, costFn, benefitTp, benefitTn, print, printItems, graphFormat});
     parser.addOptions({accuracy, bootstrap, seed});
     parser.addPositionalArgument("FILE", "the data file");
@@ -225,10 +227,11 @@ int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o)
     if (parser.isSet(delimiter)) {
         o.delimiter = parser.value(delimiter);
         if (structureRadio(*o.delimiter).empty())
-            return analyzeUsageError("--delimiter takes comma, blank, tab or none, not \"" + *o.delimiter + "\"");
+            return analyzeUsageError("--delimiter takes comma, blank, tab, semicolon or none, not \"" + *o.delimiter + "\"");
     }
     o.names = parser.isSet(names);
     o.noNames = parser.isSet(noNames);
+    o.decimalComma = parser.isSet(decimalComma);
     if (o.names && o.noNames) return analyzeUsageError("--names and --no-names together");
     if (parser.isSet(out)) o.outDir = QFileInfo(parser.value(out)).absoluteFilePath();
     if (parser.isSet(graphFormat)) {

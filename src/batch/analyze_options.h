@@ -34,6 +34,7 @@ struct AnalyzeOptions {
     bool curveOnly = false;
     std::optional<QString> delimiter;
     bool names = false, noNames = false;
+    bool decimalComma = false;  // --decimal-comma: ticks the File Structure dialog's box
     QString outDir, jsonOut;
     std::string graphEnding = ".bmp";  // of the graph files of --out
     bool json = false;

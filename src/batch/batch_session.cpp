@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "state/global_state.h"
 #include "files/open_data_file.h"
 
 namespace {
@@ -12,11 +13,13 @@ namespace {
 // The structure answer is a plain function: the command line's choice waits here.
 std::optional<char> delimiterChosen;
 std::optional<int> namesChosen;
+bool decimalCommaChosen = false;
 
 void answerStructure(char& delimiter, int& namesInFile)
 {
     if (delimiterChosen) delimiter = *delimiterChosen;
     if (namesChosen) namesInFile = *namesChosen;
+    if (decimalCommaChosen) FILE_SPEC.DECIMAL_COMMA = 1;
 }
 
 std::optional<char> delimiterNamed(const std::optional<QString>& name)
@@ -25,6 +28,7 @@ std::optional<char> delimiterNamed(const std::optional<QString>& name)
     if (*name == "comma") return ',';
     if (*name == "blank") return ' ';
     if (*name == "tab") return '\t';
+    if (*name == "semicolon") return ';';
     return char(0);  // "none": the file holds one variable
 }
 
@@ -36,16 +40,18 @@ BatchSession::BatchSession(const char* command) : command_(command)
     setMessageRecorder([this](const ShownMessage& m) { shown_.push_back(m); });
 }
 
-BatchSession::BatchSession(const char* command, std::optional<QString> delimiter, std::optional<int> names)
+BatchSession::BatchSession(const char* command, std::optional<QString> delimiter, std::optional<int> names,
+                           bool decimalComma)
     : BatchSession(command)
 {
-    answerStructureWith(std::move(delimiter), names);
+    answerStructureWith(std::move(delimiter), names, decimalComma);
 }
 
-void BatchSession::answerStructureWith(std::optional<QString> delimiter, std::optional<int> names)
+void BatchSession::answerStructureWith(std::optional<QString> delimiter, std::optional<int> names, bool decimalComma)
 {
     delimiterChosen = delimiterNamed(delimiter);
     namesChosen = names;
+    decimalCommaChosen = decimalComma;
 }
 
 BatchSession::~BatchSession()
@@ -54,6 +60,7 @@ BatchSession::~BatchSession()
     setStructureAnswer(nullptr);
     delimiterChosen.reset();
     namesChosen.reset();
+    decimalCommaChosen = false;
 }
 
 std::vector<int> BatchSession::numbers(const std::string& family) const

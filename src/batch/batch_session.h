@@ -15,16 +15,19 @@
 
 class BatchSession {
 public:
-    // `delimiter` is the --delimiter name ("comma", "blank", "tab", "none"),
-    // `names` 1 for --names, 0 for --no-names; unset ones keep the guess.
+    // `delimiter` is the --delimiter name ("comma", "blank", "tab",
+    // "semicolon", "none"), `names` 1 for --names, 0 for --no-names; unset
+    // ones keep the guess. `decimalComma` (--decimal-comma) ticks the decimal
+    // comma; false keeps the guess.
     explicit BatchSession(const char* command);
-    BatchSession(const char* command, std::optional<QString> delimiter, std::optional<int> names);
+    BatchSession(const char* command, std::optional<QString> delimiter, std::optional<int> names,
+                 bool decimalComma = false);
     ~BatchSession();
     BatchSession(const BatchSession&) = delete;
     BatchSession& operator=(const BatchSession&) = delete;
 
     // The structure question's answer from now on, as the constructor takes it.
-    void answerStructureWith(std::optional<QString> delimiter, std::optional<int> names);
+    void answerStructureWith(std::optional<QString> delimiter, std::optional<int> names, bool decimalComma = false);
 
     const std::vector<ShownMessage>& shown() const { return shown_; }
     // The numbers of one family's messages ("error", "warning", "message"), in order.

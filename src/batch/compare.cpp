@@ -125,7 +125,7 @@ int runCompare(const QStringList& arguments)
     WorkFolder work("compare");
     if (!work.ok()) return 1;
 
-    BatchSession session("compare", o.delimiter, namesOption(o));
+    BatchSession session("compare", o.delimiter, namesOption(o), o.decimalComma);
     QJsonArray comparisons;
     setComparisonListener([&comparisons](int, const ComparedAreas& a) { comparisons.append(comparisonJson(a)); });
     struct Unlisten {

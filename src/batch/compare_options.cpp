@@ -9,8 +9,8 @@ const char* const USAGE =
     "       torvik-batch compare FILE --gold NAME --surrogate A --group NAME [--model nonparametric|binormal]\n"
     "         [--positive VALUE] [--low-positive] [--group NAME] [--freq NAME]\n"
     "         [--select \"NAME OP VALUE\" [--and|--or \"NAME OP VALUE\"]] [--confidence 90|95|99]\n"
-    "         [--delimiter comma|blank|tab|none] [--names|--no-names] [--out DIR [--graph-format bmp|png|svg|pdf]]\n"
-    "         [--json OUT]\n"
+    "         [--delimiter comma|blank|tab|semicolon|none] [--names|--no-names] [--decimal-comma]\n"
+    "         [--out DIR [--graph-format bmp|png|svg|pdf]] [--json OUT]\n"
     "  OP is one of =, >, <, >=, <=, <>; two to eight surrogates are compared on the same cases,\n"
     "  or one surrogate in the groups of --group as independent samples\n";
 

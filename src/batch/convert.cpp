@@ -16,7 +16,8 @@
 namespace {
 
 const char* const USAGE =
-    "usage: torvik-batch convert IN OUT [--delimiter comma|blank|tab|none] [--names|--no-names]\n"
+    "usage: torvik-batch convert IN OUT [--delimiter comma|blank|tab|semicolon|none] [--names|--no-names]\n"
+    "                            [--decimal-comma]\n"
     "       (OUT ending in .pdf: the data printed into that PDF file)\n";
 
 int usageError(const QString& what)

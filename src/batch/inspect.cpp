@@ -18,8 +18,8 @@
 namespace {
 
 const char* const USAGE =
-    "usage: torvik-batch inspect FILE [--delimiter comma|blank|tab|none] [--names|--no-names]\n"
-    "                            [--json OUT] [--values]\n";
+    "usage: torvik-batch inspect FILE [--delimiter comma|blank|tab|semicolon|none] [--names|--no-names]\n"
+    "                            [--decimal-comma] [--json OUT] [--values]\n";
 
 int usageError(const QString& what)
 {
@@ -34,6 +34,7 @@ const char* delimiterName(char d)
     case ',': return "comma";
     case ' ': return "blank";
     case '\t': return "tab";
+    case ';': return "semicolon";
     default: return "none";
     }
 }
@@ -44,6 +45,7 @@ QString radioFor(const QString& name)
     if (name == "comma") return "Commas";
     if (name == "blank") return "Spaces";
     if (name == "tab") return "Tabs";
+    if (name == "semicolon") return "Semicolons";
     if (name == "none") return "None (Only 1 variable)";
     return {};
 }
@@ -61,6 +63,8 @@ QJsonObject report(int scanError, const std::vector<int>& warnings, bool withVal
     QJsonObject o;
     o["delimiter"] = delimiterName(FILE_SPEC.DELIMITER);
     o["names"] = FILE_SPEC.NAMES_IN_FILE == 1;
+    // Only when on, so that what the other files give stays as it was.
+    if (FILE_SPEC.DECIMAL_COMMA == 1) o["decimalComma"] = true;
     o["fileVars"] = FILE_SPEC.FILE_VARS;
     o["fileCases"] = FILE_SPEC.FILE_CASES;
     if (scanError != 0) {
@@ -106,7 +110,7 @@ QString StructureOptions::usageError(const QCommandLineParser& parser) const
     if (parser.isSet(names) && parser.isSet(noNames)) return "--names and --no-names together";
     const QString name = parser.value(delimiter);
     if (parser.isSet(delimiter) && radioFor(name).isEmpty())
-        return "--delimiter takes comma, blank, tab or none, not \"" + name + "\"";
+        return "--delimiter takes comma, blank, tab, semicolon or none, not \"" + name + "\"";
     return {};
 }
 
@@ -118,7 +122,7 @@ int readLikeInspect(const QCommandLineParser& parser, const StructureOptions& op
     if (parser.isSet(options.delimiter)) delimiter = parser.value(options.delimiter);
     if (parser.isSet(options.names)) names = 1;
     if (parser.isSet(options.noNames)) names = 0;
-    session.answerStructureWith(delimiter, names);
+    session.answerStructureWith(delimiter, names, parser.isSet(options.decimalComma));
     return READDATAFILE(path.toStdString());
 }
 

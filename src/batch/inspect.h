@@ -17,11 +17,12 @@ int runInspect(const QStringList& arguments);
 // The options with which inspect, and every command that reads a data file
 // as inspect does, answer the File Structure dialog.
 struct StructureOptions {
-    QCommandLineOption delimiter{"delimiter", "comma, blank, tab or none", "name"};
+    QCommandLineOption delimiter{"delimiter", "comma, blank, tab, semicolon or none", "name"};
     QCommandLineOption names{"names", "the first row holds names"};
     QCommandLineOption noNames{"no-names", "the first row holds data"};
+    QCommandLineOption decimalComma{"decimal-comma", "numbers are written 2,5"};
 
-    void addTo(QCommandLineParser& parser) const { parser.addOptions({delimiter, names, noNames}); }
+    void addTo(QCommandLineParser& parser) const { parser.addOptions({delimiter, names, noNames, decimalComma}); }
     // Empty when the parsed options go together, else what is wrong with them.
     QString usageError(const QCommandLineParser& parser) const;
 };

@@ -197,7 +197,7 @@ int runScreen(const QStringList& arguments)
     if (!attachDataset("screen")) return 1;
     if (!fileReadable(o.analysis, "screen")) return 1;
 
-    BatchSession session("screen", o.analysis.delimiter, namesOption(o.analysis));
+    BatchSession session("screen", o.analysis.delimiter, namesOption(o.analysis), o.analysis.decimalComma);
     ScreenReport report;
     report.file = o.analysis.fileAsGiven;
     report.gold = o.analysis.gold;

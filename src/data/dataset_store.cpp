@@ -106,7 +106,7 @@ bool allPrintable(std::string_view text)
 
 // Only the printable, non-blank characters, in order, into out (room for
 // PUT_TEXT_LIMIT); a stack buffer, since this runs once for every value a
-// file brings in.
+// file brings in. The bytes of UTF-8 characters beyond ASCII are kept.
 std::string_view squeeze(std::string_view text, char* out)
 {
     // Most texts have nothing to drop: then they are their own result.
@@ -114,7 +114,7 @@ std::string_view squeeze(std::string_view text, char* out)
     std::size_t n = 0;
     for (char ch : text) {
         const unsigned char u = static_cast<unsigned char>(ch);
-        if (u >= 33 && u <= 126) out[n++] = ch;
+        if ((u >= 33 && u <= 126) || u >= 128) out[n++] = ch;
     }
     return std::string_view(out, n);
 }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "data/dataset_store.h"
+#include "data/number_format.h"
+#include "data/value_text.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_entry.h"
 #include "editor/editor_grid.h"
@@ -23,15 +25,14 @@ constexpr int CLIPBOARD_NOT_USABLE = 142;
 constexpr std::size_t RECORD = CELL_BYTES;
 const std::string BLANKS(RECORD, ' ');
 
-ClipboardFault g_fault = ClipboardFault::None;
-
 EditorVar& ed() { return EDITOR_VAR; }
 Dataset& data() { return GLOBAL_VAR.DATA; }
 
 bool faultHits(ClipboardFault kind)
 {
-    if (g_fault != kind) return false;
-    g_fault = ClipboardFault::None;
+    int& armed = EDITOR_VAR.CLIPBOARD_FAULT;
+    if (armed != static_cast<int>(kind)) return false;
+    armed = static_cast<int>(ClipboardFault::None);
     return true;
 }
 
@@ -64,10 +65,20 @@ std::string trimmedText(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// Writes the block's display texts into the clipboard, row by row, and sets
-// CLIP_COLS, CLIP_ROWS and CLIP_TYPES; `desktop` gets the same cells as
-// tab-separated lines. False when the clipboard could not be used; the
-// caller then refuses the command.
+// A number as the desktop clipboard's text: the form saving writes (15
+// significant digits), "." when missing.
+std::string savedNumberText(double x)
+{
+    char text[FLOAT_TEXT_ROOM];
+    return trimBoth(std::string_view(text, floatText(x, text)));
+}
+
+// Writes the block into the clipboard, row by row, and sets CLIP_COLS,
+// CLIP_ROWS and CLIP_TYPES: a character cell as its 12 bytes, a numeric one
+// as its number's 8 bytes, so that a paste keeps the value and not the
+// decimals the grid shows. `desktop` gets the same cells as tab-separated
+// lines, numbers in the form saving writes. False when the clipboard could
+// not be used; the caller then refuses the command.
 bool fillClipboard(const CellBlock& b, std::string& desktop)
 {
     const Dataset& d = data();
@@ -84,10 +95,18 @@ bool fillClipboard(const CellBlock& b, std::string& desktop)
     std::string row(RECORD * static_cast<std::size_t>(b.columns()), ' ');
     for (int c = b.firstCase; c <= b.lastCase; ++c) {
         for (int v = b.firstVar; v <= b.lastVar; ++v) {
-            const std::string text = GETVIRTUAL(c, v);
-            std::memcpy(&row[RECORD * static_cast<std::size_t>(v - b.firstVar)], text.data(), RECORD);
+            char* record = &row[RECORD * static_cast<std::size_t>(v - b.firstVar)];
             if (v > b.firstVar) desktop += '\t';
-            desktop += trimmedText(text);
+            if (d.VAR_TYPE[v] == 'C') {
+                const std::string text = GETVIRTUAL(c, v);
+                std::memcpy(record, text.data(), RECORD);
+                desktop += trimmedText(text);
+            } else {
+                const double x = REALVM(c, v);
+                std::memset(record, 0, RECORD);
+                std::memcpy(record, &x, sizeof x);
+                desktop += savedNumberText(x);
+            }
         }
         desktop += '\n';
         if (faultHits(ClipboardFault::Write) || std::fwrite(row.data(), 1, row.size(), f) != row.size()) return false;
@@ -114,14 +133,10 @@ std::unique_ptr<char[]> readClipboard()
 
 // Stores 12 blanks into every cell of the block (a missing number, a blank
 // text), each change journalled, and repaints the block.
-void blankBlock(const CellBlock& b)
+void blankBlock(JournalOperation& op, const CellBlock& b)
 {
     for (int c = b.firstCase; c <= b.lastCase; ++c)
-        for (int v = b.firstVar; v <= b.lastVar; ++v) {
-            SAVEPRIORS(c, v);
-            PUTVIRTUAL(BLANKS, c, v);
-            SAVECHANGE(c, v);
-        }
+        for (int v = b.firstVar; v <= b.lastVar; ++v) op.record(c, v, [&] { PUTVIRTUAL(BLANKS, c, v); });
     repaintBlock();
 }
 
@@ -173,7 +188,7 @@ int pasteRefusal()
 // The cases and variables that the paste reaches beyond the data, their
 // cells blank and every change journalled. True when the last new variable
 // is the last one the block can hold.
-bool growForPaste()
+bool growForPaste(JournalOperation& op)
 {
     EditorVar& e = ed();
     Dataset& d = data();
@@ -182,11 +197,7 @@ bool growForPaste()
         const int oldCases = d.N_CASES;
         d.N_CASES = lastCase;
         for (int c = oldCases + 1; c <= lastCase; ++c)
-            for (int v = 1; v <= d.N_VARS; ++v) {
-                SAVEPRIORS(c, v);
-                PUTVIRTUAL(BLANKS, c, v);
-                SAVECHANGE(c, v);
-            }
+            for (int v = 1; v <= d.N_VARS; ++v) op.record(c, v, [&] { PUTVIRTUAL(BLANKS, c, v); });
     }
     const int lastVar = e.FOCUS_VAR + e.CLIP_COLS - 1;
     bool atCapacity = false;
@@ -196,15 +207,11 @@ bool growForPaste()
         for (int v = oldVars + 1; v <= lastVar; ++v) {
             // A gap between the old last variable and the block is numeric.
             const char type = v < e.FOCUS_VAR ? 'N' : e.CLIP_TYPES[static_cast<std::size_t>(v - e.FOCUS_VAR)];
-            SAVEPRIORS(0, v);
-            d.VAR_NAME[v] = genericName(v).c_str();
-            d.VAR_TYPE[v] = type;
-            SAVECHANGE(0, v);
-            for (int c = 1; c <= d.N_CASES; ++c) {
-                SAVEPRIORS(c, v);
-                PUTVIRTUAL(BLANKS, c, v);
-                SAVECHANGE(c, v);
-            }
+            op.record(0, v, [&] {
+                d.VAR_NAME[v] = genericName(v).c_str();
+                d.VAR_TYPE[v] = type;
+            });
+            for (int c = 1; c <= d.N_CASES; ++c) op.record(c, v, [&] { PUTVIRTUAL(BLANKS, c, v); });
             if (v == d.MAX_VARS) atCapacity = true;
         }
     }
@@ -216,7 +223,7 @@ bool growForPaste()
 
 }  // namespace
 
-void injectClipboardFault(ClipboardFault fault) { g_fault = fault; }
+void injectClipboardFault(ClipboardFault fault) { EDITOR_VAR.CLIPBOARD_FAULT = static_cast<int>(fault); }
 
 int ED_COPY()
 {
@@ -231,14 +238,15 @@ int ED_CUT()
     if (!copyBlock()) return 2;
     EditorVar& e = ed();
     // The clipboard is written before the journal's operation begins, so that
-    // a clipboard that cannot be used leaves the journal untouched.
-    SAVEPRIORPARMS();
-    blankBlock(commandBlock());
+    // a clipboard that cannot be used leaves the journal untouched. The
+    // notice that the copy put up stays until the operation is closed.
+    JournalOperation op(JournalOperation::WithNotice);
+    op.begin();
+    blankBlock(op, commandBlock());
     e.DATA_CHANGED = 1;
     enablePaste();
     UPDATEINFOBAR();
-    SAVECURRPARMS();
-    CLOSEWAIT();
+    op.commit();
     return 2;
 }
 
@@ -253,24 +261,28 @@ int ED_PASTE()
         SHOERR(refusal);
         return 2;
     }
-    SHOMSG(5, 0, 0);
+    JournalOperation op(JournalOperation::WithNotice);
     const std::unique_ptr<char[]> records = readClipboard();
     if (!records) {
         refuseClipboard();
         return 2;
     }
-    SAVEPRIORPARMS();
-    const bool atCapacity = growForPaste();
+    op.begin();
+    const bool atCapacity = growForPaste(op);
     const char* record = records.get();
     for (int r = 1; r <= e.CLIP_ROWS; ++r)
         for (int col = 1; col <= e.CLIP_COLS; ++col, record += RECORD) {
             const int c = e.FOCUS_CASE + r - 1, v = e.FOCUS_VAR + col - 1;
+            if (e.CLIP_TYPES[static_cast<std::size_t>(col - 1)] != 'C') {
+                double x = 0.0;
+                std::memcpy(&x, record, sizeof x);
+                op.record(c, v, [&] { PUTNUMBERS(&x, 1, c, v); });
+                continue;
+            }
             // The store's no-text form (code 0, then blanks) is an empty cell.
             std::string text(record, RECORD);
             if (text[0] == '\0') text = BLANKS;
-            SAVEPRIORS(c, v);
-            PUTVIRTUAL(text, c, v);
-            SAVECHANGE(c, v);
+            op.record(c, v, [&] { PUTVIRTUAL(text, c, v); });
         }
     repaintAllCells();
     e.FOCUS_ON_NAMES = 0;
@@ -278,8 +290,7 @@ int ED_PASTE()
     e.FOCUS_COL = e.FOCUS_VAR - e.HSCROLL_POS;
     SETFOCUSBOX();
     e.DATA_CHANGED = 1;
-    SAVECURRPARMS();
-    CLOSEWAIT();
+    op.commit();
     if (atCapacity) SHOWRN(101);
     return 2;
 }
@@ -291,12 +302,11 @@ int ED_DELETESELECTION()
     auto inData = [&](int c, int v) { return c >= 1 && c <= d.N_CASES && v >= 1 && v <= d.N_VARS; };
     if (e.EDIT_ON_NAMES != 0 || !inData(e.FOCUS_CASE, e.FOCUS_VAR) || !inData(e.SEL_END_CASE, e.SEL_END_VAR))
         return 2;
-    SHOMSG(5, 0, 0);
-    SAVEPRIORPARMS();
-    blankBlock(commandBlock());
+    JournalOperation op(JournalOperation::WithNotice);
+    op.begin();
+    blankBlock(op, commandBlock());
     e.DATA_CHANGED = 1;
     UPDATEINFOBAR();
-    SAVECURRPARMS();
-    CLOSEWAIT();
+    op.commit();
     return 2;
 }

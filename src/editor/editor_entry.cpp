@@ -10,7 +10,6 @@
 #include "editor/editor_select.h"
 #include "editor/journal.h"
 #include "files/input_load.h"
-#include "messages/help_contents.h"
 #include "messages/messages.h"
 #include "platform/window.h"
 #include "state/global_state.h"
@@ -27,10 +26,6 @@ constexpr int KEY_DELETE = 46;
 constexpr int KEY_F1 = 112;
 constexpr int KEY_LAST_FUNCTION = 127;
 constexpr std::size_t ENTRY_LIMIT = 50;
-
-// The handler that a press started, so that the rest of a drag goes on
-// with it wherever the pointer wanders (0: no drag).
-int dragShape = 0;
 
 // Reads the edit box into EDIT_TEXT and its information block.
 void syncEditText()
@@ -104,11 +99,9 @@ int moveFocus(int col, int row)
 int caseRow(int k) { return k - ed().VSCROLL_POS; }
 int varCol(int v) { return v - ed().HSCROLL_POS; }
 
-void storeBlank(int c, int v)
+void storeBlank(JournalOperation& op, int c, int v)
 {
-    SAVEPRIORS(c, v);
-    PUTVIRTUAL(" ", c, v);
-    SAVECHANGE(c, v);
+    op.record(c, v, [&] { PUTVIRTUAL(" ", c, v); });
     paintDataCell(c, v, 0);
 }
 
@@ -202,26 +195,6 @@ bool selectionMayStart()
 
 }  // namespace
 
-void bindEditorKeys(Window& w)
-{
-    struct Key {
-        const char* keys;
-        int (*command)();
-    };
-    static const Key keys[] = {
-        {"Esc", ED_ESC},           {"Return", ED_ENTERKEY},       {"Enter", ED_ENTERKEY},
-        {"Tab", ED_ENTERKEY},      {"Down", ED_DOWN},             {"Up", ED_UP},
-        {"Ctrl+Down", ED_CTRLDOWN}, {"Ctrl+Up", ED_CTRLUP},       {"Home", ED_HOME},
-        {"Ctrl+Left", ED_HOME},    {"Ctrl+Home", ED_CTRLHOME},    {"End", ED_END},
-        {"Ctrl+Right", ED_END},    {"Ctrl+End", ED_CTRLEND},      {"PgDown", ED_PGDN},
-        {"PgUp", ED_PGUP},         {"Shift+Right", ED_SHIFTRIGHT}, {"Shift+Left", ED_SHIFTLEFT},
-        {"Shift+Down", ED_SHIFTDOWN}, {"Shift+Up", ED_SHIFTUP},   {"Ctrl+F", ED_FINDREPLACE},
-        {"Ctrl+C", ED_COPY},       {"Ctrl+X", ED_CUT},            {"Ctrl+V", ED_PASTE},
-        {"Ctrl+Z", ED_UNDO},       {"Ctrl+Y", ED_REDO},           {"F1", showHelpContents},
-    };
-    for (const Key& k : keys) w.accelerator(k.keys, k.command);
-}
-
 void clearEditText()
 {
     EditorVar& e = ed();
@@ -236,6 +209,34 @@ bool editTextEmpty()
 {
     syncEditText();
     return ed().EDIT_TEXT[0] == '\0';
+}
+
+namespace {
+
+// The box holds at most ENTRY_LIMIT characters however the text came: a
+// 51st character typed is taken back, a longer text pasted (by a key, the
+// context menu, the X selection or a drop) is cut to its first
+// ENTRY_LIMIT characters with warning 103, as a longer entry is cut.
+void limitEntry(bool typedKey)
+{
+    EditBox& box = cellEditBox();
+    if (box.length() <= int(ENTRY_LIMIT)) return;
+    if (typedKey && box.length() == box.lengthBeforeKey() + 1) {
+        box.undo();
+    } else {
+        box.setText(box.text().substr(0, ENTRY_LIMIT));
+        box.setCaret(int(ENTRY_LIMIT));
+        SHOWRN(103);
+    }
+    syncEditText();
+}
+
+}  // namespace
+
+void ED_EDBOX_CHANGED()
+{
+    // A key's change is judged after the key (ED_EDBOX_CB).
+    if (!cellEditBox().changedByKey()) limitEntry(false);
 }
 
 void ED_EDBOX_CB()
@@ -289,12 +290,8 @@ void ED_EDBOX_CB()
         SETFOCUSBOX();
         return;
     }
-    EditBox& box = cellEditBox();
-    box.showBox();
-    if (length > int(ENTRY_LIMIT)) {
-        box.undo();
-        syncEditText();
-    }
+    cellEditBox().showBox();
+    limitEntry(true);
 }
 
 void ED_CHECKERROR(std::string& text)
@@ -339,14 +336,15 @@ void ED_ENTERDATA()
     // messages must not take its place.
     const int warning = g.WARNING_NUMBER;
 
-    SAVEPRIORPARMS();
+    JournalOperation op;
+    op.begin();
     if (e.EDIT_ON_NAMES == 0 && e.FOCUS_CASE > d.N_CASES) {
         const int oldCases = d.N_CASES;
         d.N_CASES = e.FOCUS_CASE;
         setScrollRanges();
         refresh(e.VSCROLL_RANGE);
         for (int c = oldCases + 1; c <= e.FOCUS_CASE; ++c)
-            for (int v = 1; v <= d.N_VARS; ++v) storeBlank(c, v);
+            for (int v = 1; v <= d.N_VARS; ++v) storeBlank(op, c, v);
     }
     if (e.FOCUS_VAR > d.N_VARS) {
         const int oldVars = d.N_VARS;
@@ -354,31 +352,27 @@ void ED_ENTERDATA()
         setScrollRanges();
         refresh(e.HSCROLL_RANGE);
         for (int v = oldVars + 1; v <= e.FOCUS_VAR; ++v) {
-            SAVEPRIORS(0, v);
-            d.VAR_NAME[v] = genericName(v).c_str();
-            SAVECHANGE(0, v);
+            op.record(0, v, [&] { d.VAR_NAME[v] = genericName(v).c_str(); });
             paintNameCell(varCol(v));
-            for (int c = 1; c <= d.N_CASES; ++c) storeBlank(c, v);
+            for (int c = 1; c <= d.N_CASES; ++c) storeBlank(op, c, v);
         }
     }
     if (e.EDIT_ON_NAMES == 0) {
-        SAVEPRIORS(e.FOCUS_CASE, e.FOCUS_VAR);
-        PUTVIRTUAL(text, e.FOCUS_CASE, e.FOCUS_VAR);
-        SAVECHANGE(e.FOCUS_CASE, e.FOCUS_VAR);
+        op.record(e.FOCUS_CASE, e.FOCUS_VAR, [&] { PUTVIRTUAL(text, e.FOCUS_CASE, e.FOCUS_VAR); });
         if (e.EDIT_ROW >= 1 && e.EDIT_ROW <= e.DRAWN_ROWS && e.EDIT_COL >= 1 && e.EDIT_COL <= e.DRAWN_COLUMNS)
             paintDataCell(e.FOCUS_CASE, e.FOCUS_VAR, 0);
     } else {
-        SAVEPRIORS(0, e.FOCUS_VAR);
-        Name12 name(text.substr(0, 12));
-        name.leftAdjust();
-        d.VAR_NAME[e.FOCUS_VAR] = name;
-        SAVECHANGE(0, e.FOCUS_VAR);
+        op.record(0, e.FOCUS_VAR, [&] {
+            Name12 name(text.substr(0, 12));
+            name.leftAdjust();
+            d.VAR_NAME[e.FOCUS_VAR] = name;
+        });
         if (e.EDIT_COL >= 1 && e.EDIT_COL <= e.DRAWN_COLUMNS) paintNameCell(e.EDIT_COL);
     }
     e.DATA_CHANGED = 1;
     clearEditText();
     if (warning != 0) SHOWRN(warning);
-    SAVECURRPARMS();
+    op.commit();
     showGrid();
 }
 
@@ -502,19 +496,19 @@ int ED_MOUSEINFO(const MouseEvent& m)
     setCursorByZone();
     if (e.MOUSE_FLAGS != 1 && e.MOUSE_FLAGS != 5) {
         releaseMouse();
-        dragShape = 0;
+        ed().DRAG_SHAPE = 0;
         return 2;
     }
     if (!committed()) return 2;
     // A drag goes on with the handler its press started.
-    const int shape = (previous == 1 && dragShape != 0) ? dragShape : e.CURSOR_SHAPE;
+    const int shape = (previous == 1 && ed().DRAG_SHAPE != 0) ? ed().DRAG_SHAPE : e.CURSOR_SHAPE;
     switch (shape) {
     case 1: ED_CLICKEDCELL(previous); break;
     case 2: ED_CLICKEDCOL(previous); break;
     case 3: ED_CLICKEDROW(previous); break;
     default: ED_CLICKEDALL(previous); break;
     }
-    if (previous <= 0) dragShape = e.MOUSE_FLAGS == 1 ? shape : 0;
+    if (previous <= 0) ed().DRAG_SHAPE = e.MOUSE_FLAGS == 1 ? shape : 0;
     return 2;
 }
 
@@ -522,8 +516,8 @@ int ED_DRAGTICK()
 {
     // The capture brings the release here wherever it happens, so the flags
     // of the last event say whether the button is still down.
-    if (dragShape == 0 || ed().MOUSE_FLAGS != 1) return 2;
-    dragBy(dragShape, true);
+    if (ed().DRAG_SHAPE == 0 || ed().MOUSE_FLAGS != 1) return 2;
+    dragBy(ed().DRAG_SHAPE, true);
     return 2;
 }
 

@@ -6,12 +6,7 @@
 
 #include <string>
 
-class Window;
 struct MouseEvent;
-
-// Binds the grid's keys (Escape, Enter, Tab, the arrows with Shift and Ctrl,
-// Home, End, the page keys, ctrl+f/c/x/v/z/y) as accelerators of the editor.
-void bindEditorKeys(Window& editor);
 
 // EDIT_TEXT: empty means its first character is code 0; clearing writes code
 // 0 and 99 blanks, empties the edit box and hides it.
@@ -20,6 +15,8 @@ bool editTextEmpty();
 
 // The edit box's callback after each key it received.
 void ED_EDBOX_CB();
+// The edit box's callback after each change of its text (a paste too).
+void ED_EDBOX_CHANGED();
 // Checks an entry (50 characters) for the settled focus cell; sets
 // ERROR_NUMBER and shows the error, leaving the typed text in the box, when
 // it is not acceptable.

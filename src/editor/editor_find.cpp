@@ -49,7 +49,19 @@ Position focusPosition()
 // Where FOUND was last set to 1. Replace takes FOUND on trust only while the
 // focus is still there: after a click elsewhere it checks the new focus cell
 // rather than overwrite a value that was never matched.
-Position foundAt;
+Position foundAt()
+{
+    const EditorVar& e = ed();
+    return {e.FOUND_CASE, e.FOUND_VAR, e.FOUND_ON_NAMES};
+}
+
+void setFoundAt(const Position& p)
+{
+    EditorVar& e = ed();
+    e.FOUND_CASE = p.c;
+    e.FOUND_VAR = p.v;
+    e.FOUND_ON_NAMES = p.onNames;
+}
 
 void bringFindToTop() { bringToTop(ed().FIND_WINDOW_HANDLE); }
 
@@ -163,8 +175,9 @@ Scope searchScope(int step)
     if (e.SCOPE_ROW == 1) {
         s.first = 1;
         s.last = d.N_VARS;
-        // On the name row a forward search examines the focus name itself first.
-        s.focus = (onNames && step > 0) ? fv - 1 : fv;
+        // On the name row too the search starts past the focus: a focus name
+        // that matches is met again only by the wrapped pass.
+        s.focus = fv;
         s.at = [onNames, fc](int i) { return Position{fc, i, onNames ? 1 : 0}; };
     } else if (e.SCOPE_ALL == 1) {
         // Column by column, each from its name (place 0) through case N_CASES.
@@ -240,17 +253,17 @@ int replacementFault(std::string& r, const Position& p)
     return 118;
 }
 
-void store(const std::string& r, const Position& p)
+void store(JournalOperation& op, const std::string& r, const Position& p)
 {
     Dataset& d = data();
-    SAVEPRIORS(p.c, p.v);
-    if (p.onNames != 0) {
-        Name12 name(leftAdjust(r).substr(0, 12));
-        d.VAR_NAME[p.v] = name;
-    } else {
-        PUTVIRTUAL(r, p.c, p.v);
-    }
-    SAVECHANGE(p.c, p.v);
+    op.record(p.c, p.v, [&] {
+        if (p.onNames != 0) {
+            Name12 name(leftAdjust(r).substr(0, 12));
+            d.VAR_NAME[p.v] = name;
+        } else {
+            PUTVIRTUAL(r, p.c, p.v);
+        }
+    });
     if (p.onNames != 0)
         paintNameCell(p.v - ed().HSCROLL_POS);
     else
@@ -305,7 +318,7 @@ int FIND_CB()
     const std::string t = itemText(e.FIND_TEXT);
     const int step = e.DIRECTION_BACKWARD == 1 ? -1 : 1;
     e.FOUND = searchFrom(searchScope(step), step, e.WRAP_SEARCH == 1, t, textLength(t)) ? 1 : 0;
-    if (e.FOUND == 1) foundAt = focusPosition();
+    if (e.FOUND == 1) setFoundAt(focusPosition());
     if (allMode) return 2;
     if (e.FOUND == 0) {
         SHOMSG(111 + messageOffset(), 0, 1);
@@ -315,7 +328,11 @@ int FIND_CB()
     return 2;
 }
 
-int RPL_CB()
+namespace {
+
+// Replace at the focus, recorded in `op`: its own operation for Replace, the
+// one of the whole run for Replace all.
+int replaceAtFocus(JournalOperation& op)
 {
     EditorVar& e = ed();
     GlobalVar& g = GLOBAL_VAR;
@@ -333,14 +350,14 @@ int RPL_CB()
         if (!allMode) bringFindToTop();
         return 2;
     }
-    if (e.FOUND == 0 || !samePosition(foundAt, p)) {
+    if (e.FOUND == 0 || !samePosition(foundAt(), p)) {
         const std::string t = itemText(e.FIND_TEXT);
         e.FOUND = CHECKFORMATCH(t, e.MATCH_CASE, p.c, p.v, p.onNames, textLength(t));
         if (e.FOUND == 0) {
             if (!allMode) bringFindToTop();
             return 2;
         }
-        foundAt = p;
+        setFoundAt(p);
     }
     const int fault = replacementFault(r, p);
     if (fault != 0) {
@@ -352,14 +369,21 @@ int RPL_CB()
         }
         return 2;
     }
-    if (!allMode || e.REPLACE_COUNT == 0) SAVEPRIORPARMS();
-    store(r, p);
-    if (!allMode) SAVECURRPARMS();
+    store(op, r, p);
+    if (!allMode) op.commit();
     e.DATA_CHANGED = 1;
     UPDATEINFOBAR();
     showGrid();
     if (!allMode) bringFindToTop();
     return 2;
+}
+
+}  // namespace
+
+int RPL_CB()
+{
+    JournalOperation op;
+    return replaceAtFocus(op);
 }
 
 int RPLALL_CB()
@@ -379,6 +403,8 @@ int RPLALL_CB()
     e.REPLACE_ALL_MODE = 1;
     e.REPLACE_COUNT = 0;
     SHOMSG(5, 0, 0);
+    // All the replacements of one Replace all are undone together.
+    JournalOperation op;
     keepHistory(e.FIND_TEXT, e.FIND_LIST);
     keepHistory(e.REPLACE_TEXT, e.REPLACE_LIST);
     const std::string t = itemText(e.FIND_TEXT);
@@ -395,7 +421,7 @@ int RPLALL_CB()
         if (e.FOUND == 0) break;
         const Position p = focusPosition();
         if (started && samePosition(start, p)) break;
-        RPL_CB();
+        replaceAtFocus(op);
         if (g.ERROR_NUMBER != 0) break;
         ++e.REPLACE_COUNT;
         if (!started && matches(t, e.MATCH_CASE, p, textLength(t))) {
@@ -408,8 +434,7 @@ int RPLALL_CB()
     g.ERROR_NUMBER = 0;  // a refusal only ended the run
     resettleFocus();
     SHOMSG(126 + messageOffset(), e.REPLACE_COUNT, 1);
-    // All the replacements of one Replace all are undone together.
-    if (e.REPLACE_COUNT > 0) SAVECURRPARMS();
+    op.commit();
     bringFindToTop();
     return 2;
 }

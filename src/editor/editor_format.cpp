@@ -1,10 +1,13 @@
 #include "editor/editor_format.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "data/dataset_store.h"
+#include "data/number_format.h"
+#include "data/value_text.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_grid.h"
 #include "editor/journal.h"
@@ -34,13 +37,11 @@ void okAndCancel(Window& w, Callback ok)
 }
 
 // One variable's decimals, journalled as its own change (see the header).
-void setDecimals(int v, int decimals)
+void setDecimals(JournalOperation& op, int v, int decimals)
 {
     Dataset& d = data();
     if (d.VAR_DECIMALS[v] == decimals) return;
-    SAVEPRIORS(DECIMALS_CASE, v);
-    d.VAR_DECIMALS[v] = decimals;
-    SAVECHANGE(DECIMALS_CASE, v);
+    op.record(DECIMALS_CASE, v, [&] { d.VAR_DECIMALS[v] = decimals; });
 }
 
 bool inBlock(int c, int v)
@@ -66,29 +67,67 @@ void repaintColumn(int v)
     }
 }
 
-// The display text of a numeric cell as a character value: what the grid
-// shows, a missing value (or one no form can show) as a blank.
+// A number in a character value's 12 characters: the text saving writes,
+// or, where that is longer, as many of its digits as fit, rounded.
+std::string characterForm(double x)
+{
+    char buffer[FLOAT_TEXT_ROOM];
+    const std::string saved = trimBoth(std::string_view(buffer, floatText(x, buffer)));
+    const int room = int(CHAR_VALUE_LENGTH);
+    if (int(saved.size()) <= room) return saved;
+    // The most decimals that fit, without the zeros that end them (one kept
+    // after the point, as saving writes "100.0").
+    auto fixedIn = [](double value, int width) -> std::string {
+        for (int d = width - 2; d >= 1; --d) {
+            const std::string f = formatFixed(value, width, d);
+            if (fieldOverflowed(f)) continue;
+            std::string t = trimBoth(f);
+            t.erase(t.find_last_not_of('0') + 1);
+            if (t.back() == '.') t += '0';
+            return t;
+        }
+        const std::string whole = formatInteger(std::llround(value), width);
+        return fieldOverflowed(whole) ? std::string() : trimBoth(whole);
+    };
+    const std::size_t e = saved.find('E');
+    if (e != std::string::npos) {
+        // The mantissa rounded into the room its exponent leaves.
+        double mantissa = 0.0;
+        isNumericText(saved.substr(0, e), &mantissa);
+        return fixedIn(mantissa, room - int(saved.size() - e)) + saved.substr(e);
+    }
+    const std::string fixed = fixedIn(x, room);
+    if (!fixed.empty()) return fixed;
+    for (int d = room - 6; d >= 0; --d) {
+        const std::string f = formatScientific(x, room, d);
+        if (!fieldOverflowed(f)) return trimBoth(f);
+    }
+    return saved.substr(0, CHAR_VALUE_LENGTH);
+}
+
+// A numeric cell as a character value: the number as saving writes it (not
+// the decimals the grid shows), a missing value (or one no form can show)
+// as a blank.
 std::string asCharacter(int k, int v)
 {
-    const std::string t = GETVIRTUAL(k, v);
-    const std::size_t p = t.find_first_not_of(' ');
-    const bool missing = p != std::string::npos && t[p] == MISSING_CHAR && t.find_first_not_of(' ', p + 1) == std::string::npos;
-    return missing ? std::string(CELL_BYTES, ' ') : t;
+    const double x = REALVM(k, v);
+    if (!(std::fabs(x) < MISSING_LIMIT)) return std::string(CELL_BYTES, ' ');
+    return characterForm(x);
 }
 
 // Every cell of variable v turned from type `from` to type `to`, each one
 // change record; the cells beyond N_VARS are outside the data and hold nothing.
-void convertCells(int v, char from, char to)
+void convertCells(JournalOperation& op, int v, char from, char to)
 {
     Dataset& d = data();
     const int cases = v <= d.N_VARS ? d.N_CASES : 0;
     for (int k = 1; k <= cases; ++k) {
         d.VAR_TYPE[v] = from;
-        SAVEPRIORS(k, v);
-        const std::string t = from == 'N' ? asCharacter(k, v) : GETVIRTUAL(k, v);
-        d.VAR_TYPE[v] = to;
-        PUTVIRTUAL(t, k, v);
-        SAVECHANGE(k, v);
+        op.record(k, v, [&] {
+            const std::string t = from == 'N' ? asCharacter(k, v) : GETVIRTUAL(k, v);
+            d.VAR_TYPE[v] = to;
+            PUTVIRTUAL(t, k, v);
+        });
         paintDataCell(k, v, 0);
     }
     d.VAR_TYPE[v] = to;
@@ -96,13 +135,14 @@ void convertCells(int v, char from, char to)
 
 void changeType(int v, char from, char to)
 {
-    SAVEPRIORPARMS();
-    convertCells(v, from, to);
+    JournalOperation op;
+    op.begin();
+    convertCells(op, v, from, to);
     UPDATEINFOBAR();
     ed().DATA_CHANGED = 1;
     showGrid();
     focusGrid();
-    SAVECURRPARMS();
+    op.commit();
 }
 
 }  // namespace
@@ -134,9 +174,10 @@ int DECIMALCB()
     EditorVar& e = ed();
     const Dataset& d = data();
     const int decimals = std::clamp(e.DECIMALS_CHOICE, 1, LIST_ENTRIES) - 1;
-    SAVEPRIORPARMS();
+    JournalOperation op;
+    op.begin();
     if (e.DECIMALS_TO_ALL == 1) {
-        for (int v = 1; v <= MAX_VARS_LIMIT; ++v) setDecimals(v, decimals);
+        for (int v = 1; v <= MAX_VARS_LIMIT; ++v) setDecimals(op, v, decimals);
         for (int c = 1; c <= e.DRAWN_COLUMNS; ++c) {
             const int v = e.HSCROLL_POS + c;
             if (v <= d.N_VARS && d.VAR_TYPE[v] == 'N') repaintColumn(v);
@@ -146,13 +187,13 @@ int DECIMALCB()
         const int last = e.SELECTION_ON != 0 ? std::max(e.FOCUS_VAR, e.SEL_END_VAR) : e.FOCUS_VAR;
         for (int v = std::max(first, 1); v <= std::min(last, MAX_VARS_LIMIT); ++v) {
             if (d.VAR_TYPE[v] != 'N') continue;
-            setDecimals(v, decimals);
+            setDecimals(op, v, decimals);
             repaintColumn(v);
         }
     }
     showGrid();
     focusGrid();
-    SAVECURRPARMS();
+    op.commit();
     return 0;
 }
 

@@ -177,7 +177,7 @@ void DATAFRAME(Window& editor)
     editor.editBox(cellEditBox(), gridFont());
     e.EDIT_BOX_HANDLE = cellEditBox().handle();
     cellEditBox().onKey([] { ED_EDBOX_CB(); });
-    bindEditorKeys(editor);
+    cellEditBox().onChange([] { ED_EDBOX_CHANGED(); });
 }
 
 void ED_STARTUP()

@@ -73,27 +73,27 @@ struct ColumnStep {
 // side and `after` on the new one: the journal reads a record's type from
 // VAR_TYPE, and Undo and Redo set VAR_TYPE from the records.
 template <class Change>
-void recordTyped(int c, int v, char before, char after, Change change)
+void recordTyped(JournalOperation& op, int c, int v, char before, char after, Change change)
 {
     Dataset& d = data();
     d.VAR_TYPE[v] = before;
-    SAVEPRIORS(c, v);
-    change();
-    d.VAR_TYPE[v] = after;
-    SAVECHANGE(c, v);
+    op.record(c, v, [&] {
+        change();
+        d.VAR_TYPE[v] = after;
+    });
 }
 
 // Carries out the steps in their order (an order in which no column is read
 // after it was written): names and decimal places first, then the cells,
 // row by row. VAR_TYPE ends as the steps say.
-void applyColumnSteps(const std::vector<ColumnStep>& steps)
+void applyColumnSteps(JournalOperation& op, const std::vector<ColumnStep>& steps)
 {
     Dataset& d = data();
     std::array<char, MAX_VARS_LIMIT + 1> oldType{};
     for (int v = 1; v <= MAX_VARS_LIMIT; ++v) oldType[v] = d.VAR_TYPE[v];
     for (const ColumnStep& s : steps) {
-        recordTyped(0, s.q, oldType[s.q], s.type, [&] { d.VAR_NAME[s.q] = s.name; });
-        recordTyped(DECIMALS_CASE, s.q, oldType[s.q], s.type, [&] { d.VAR_DECIMALS[s.q] = s.decimals; });
+        recordTyped(op, 0, s.q, oldType[s.q], s.type, [&] { d.VAR_NAME[s.q] = s.name; });
+        recordTyped(op, DECIMALS_CASE, s.q, oldType[s.q], s.type, [&] { d.VAR_DECIMALS[s.q] = s.decimals; });
     }
     // A numeric position that takes a text has its cells' prior sides
     // captured whole, as texts: a numeric side keeps only 8 bytes, and Undo
@@ -104,13 +104,13 @@ void applyColumnSteps(const std::vector<ColumnStep>& steps)
     for (int r = 1; r <= d.N_CASES; ++r)
         for (const ColumnStep& s : steps) {
             if (s.from > 0) {
-                recordTyped(r, s.q, priorType(s), s.type, [&] {
+                recordTyped(op, r, s.q, priorType(s), s.type, [&] {
                     // The source is read as what it held before the command.
                     d.VAR_TYPE[s.from] = oldType[s.from];
                     COPYVIRTUAL(r, s.from, r, s.q);
                 });
             } else {
-                recordTyped(r, s.q, priorType(s), s.type, [&] {
+                recordTyped(op, r, s.q, priorType(s), s.type, [&] {
                     d.VAR_TYPE[s.q] = s.type;
                     PUTVIRTUAL(s.fill, r, s.q);
                 });
@@ -141,27 +141,19 @@ ColumnStep freshColumn(int q, const Name12& name, std::string fill)
 }
 
 // Row `from` copied to row `to` in every variable, each cell journalled.
-void moveRow(int from, int to)
+void moveRow(JournalOperation& op, int from, int to)
 {
-    for (int v = 1; v <= data().N_VARS; ++v) {
-        SAVEPRIORS(to, v);
-        COPYVIRTUAL(from, v, to, v);
-        SAVECHANGE(to, v);
-    }
+    for (int v = 1; v <= data().N_VARS; ++v) op.record(to, v, [&] { COPYVIRTUAL(from, v, to, v); });
 }
 
-void fillRow(int r, std::string_view text)
+void fillRow(JournalOperation& op, int r, std::string_view text)
 {
-    for (int v = 1; v <= data().N_VARS; ++v) {
-        SAVEPRIORS(r, v);
-        PUTVIRTUAL(text, r, v);
-        SAVECHANGE(r, v);
-    }
+    for (int v = 1; v <= data().N_VARS; ++v) op.record(r, v, [&] { PUTVIRTUAL(text, r, v); });
 }
 
 // The end of every command: the grid repainted once, the focus settled
 // where it was asked for, the operation closed.
-void finishReshape()
+void finishReshape(JournalOperation& op)
 {
     EditorVar& e = ed();
     setScrollRanges();
@@ -170,8 +162,7 @@ void finishReshape()
     e.DATA_CHANGED = 1;
     repaintAllCells();
     SETFOCUSBOX();
-    SAVECURRPARMS();
-    CLOSEWAIT();
+    op.commit();
 }
 
 // The settled focus asked for again, the pending entry dropped.
@@ -185,14 +176,11 @@ void keepFocusDiscardingEntry()
 }
 
 // An insertion offers to commit the pending entry first; false when the
-// commit was rejected. Otherwise the notice is up and the operation begun.
-bool insertionBegins()
+// commit was rejected.
+bool entrySettled()
 {
     ENTERQUERY();
-    if (GLOBAL_VAR.ERROR_NUMBER != 0) return false;
-    SHOMSG(5, 0, 0);
-    SAVEPRIORPARMS();
-    return true;
+    return GLOBAL_VAR.ERROR_NUMBER == 0;
 }
 
 }  // namespace
@@ -202,9 +190,9 @@ int ED_REMOVECOL()
     EditorVar& e = ed();
     Dataset& d = data();
     if (d.N_VARS == 0 || e.FOCUS_VAR > d.N_VARS) return 2;
-    SHOMSG(5, 0, 0);
+    JournalOperation op(JournalOperation::WithNotice);
     keepFocusDiscardingEntry();
-    SAVEPRIORPARMS();
+    op.begin();
     const int first = std::min(e.FOCUS_VAR, e.SEL_END_VAR);
     const int count = std::min(std::abs(e.SEL_END_VAR - e.FOCUS_VAR) + 1, d.N_VARS - first + 1);
     const int kept = d.N_VARS - count;
@@ -212,10 +200,10 @@ int ED_REMOVECOL()
     for (int q = first; q <= kept; ++q) steps.push_back(movedColumn(q + count, q));
     for (int q = std::max(first, kept + 1); q <= d.N_VARS; ++q)
         steps.push_back(freshColumn(q, Name12(), std::string(unsetCellText())));
-    applyColumnSteps(steps);
+    applyColumnSteps(op, steps);
     d.N_VARS = kept;
     if (d.N_VARS == 0) d.N_CASES = 0;
-    finishReshape();
+    finishReshape(op);
     return 2;
 }
 
@@ -230,15 +218,15 @@ int ED_REMOVEROW()
     }
     if (d.N_CASES == 0 || e.FOCUS_CASE > d.N_CASES) return 2;
     keepFocusDiscardingEntry();
-    SHOMSG(5, 0, 0);
-    SAVEPRIORPARMS();
+    JournalOperation op(JournalOperation::WithNotice);
+    op.begin();
     const int first = std::min(e.FOCUS_CASE, e.SEL_END_CASE);
     const int count = std::min(std::abs(e.SEL_END_CASE - e.FOCUS_CASE) + 1, d.N_CASES - first + 1);
     const int kept = d.N_CASES - count;
-    for (int r = first; r <= kept; ++r) moveRow(r + count, r);
-    for (int r = std::max(first, kept + 1); r <= d.N_CASES; ++r) fillRow(r, unsetCellText());
+    for (int r = first; r <= kept; ++r) moveRow(op, r + count, r);
+    for (int r = std::max(first, kept + 1); r <= d.N_CASES; ++r) fillRow(op, r, unsetCellText());
     d.N_CASES = kept;
-    finishReshape();
+    finishReshape(op);
     return 2;
 }
 
@@ -252,17 +240,19 @@ int ED_INSERTCOL()
         SHOERR(112);
         return 2;
     }
-    if (e.FOCUS_VAR > d.N_VARS || !insertionBegins()) return 2;
+    if (e.FOCUS_VAR > d.N_VARS || !entrySettled()) return 2;
+    JournalOperation op(JournalOperation::WithNotice);
+    op.begin();
     d.N_VARS += 1;
     std::vector<ColumnStep> steps;
     for (int q = d.N_VARS; q > e.FOCUS_VAR; --q) steps.push_back(movedColumn(q - 1, q));
     steps.push_back(freshColumn(e.FOCUS_VAR, Name12(genericName(e.FOCUS_VAR)), std::string(1, MISSING_CHAR)));
-    applyColumnSteps(steps);
+    applyColumnSteps(op, steps);
     clearEditText();
     e.FOCUS_ON_NAMES = 1;
     e.FOCUS_COL = e.EDIT_COL;
     e.FOCUS_ROW = e.EDIT_ROW;
-    finishReshape();
+    finishReshape(op);
     return 2;
 }
 
@@ -278,15 +268,17 @@ int ED_INSERTROW()
         SHOERR(error);
         return 2;
     }
-    if (e.FOCUS_CASE > d.N_CASES || !insertionBegins()) return 2;
+    if (e.FOCUS_CASE > d.N_CASES || !entrySettled()) return 2;
+    JournalOperation op(JournalOperation::WithNotice);
+    op.begin();
     d.N_CASES += 1;
-    for (int r = d.N_CASES; r > e.FOCUS_CASE; --r) moveRow(r - 1, r);
-    fillRow(e.FOCUS_CASE, " ");
+    for (int r = d.N_CASES; r > e.FOCUS_CASE; --r) moveRow(op, r - 1, r);
+    fillRow(op, e.FOCUS_CASE, " ");
     clearEditText();
     UPDATEINFOBAR();
     e.FOCUS_ROW = e.EDIT_ROW;
     e.FOCUS_COL = e.EDIT_COL;
     e.FOCUS_ON_NAMES = 0;
-    finishReshape();
+    finishReshape(op);
     return 2;
 }

@@ -5,6 +5,7 @@
 #include "editor/editor_grid.h"
 #include "files/recent_menu.h"
 #include "messages/about.h"
+#include "messages/command_table.h"
 #include "messages/help_contents.h"
 #include "messages/messages.h"
 #include "messages/toolbar_icons.h"
@@ -15,73 +16,95 @@ namespace {
 
 std::string caption() { return "Data: " + FILE_SPEC.DATA_FILE_NAME.trimmed(); }
 
-void menus(Window& w)
+// Every command of the editor, in menu order. The toolbar's buttons carry
+// their place; the commands on no menu are the grid's keys.
+CommandTable commands()
 {
     EditorVar& e = EDITOR_VAR;
-    int* dataOptions = &GLOBAL_VAR.DATA_OPTIONS_ENABLED;
-    Menu& file = w.menu("&File");
-    file.item("&New Data", ED_NEW, nullptr, "  Open a blank worksheet");
-    file.item("&Open Data (ctrl+o)", ED_OPEN, nullptr, "  Open a data file");
-    file.separator();
-    file.item("&Save Data (ctrl+s)", ED_SAVDTA, dataOptions, "  Save into current file");
-    file.item("Save &As", ED_SAVAS, dataOptions, "  Choose file into which to save");
-    file.item("&Print Data", ED_PRN, dataOptions, "  Print data currently in memory");
-    e.RECENT_MENU = file.submenu("&Recent Data...").handle();
-    file.separator();
-    file.item("&Close", ED_EXIT, nullptr, "  Close the data editor");
+    const int* dataOptions = &GLOBAL_VAR.DATA_OPTIONS_ENABLED;
+    CommandTable t;
+    t.menu("&File");
+    t.command("&New Data", ED_NEW).help("  Open a blank worksheet").tool(ToolImage::New, "Open a blank worksheet", 1);
+    t.command("&Open Data", ED_OPEN).help("  Open a data file").keys("Ctrl+O").tool(ToolImage::Open, "Open a data file ", 2);
+    t.separator();
+    // Ctrl+S, like its greyed item, does nothing without data.
+    t.command("&Save Data", [] { return GLOBAL_VAR.DATA_OPTIONS_ENABLED != 0 ? ED_SAVDTA() : KEEP_WINDOW_OPEN; })
+        .help("  Save into current file")
+        .greyedBy(dataOptions)
+        .keys("Ctrl+S")
+        .tool(ToolImage::Save, "Save into current file", 3);
+    t.command("Save &As", ED_SAVAS).help("  Choose file into which to save").greyedBy(dataOptions);
+    t.command("&Print Data", ED_PRN).help("  Print data currently in memory").greyedBy(dataOptions)
+        .tool(ToolImage::Print, "Print the data currently in memory", 4);
+    t.submenu("&Recent Data...", nullptr, &e.RECENT_MENU).endSubmenu();
+    t.separator();
+    t.command("&Close", ED_EXIT).help("  Close the data editor");
 
-    Menu& edit = w.menu("&Edit");
-    edit.item("&Undo (ctrl+z)", ED_UNDO, &e.UNDO_ENABLED, "  Undo most recent operation");
-    edit.item("&Redo (ctrl+y)", ED_REDO, &e.REDO_ENABLED, "  Reverse most recent Undo operation");
-    edit.separator();
-    edit.item("&Select...", ED_SELECT, dataOptions, "  Select data entries to copy or cut");
-    edit.item("&Copy (ctrl+c)", ED_COPY, &e.COPY_ENABLED, "  Copy selected data to clipboard");
-    edit.item("Cu&t (ctrl+x)", ED_CUT, &e.COPY_ENABLED, "  Move the selected data to clipboard");
-    edit.item("&Paste (ctrl+v)", ED_PASTE, &e.PASTE_ENABLED, "  Paste clipboard data to current location");
-    edit.separator();
-    edit.item("&Delete Content (Delete)", ED_DELETESELECTION, &e.INSERT_ENABLED, "  Delete the selected data");
-    Menu& remove = edit.submenu("Re&move", &e.COPY_ENABLED);
-    remove.item("Current &Column(s)", ED_REMOVECOL, nullptr, "  Entirely remove current column(s)");
-    remove.item("Current &Row(s)", ED_REMOVEROW, nullptr, "  Entirely remove current row(s)");
-    Menu& insert = edit.submenu("&Insert", &e.INSERT_ENABLED);
-    insert.item("New &Column", ED_INSERTCOL, nullptr, "  Insert a new column at the present location");
-    insert.item("New &Row", ED_INSERTROW, nullptr, "  Insert a new row at the present location");
-    edit.separator();
-    edit.item("&Find/Replace (ctrl+f)", ED_FINDREPLACE, dataOptions, "  Find/Replace items in the worksheet");
+    t.menu("&Edit");
+    t.command("&Undo", ED_UNDO).help("  Undo most recent operation").greyedBy(&e.UNDO_ENABLED).keys("Ctrl+Z")
+        .tool(ToolImage::Undo, "Undo most recent change", 5);
+    t.command("&Redo", ED_REDO).help("  Reverse most recent Undo operation").greyedBy(&e.REDO_ENABLED).keys("Ctrl+Y")
+        .tool(ToolImage::Redo, "Redo most recent Undo", 6);
+    t.separator();
+    t.command("&Select...", ED_SELECT).help("  Select data entries to copy or cut").greyedBy(dataOptions);
+    t.command("&Copy", ED_COPY).help("  Copy selected data to clipboard").greyedBy(&e.COPY_ENABLED).keys("Ctrl+C")
+        .tool(ToolImage::Copy, "Copy selected data to clipboard", 7);
+    t.command("Cu&t", ED_CUT).help("  Move the selected data to clipboard").greyedBy(&e.COPY_ENABLED).keys("Ctrl+X")
+        .tool(ToolImage::Cut, "Move the selected data to clipboard", 8);
+    t.command("&Paste", ED_PASTE).help("  Paste clipboard data to current location").greyedBy(&e.PASTE_ENABLED)
+        .keys("Ctrl+V").tool(ToolImage::Paste, "Paste clipboard data to current location", 9);
+    t.separator();
+    // Delete is the edit box's own key: in typed text it deletes a character.
+    t.command("&Delete Content", ED_DELETESELECTION).help("  Delete the selected data").greyedBy(&e.INSERT_ENABLED)
+        .keys("Delete", KeyUse::LabelOnly);
+    t.submenu("Re&move", &e.COPY_ENABLED);
+    t.command("Current &Column(s)", ED_REMOVECOL).help("  Entirely remove current column(s)")
+        .tool(ToolImage::DeleteCol, "Remove entire column(s)", 10);
+    t.command("Current &Row(s)", ED_REMOVEROW).help("  Entirely remove current row(s)")
+        .tool(ToolImage::DeleteRow, "Remove entire row(s)", 11);
+    t.endSubmenu();
+    t.submenu("&Insert", &e.INSERT_ENABLED);
+    t.command("New &Column", ED_INSERTCOL).help("  Insert a new column at the present location")
+        .tool(ToolImage::InsertCol, "Insert a new column", 12);
+    t.command("New &Row", ED_INSERTROW).help("  Insert a new row at the present location")
+        .tool(ToolImage::InsertRow, "Insert a new row", 13);
+    t.endSubmenu();
+    t.separator();
+    t.command("&Find/Replace", ED_FINDREPLACE).help("  Find/Replace items in the worksheet").greyedBy(dataOptions)
+        .keys("Ctrl+F").tool(ToolImage::Find, "Find/Replace data", 14);
 
-    Menu& settings = w.menu("&Settings");
-    settings.item("Decimal &Format", DECIMALS, nullptr, "  Number of decimal places to show");
-    settings.item("&Type of Variable", ED_TYPE, nullptr, "  View or change type of variable");
+    t.menu("&Settings");
+    t.command("Decimal &Format", DECIMALS).help("  Number of decimal places to show")
+        .tool(ToolImage::Format, "Decimal places shown", 15);
+    t.command("&Type of Variable", ED_TYPE).help("  View or change type of variable")
+        .tool(ToolImage::Type, "Type of variable", 16);
 
-    Menu& view = w.menu("&View");
-    view.item("&Main Window", ED_VIEWMAIN, nullptr, "  View the main window");
+    t.menu("&View");
+    t.command("&Main Window", ED_VIEWMAIN).help("  View the main window");
 
-    Menu& help = w.menu("&Help");
-    help.item("&Help for Torvik", showHelpContents);
-    help.item("&About Torvik...", ABOUTTORVIK);
-}
+    t.menu("&Help");
+    t.command("&Help for Torvik", showHelpContents).keys("F1", KeyUse::Unlabelled)
+        .tool(ToolImage::Help, "Open the help file", 17);
+    t.command("&About Torvik...", ABOUTTORVIK);
 
-void toolbar(Window& w)
-{
-    addToolButtons(w, {
-                          {ToolImage::New, "Open a blank worksheet", ED_NEW},
-                          {ToolImage::Open, "Open a data file ", ED_OPEN},
-                          {ToolImage::Save, "Save into current file", ED_SAVDTA},
-                          {ToolImage::Print, "Print the data currently in memory", ED_PRN},
-                          {ToolImage::Undo, "Undo most recent change", ED_UNDO},
-                          {ToolImage::Redo, "Redo most recent Undo", ED_REDO},
-                          {ToolImage::Copy, "Copy selected data to clipboard", ED_COPY},
-                          {ToolImage::Cut, "Move the selected data to clipboard", ED_CUT},
-                          {ToolImage::Paste, "Paste clipboard data to current location", ED_PASTE},
-                          {ToolImage::DeleteCol, "Remove entire column(s)", ED_REMOVECOL},
-                          {ToolImage::DeleteRow, "Remove entire row(s)", ED_REMOVEROW},
-                          {ToolImage::InsertCol, "Insert a new column", ED_INSERTCOL},
-                          {ToolImage::InsertRow, "Insert a new row", ED_INSERTROW},
-                          {ToolImage::Find, "Find/Replace data", ED_FINDREPLACE},
-                          {ToolImage::Format, "Decimal places shown", DECIMALS},
-                          {ToolImage::Type, "Type of variable", ED_TYPE},
-                          {ToolImage::Help, "Open the help file", showHelpContents},
-                      });
+    // The grid's keys (editor_entry.h, editor_select.h).
+    t.keyCommand(ED_ESC).keys("Esc");
+    t.keyCommand(ED_ENTERKEY).keys("Return").keys("Enter").keys("Tab");
+    t.keyCommand(ED_DOWN).keys("Down");
+    t.keyCommand(ED_UP).keys("Up");
+    t.keyCommand(ED_CTRLDOWN).keys("Ctrl+Down");
+    t.keyCommand(ED_CTRLUP).keys("Ctrl+Up");
+    t.keyCommand(ED_HOME).keys("Home").keys("Ctrl+Left");
+    t.keyCommand(ED_CTRLHOME).keys("Ctrl+Home");
+    t.keyCommand(ED_END).keys("End").keys("Ctrl+Right");
+    t.keyCommand(ED_CTRLEND).keys("Ctrl+End");
+    t.keyCommand(ED_PGDN).keys("PgDown");
+    t.keyCommand(ED_PGUP).keys("PgUp");
+    t.keyCommand(ED_SHIFTRIGHT).keys("Shift+Right");
+    t.keyCommand(ED_SHIFTLEFT).keys("Shift+Left");
+    t.keyCommand(ED_SHIFTDOWN).keys("Shift+Down");
+    t.keyCommand(ED_SHIFTUP).keys("Shift+Up");
+    return t;
 }
 
 // Where the window starts and how large it is, from the kept geometry and
@@ -145,11 +168,7 @@ void EDITOR()
     Window w(caption());
     w.icon(logo).font("Arial", 1.0).background(GLOBAL_CON.LIGHT_GREY).textColour(GLOBAL_CON.BLACK);
     w.position(e.EDITOR_X, e.EDITOR_Y).sizable(e.EDITOR_WIDTH, e.EDITOR_HEIGHT).onMove(ED_MOVE);
-    menus(w);
-    toolbar(w);
-    // The keys people press for Open and Save; Save, like its item, only with data.
-    w.accelerator("Ctrl+O", ED_OPEN);
-    w.accelerator("Ctrl+S", [] { return GLOBAL_VAR.DATA_OPTIONS_ENABLED != 0 ? ED_SAVDTA() : 2; });
+    commands().build(w);
     DATAFRAME(w);
     w.scrollBar(true, e.PAGE_ROWS, e.VSCROLL_RANGE, e.VSCROLL_POS, ED_VSCROLLBAR);
     w.newline();

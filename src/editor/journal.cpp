@@ -47,23 +47,17 @@ constexpr int TRAILER = -1;
 constexpr int HISTORY_NOT_KEPT = 140;
 constexpr int HISTORY_NOT_READ = 141;
 
-struct JournalBuffer {
-    std::unique_ptr<unsigned char[]> bytes;  // obtained on first use, kept
-    std::size_t pending = 0;                 // records not yet handed to the file
-    bool givenUp = false;                    // the operation being recorded lost its history
-};
-JournalBuffer g_buffer;
-
-JournalFault g_fault = JournalFault::None;
-std::int64_t g_faultAfter = 0;
+// The buffer's memory, obtained on first use and kept; how many of its
+// records are pending is EDITOR_VAR.JOURNAL_PENDING.
+std::unique_ptr<unsigned char[]> g_recordBytes;
 
 Dataset& data() { return GLOBAL_VAR.DATA; }
 EditorVar& ed() { return EDITOR_VAR; }
 
 unsigned char* buffer()
 {
-    if (!g_buffer.bytes) g_buffer.bytes.reset(new unsigned char[BUFFER_BYTES]);
-    return g_buffer.bytes.get();
+    if (!g_recordBytes) g_recordBytes.reset(new unsigned char[BUFFER_BYTES]);
+    return g_recordBytes.get();
 }
 
 // Start-up opens the file; a run without start-up (the tests of the editing
@@ -115,13 +109,14 @@ double getDouble(const unsigned char* p)
 // The injected fault cuts a transfer to its allowance and then fails it.
 bool faultCuts(JournalFault kind, std::size_t& n)
 {
-    if (g_fault != kind) return false;
-    if (static_cast<std::int64_t>(n) < g_faultAfter) {
-        g_faultAfter -= static_cast<std::int64_t>(n);
+    EditorVar& e = ed();
+    if (e.JOURNAL_FAULT != static_cast<int>(kind)) return false;
+    if (static_cast<std::int64_t>(n) < e.JOURNAL_FAULT_AFTER) {
+        e.JOURNAL_FAULT_AFTER -= static_cast<std::int64_t>(n);
         return false;
     }
-    n = static_cast<std::size_t>(g_faultAfter);
-    g_fault = JournalFault::None;
+    n = static_cast<std::size_t>(e.JOURNAL_FAULT_AFTER);
+    e.JOURNAL_FAULT = static_cast<int>(JournalFault::None);
     return true;
 }
 
@@ -186,8 +181,8 @@ bool cutAt(std::int64_t offset)
 
 bool flushPending()
 {
-    const std::size_t n = g_buffer.pending * RECORD;
-    g_buffer.pending = 0;
+    const std::size_t n = ed().JOURNAL_PENDING * RECORD;
+    ed().JOURNAL_PENDING = 0;
     return n == 0 || writeAll(buffer(), n);
 }
 
@@ -202,7 +197,7 @@ void refreshEnablings()
 // without a redo count, and the next operation cuts it again.
 void emptyFile()
 {
-    g_buffer.pending = 0;
+    ed().JOURNAL_PENDING = 0;
     cutAt(0);
     seekTo(0);
     EditorVar& e = ed();
@@ -219,20 +214,20 @@ void emptyFile()
 void giveUpWriting()
 {
     emptyFile();
-    g_buffer.givenUp = true;
+    ed().JOURNAL_GIVEN_UP = 1;
 }
 
 // The next free slot of the buffer, handing a full buffer to the file first;
 // nullptr while the history is given up.
 unsigned char* nextSlot()
 {
-    if (g_buffer.givenUp) return nullptr;
-    if (g_buffer.pending == BUFFER_RECORDS && !flushPending()) {
+    if (ed().JOURNAL_GIVEN_UP != 0) return nullptr;
+    if (ed().JOURNAL_PENDING == BUFFER_RECORDS && !flushPending()) {
         giveUpWriting();
         return nullptr;
     }
-    unsigned char* slot = buffer() + g_buffer.pending * RECORD;
-    ++g_buffer.pending;
+    unsigned char* slot = buffer() + ed().JOURNAL_PENDING * RECORD;
+    ++ed().JOURNAL_PENDING;
     return slot;
 }
 
@@ -470,8 +465,8 @@ void replay(int available, int nothingMessage, std::int64_t (*walk)(std::int64_t
 
 void injectJournalFault(JournalFault fault, std::int64_t afterBytes)
 {
-    g_fault = fault;
-    g_faultAfter = afterBytes < 0 ? 0 : afterBytes;
+    ed().JOURNAL_FAULT = static_cast<int>(fault);
+    ed().JOURNAL_FAULT_AFTER = afterBytes < 0 ? 0 : afterBytes;
 }
 
 void SAVEPRIORPARMS()
@@ -480,10 +475,10 @@ void SAVEPRIORPARMS()
     e.CHANGE_COUNT = 0;
     e.OP_COUNT += 1;
     e.REDO_COUNT = 0;
-    g_buffer.givenUp = false;
+    ed().JOURNAL_GIVEN_UP = 0;
     // The undone operations after this point must never be read again.
     const std::int64_t here = filePosition();
-    if (here < 0 || !cutAt(here + static_cast<std::int64_t>(g_buffer.pending * RECORD))) {
+    if (here < 0 || !cutAt(here + static_cast<std::int64_t>(ed().JOURNAL_PENDING * RECORD))) {
         giveUpWriting();
         return;
     }
@@ -530,8 +525,8 @@ void SAVECURRPARMS()
         // nothing for a sync to keep.
         if (!flushPending()) giveUpWriting();
     }
-    if (g_buffer.givenUp) {
-        g_buffer.givenUp = false;
+    if (ed().JOURNAL_GIVEN_UP != 0) {
+        ed().JOURNAL_GIVEN_UP = 0;
         SHOMSG(HISTORY_NOT_KEPT, 0, 1);
         return;
     }
@@ -546,7 +541,32 @@ void REDOCHANGES() { replay(ed().REDO_COUNT, 103, &redoFrom, +1); }
 
 void EMPTYJOURNAL()
 {
-    g_buffer.givenUp = false;
+    ed().JOURNAL_GIVEN_UP = 0;
     ed().CHANGE_COUNT = 0;
     emptyFile();
+}
+
+JournalOperation::JournalOperation(Notice notice) : notice_(notice)
+{
+    if (notice_ == WithNotice) SHOMSG(5, 0, 0);
+}
+
+JournalOperation::~JournalOperation()
+{
+    if (begun_) commit();
+}
+
+void JournalOperation::begin()
+{
+    if (begun_ || committed_) return;
+    begun_ = true;
+    SAVEPRIORPARMS();
+}
+
+void JournalOperation::commit()
+{
+    if (committed_) return;
+    committed_ = true;
+    if (begun_) SAVECURRPARMS();
+    if (notice_ == WithNotice) CLOSEWAIT();
 }

@@ -9,6 +9,8 @@
 //   SAVEPRIORPARMS();
 //   for each cell or name changed: SAVEPRIORS(c, v); <the change>; SAVECHANGE(c, v);
 //   SAVECURRPARMS();
+// The editor's commands do not write these calls themselves: they hold a
+// JournalOperation (below), which writes them in that order.
 // Case 0 means the name of variable v, case DECIMALS_CASE its decimal places
 // (the commands that move whole columns record them, so that Undo gives every
 // column its own back). An operation may record no changes.
@@ -23,6 +25,7 @@
 // same way, with message 141: the replay may have been partly done.
 
 #include <cstdint>
+#include <utility>
 
 constexpr int DECIMALS_CASE = -1;
 
@@ -77,3 +80,36 @@ constexpr int JOURNAL_RECORD_BYTES = 64;
 // read error) does. One failure, then the hook disarms itself.
 enum class JournalFault { None, Write, Read };
 void injectJournalFault(JournalFault fault, std::int64_t afterBytes = 0);
+
+// One operation of a command. begin() writes the header (once; recording a
+// change begins the operation too), record() a change around the code that
+// makes it, commit() the trailer. With the progress notice, the constructor
+// shows it (a notice up already stays the one) and commit() closes it after
+// the trailer. An operation begun and not committed is committed when the
+// guard goes, so no path of a command leaves one open; one never begun
+// writes nothing.
+class JournalOperation {
+public:
+    enum Notice { NoNotice, WithNotice };
+    explicit JournalOperation(Notice notice = NoNotice);
+    ~JournalOperation();
+    JournalOperation(const JournalOperation&) = delete;
+    JournalOperation& operator=(const JournalOperation&) = delete;
+
+    void begin();
+    template <class Change>
+    void record(int c, int v, Change&& change)
+    {
+        begin();
+        SAVEPRIORS(c, v);
+        std::forward<Change>(change)();
+        SAVECHANGE(c, v);
+    }
+    void commit();
+    bool begun() const { return begun_; }
+
+private:
+    Notice notice_;
+    bool begun_ = false;
+    bool committed_ = false;
+};

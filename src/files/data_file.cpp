@@ -57,6 +57,14 @@ DataStream::DataStream(const void* bytes, std::size_t size, std::size_t piece, l
     bytes_.assign(p, p + size);
 }
 
+DataStream::DataStream(std::FILE* owned) : file_(owned)
+{
+    if (file_) {
+        std::setvbuf(file_, nullptr, _IONBF, 0);
+        buffer_.resize(BUFFER_BYTES);
+    }
+}
+
 DataStream::DataStream(const DataStream& file, std::size_t begin, std::size_t end)
     : rangeEnd_(end), offset_(begin)
 {
@@ -85,14 +93,15 @@ DataStream::~DataStream()
 int DataStream::rewind()
 {
     next_ = end_ = nullptr;
-    offset_ = 0;
+    offset_ = start_;
     if (memory_) {
-        memPos_ = 0;
+        memPos_ = std::min(start_, bytes_.size());
+        offset_ = memPos_;
         return 0;
     }
     if (!file_) return 1;
     std::clearerr(file_);
-    return std::fseek(file_, 0, SEEK_SET) == 0 ? 0 : 1;
+    return std::fseek(file_, static_cast<long>(start_), SEEK_SET) == 0 ? 0 : 1;
 }
 
 int DataStream::close()
@@ -172,4 +181,147 @@ DataStream* INSTREAM(int handle)
 {
     if (handle < 1 || handle > MAX_STREAMS) return nullptr;
     return g_streams[handle - 1].get();
+}
+
+bool REPLACEINSTREAM(int handle, std::unique_ptr<DataStream> stream)
+{
+    if (!INSTREAM(handle) || !stream) return false;
+    g_streams[handle - 1]->close();
+    g_streams[handle - 1] = std::move(stream);
+    return true;
+}
+
+TextEncoding markedEncoding(const unsigned char* b, std::size_t n, std::size_t& markLength)
+{
+    markLength = 0;
+    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        markLength = 3;
+        return TextEncoding::Utf8Mark;
+    }
+    if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+        markLength = 2;
+        return TextEncoding::Utf16LE;
+    }
+    if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+        markLength = 2;
+        return TextEncoding::Utf16BE;
+    }
+    return TextEncoding::Utf8;
+}
+
+namespace {
+
+// Windows-1252 from 0x80 to 0x9F; the undefined codes stand for themselves.
+const char16_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void appendUtf8(std::vector<unsigned char>& out, char32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(static_cast<unsigned char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<unsigned char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<unsigned char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<unsigned char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<unsigned char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<unsigned char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<unsigned char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// Turns bytes into UTF-8, keeping what a chunk ends in the middle of.
+struct Decoder {
+    TextEncoding from;
+    int pending = -1;      // a UTF-16 byte waiting for its partner
+    char32_t high = 0;     // a high surrogate waiting for its low one
+
+    void unit(std::vector<unsigned char>& out, char32_t u)
+    {
+        if (high != 0) {
+            const char32_t h = high;
+            high = 0;
+            if (u >= 0xDC00 && u <= 0xDFFF) {
+                appendUtf8(out, 0x10000 + ((h - 0xD800) << 10) + (u - 0xDC00));
+                return;
+            }
+            appendUtf8(out, 0xFFFD);
+        }
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            high = u;
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            appendUtf8(out, 0xFFFD);
+        } else {
+            appendUtf8(out, u);
+        }
+    }
+    void bytes(std::vector<unsigned char>& out, const unsigned char* p, std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char b = p[i];
+            if (from == TextEncoding::Windows1252) {
+                appendUtf8(out, b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : b);
+                continue;
+            }
+            if (pending < 0) {
+                pending = b;
+                continue;
+            }
+            const char32_t u = from == TextEncoding::Utf16LE ? static_cast<char32_t>(pending | (b << 8))
+                                                              : static_cast<char32_t>((pending << 8) | b);
+            pending = -1;
+            unit(out, u);
+        }
+    }
+    void finish(std::vector<unsigned char>& out)
+    {
+        if (high != 0 || pending >= 0) appendUtf8(out, 0xFFFD);
+        high = 0;
+        pending = -1;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<DataStream> transcodedStream(DataStream& in, TextEncoding from)
+{
+    if (in.rewind() != 0) return nullptr;
+    Decoder decoder{from};
+    std::vector<unsigned char> out;
+    // A file's copy goes to a temporary file a chunk at a time; memory's stays in memory.
+    std::FILE* copy = in.hasFile() ? std::tmpfile() : nullptr;
+    if (in.hasFile() && !copy) return nullptr;
+    auto flush = [&]() {
+        if (!copy || out.empty()) return true;
+        const bool ok = std::fwrite(out.data(), 1, out.size(), copy) == out.size();
+        out.clear();
+        return ok;
+    };
+    for (;;) {
+        const int got = in.refill();
+        if (got < 0) {
+            if (copy) std::fclose(copy);
+            return nullptr;
+        }
+        if (got == 0) break;
+        decoder.bytes(out, in.cursor(), static_cast<std::size_t>(in.bufferEnd() - in.cursor()));
+        in.skip(static_cast<std::size_t>(in.bufferEnd() - in.cursor()));
+        if (!flush()) {
+            std::fclose(copy);
+            return nullptr;
+        }
+    }
+    decoder.finish(out);
+    if (!copy) return std::make_unique<DataStream>(out.data(), out.size(), in.piece());
+    if (!flush() || std::fflush(copy) != 0 || std::fseek(copy, 0, SEEK_SET) != 0) {
+        std::fclose(copy);
+        return nullptr;
+    }
+    return std::make_unique<DataStream>(copy);
 }

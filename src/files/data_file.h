@@ -42,6 +42,8 @@ public:
     // several threads may each read a part of one file. ok() is false when
     // the other stream has no file.
     DataStream(const DataStream& file, std::size_t begin, std::size_t end);
+    // A file opened elsewhere (a temporary one), which the stream closes.
+    explicit DataStream(std::FILE* owned);
     ~DataStream();
     DataStream(const DataStream&) = delete;
     DataStream& operator=(const DataStream&) = delete;
@@ -49,8 +51,16 @@ public:
     bool ok() const { return file_ != nullptr || memory_ || descriptor_ >= 0; }
     // Whether ranges of it can be read apart (it reads a file of its own).
     bool hasFile() const { return file_ != nullptr; }
-    // Back to the first byte. Returns 0, or 1 when positioning failed.
+    // Back to the first byte (the first after a byte-order mark, see
+    // setStart). Returns 0, or 1 when positioning failed.
     int rewind();
+    // Makes the first `n` bytes (a byte-order mark) no part of the text:
+    // rewind goes to byte n. Positions still count from the file's start.
+    void setStart(std::size_t n) { start_ = n; }
+    std::size_t start() const { return start_; }
+    // Whether it lies over bytes in memory, and the size of its pieces.
+    bool inMemory() const { return memory_; }
+    std::size_t piece() const { return piece_; }
     // Closes the file. Returns 0, or 1 when closing failed.
     int close();
 
@@ -74,6 +84,7 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
+    std::size_t start_ = 0;              // setStart
     int descriptor_ = -1;                // a range over another stream's file
     std::size_t rangeEnd_ = 0;
     std::size_t offset_ = 0;             // where the buffered bytes end in the file
@@ -100,6 +111,28 @@ int OPENINBYTES(const void* bytes, std::size_t size, std::size_t piece = 0, long
 int CLOSEINFILE(int handle);
 // The stream of an open handle, or nullptr.
 DataStream* INSTREAM(int handle);
+// Puts `stream` in the place of the handle's stream, which is closed.
+// Returns false (and keeps the old stream) when the handle is not open.
+bool REPLACEINSTREAM(int handle, std::unique_ptr<DataStream> stream);
+
+// How the bytes of a data file encode its text. The reader works on UTF-8
+// (plain ASCII being the common case of it): a UTF-8 mark is skipped, and
+// the others are read through a UTF-8 copy of the text (transcodedStream).
+enum class TextEncoding { Utf8, Utf8Mark, Utf16LE, Utf16BE, Windows1252 };
+
+// The encoding that the first bytes announce with a byte-order mark
+// (Utf8 when there is none), and the length of the mark.
+TextEncoding markedEncoding(const unsigned char* bytes, std::size_t n, std::size_t& markLength);
+
+// A UTF-8 copy of the text of `in` (from its start, see setStart), read as
+// `from` (UTF-16 LE or BE, or Windows-1252): in a temporary file when `in`
+// reads a file, so that the load may still share it among threads, else in
+// memory in the same pieces. A UTF-16 unit that is no character (a lone
+// surrogate, an odd last byte) becomes U+FFFD; the five bytes that
+// Windows-1252 leaves undefined become the control characters of their codes,
+// which the scan then refuses as it refuses any control character. nullptr
+// after a read or write failure.
+std::unique_ptr<DataStream> transcodedStream(DataStream& in, TextEncoding from);
 
 // Reads one byte. Clears ch (to code 0), eol, eof and status first. A read
 // failure sets status to 1. At the end of the data eof is 1 and ch stays 0.

@@ -95,7 +95,10 @@ bool readField(FieldReader& r)
             r.atLineStart = false;
             linePos = 0;
         }
-        ++linePos;
+        // A column is a character: the bytes that continue a UTF-8 one take no
+        // place. (The scan reads them with their lead; one it meets here stands
+        // alone and is a column of its own, the one its error names.)
+        if (scan || (static_cast<unsigned char>(c) & 0xC0) != 0x80) ++linePos;
 
         if (eol || eof) {
             if (inQuote) {
@@ -109,7 +112,30 @@ bool readField(FieldReader& r)
         }
 
         unsigned char u = static_cast<unsigned char>(c);
-        if (!isFileChar(u) && scan) return stop(3);
+        // The rest of a UTF-8 character whose lead byte is c (scan mode; the
+        // loader meets its bytes one by one, on a file the scan found sound).
+        char more[3];
+        int extra = 0;
+        if (scan && !isFileChar(u)) {
+            if (u < 0x80) return stop(3);
+            const int n = utf8Length(u);
+            if (n == 0) return stop(NOT_UTF8);
+            for (extra = 0; extra < n - 1; ++extra) {
+                char m;
+                GETNEXTCHAR(r.in, m, eol, eof, status);
+                if (status != 0) return stop(1);
+                const unsigned char b = static_cast<unsigned char>(m);
+                if (eol || eof || (extra == 0 ? !utf8Second(u, b) : (b & 0xC0) != 0x80)) return stop(NOT_UTF8);
+                more[extra] = m;
+            }
+            // U+0080 to U+009F are control characters, as codes below 32 are.
+            if (u == 0xC2 && static_cast<unsigned char>(more[0]) < 0xA0) return stop(3);
+        }
+        auto appendMore = [&]() {
+            for (int k = 0; k < extra; ++k)
+                if (!append(more[k])) return false;
+            return true;
+        };
         if (c == '\t' && delim != '\t') c = ' ';
         const bool isDelim = delim != 0 && c == delim;
 
@@ -118,7 +144,7 @@ bool readField(FieldReader& r)
                 inQuote = false;
                 afterClose = true;
                 if (scan && !append(c)) return stop(6);
-            } else if (!append(c)) {
+            } else if (!append(c) || !appendMore()) {
                 return stop(6);
             }
             continue;
@@ -142,7 +168,7 @@ bool readField(FieldReader& r)
             continue;
         }
         content = true;
-        if (!append(c)) return stop(6);
+        if (!append(c) || !appendMore()) return stop(6);
     }
 
     r.length = length;

@@ -26,9 +26,14 @@
 
 #include "state/global_state.h"
 #include "data/number_format.h"
+#include "data/utf8_text.h"
 #include "files/data_file.h"
 
 constexpr int MAX_FIELD = 250;
+
+// The scan's verdict on a byte sequence that is no UTF-8 character: the file
+// is then read as Windows-1252 (see GETFILEINFO), never shown as an error.
+constexpr int NOT_UTF8 = -2;  // apart from OPEN_CANCELLED (files/reader_hooks.h)
 
 enum class SplitMode { Scan, Load };
 
@@ -252,7 +257,8 @@ inline bool countsAsField(bool content, int countSoFar, bool rowEnd, char delimi
     return content || countSoFar == 0 || !(rowEnd && delimiter == ' ');
 }
 
-// Whether a byte may stand in a data file: the tab and codes 32 to 126.
+// Whether a byte may stand in a data file by itself: the tab and codes 32 to
+// 126. (Bytes from 128 on may stand in it as parts of UTF-8 characters.)
 inline bool isFileChar(unsigned char c)
 {
     return c == '\t' || (c >= 32 && c <= 126);

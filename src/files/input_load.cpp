@@ -24,7 +24,7 @@ constexpr int NAME_LENGTH = 12;
 
 void warn(LoadReport* report, int number)
 {
-    if (report && report->warningCount < 3) report->warnings[report->warningCount++] = number;
+    if (report && report->warningCount < MAX_LOAD_WARNINGS) report->warnings[report->warningCount++] = number;
     showReaderWarning(number);
 }
 
@@ -85,9 +85,20 @@ bool readNames(FieldReader& r, int fileVars, LoadReport* report)
             ++count;
             if (count <= fileVars) {
                 char name[MAX_FIELD];
-                std::size_t n = joinWords(r.field(), name);
+                // A quoted name of a tab-delimited file may hold tabs: blanks in a name.
+                char untabbed[MAX_FIELD];
+                std::string_view field = r.field();
+                if (field.find('\t') != std::string_view::npos) {
+                    for (std::size_t i = 0; i < field.size(); ++i) untabbed[i] = field[i] == '\t' ? ' ' : field[i];
+                    field = std::string_view(untabbed, field.size());
+                }
+                std::size_t n = joinWords(field, name);
                 if (n > NAME_LENGTH) tooLong = true;
-                GLOBAL_VAR.DATA.VAR_NAME[count] = std::string_view(name, n);
+                // Only R's empty first name over its row names gets here empty.
+                if (n == 0)
+                    GLOBAL_VAR.DATA.VAR_NAME[count] = genericName(count);
+                else
+                    GLOBAL_VAR.DATA.VAR_NAME[count] = std::string_view(name, utf8Prefix(std::string_view(name, n), NAME_LENGTH));
             }
         }
         if (r.rowEnd) break;
@@ -103,12 +114,20 @@ bool readNames(FieldReader& r, int fileVars, LoadReport* report)
 bool storeValue(std::string_view text, int c, int v)
 {
     if (GLOBAL_VAR.DATA.VAR_TYPE[v] != 'C') {
+        if (FILE_SPEC.DECIMAL_COMMA == 1 && text.find(',') != std::string_view::npos) {
+            char point[MAX_FIELD];
+            const std::size_t n = std::min(text.size(), sizeof point);
+            for (std::size_t i = 0; i < n; ++i) point[i] = text[i] == ',' ? '.' : text[i];
+            PUTVIRTUAL(std::string_view(point, n), c, v);
+            return false;
+        }
         PUTVIRTUAL(text, c, v);
         return false;
     }
     char value[MAX_FIELD];
     std::size_t n = joinWords(text, value);
-    PUTVIRTUAL(std::string_view(value, n), c, v);
+    // A cell holds 12 bytes: a character beyond ASCII that does not fit whole is left out.
+    PUTVIRTUAL(std::string_view(value, utf8Prefix(std::string_view(value, n), NAME_LENGTH)), c, v);
     return n > NAME_LENGTH;
 }
 
@@ -208,7 +227,8 @@ bool beginsLine(const DataStream& in, std::size_t at)
 void readPartOf(const DataStream& file, Part& p, int nVars, int nCases, int fileVars)
 {
     DataStream in(file, p.from.offset, p.to ? p.to->offset : std::numeric_limits<std::size_t>::max());
-    if (!in.ok() || !beginsLine(in, p.from.offset)) return;
+    // The first row after a byte-order mark begins a line too.
+    if (!in.ok() || (p.from.offset != file.start() && !beginsLine(in, p.from.offset))) return;
     p.lineNo = p.from.lineNo;
     p.linePos = p.from.linePos;
     FieldReader r(in, FILE_SPEC.DELIMITER, SplitMode::Load, p.lineNo, p.linePos);
@@ -321,6 +341,10 @@ void GETFILEDATA(LoadReport* report, int threads)
 
     Dataset& d = GLOBAL_VAR.DATA;
     for (int v = 1; v <= MAX_VARS_LIMIT; ++v) d.VAR_TYPE[v] = FILE_SPEC.FILE_VAR_TYPE[v] == 'C' ? 'C' : 'N';
+    FILE_SPEC.OTHER_MISSING.clear();
+    FILE_SPEC.OTHER_MISSING_FIELDS = 0;
+    // The reader decided how the text is written: the user should know.
+    if (FILE_SPEC.TEXT_ENCODING == static_cast<int>(TextEncoding::Windows1252)) warn(report, WINDOWS_1252_WARNING);
     FILE_SPEC.FILE_IO_STATUS = in->rewind();
     if (FILE_SPEC.FILE_IO_STATUS != 0) {
         GLOBAL_VAR.ERROR_NUMBER = 1;
@@ -358,6 +382,12 @@ void GETFILEDATA(LoadReport* report, int threads)
     if (changed) {
         GLOBAL_VAR.ERROR_NUMBER = FILE_CHANGED;
         return;
+    }
+    const OtherMissing other = scannedOtherMissing();
+    if (other.total > 0) {
+        FILE_SPEC.OTHER_MISSING = other.spellings;
+        FILE_SPEC.OTHER_MISSING_FIELDS = other.total;
+        warn(report, OTHER_MISSING_WARNING);
     }
     if (lastWarning != 0) warn(report, lastWarning);
 }

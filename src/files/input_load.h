@@ -7,13 +7,20 @@
 // "Var" and the variable number in five digits: Var00003.
 std::string genericName(int v);
 
+// The loader's warnings beyond those of its own files: the file was read as
+// Windows-1252 (shown first), and numeric fields held other programs'
+// missing values (shown after warnings 1 and 2, before 3 or 6).
+constexpr int WINDOWS_1252_WARNING = 7;
+constexpr int OTHER_MISSING_WARNING = 8;
+constexpr int MAX_LOAD_WARNINGS = 5;
+
 // What the loader met, for the checks that the two passes agree.
 struct LoadReport {
     int rows = 0;             // data rows read (the names row not included)
     int shortRows = 0;        // rows with fewer fields than FILE_VARS, padded with missing values
     int longRows = 0;         // rows with more fields than FILE_VARS (the rest dropped)
     int namesRead = 0;        // fields of the names row
-    int warnings[3] = {};     // shown, in order
+    int warnings[5] = {};     // shown, in order
     int warningCount = 0;
 };
 

@@ -11,14 +11,48 @@
 
 namespace {
 
-bool isLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 bool isQuoteMark(char c)
 {
     return c == '\'' || c == '"';
+}
+
+// Whether a field of a names row can be a name: it begins with a letter, or
+// it is in double quotation marks (as other programs write their names rows)
+// and its text does.
+bool nameField(std::string_view field)
+{
+    if (!field.empty() && field[0] == '"') field.remove_prefix(1);
+    return beginsWithLetter(field);
+}
+
+// How other programs write a missing number. The empty quoted field is
+// written as the scan keeps it, with its marks.
+const char* const kOtherMissing[OTHER_MISSING_SPELLINGS] = {"NA", "NaN", "nan", "#N/A", "N/A", "NULL", "\"\""};
+
+int otherMissingSpelling(std::string_view text)
+{
+    for (int k = 0; k < OTHER_MISSING_SPELLINGS; ++k)
+        if (text == kOtherMissing[k]) return k;
+    return -1;
+}
+
+// Fields of each variable in these spellings, for the warning of the loader.
+int g_otherMissing[MAX_VARS_LIMIT + 1][OTHER_MISSING_SPELLINGS];
+bool g_anyOtherMissing = false;
+
+void forgetOtherMissing()
+{
+    if (g_anyOtherMissing) std::memset(g_otherMissing, 0, sizeof g_otherMissing);
+    g_anyOtherMissing = false;
+}
+
+// A number written with a decimal comma: the comma read as the point.
+bool decimalCommaNumeric(std::string_view text)
+{
+    if (text.size() > MAX_FIELD) return false;
+    char point[MAX_FIELD];
+    for (std::size_t i = 0; i < text.size(); ++i) point[i] = text[i] == ',' ? '.' : text[i];
+    return isNumericText(std::string_view(point, text.size()));
 }
 
 // Whether the field's text will be stored as a number (or as missing) by the
@@ -38,7 +72,8 @@ bool judgedNumeric(std::string_view field, bool mayHaveBlanks)
     }
     if (text.empty()) return true;  // an empty field will be missing
     if (text.size() == 1 && text[0] == MISSING_CHAR) return true;
-    return isNumericText(text);
+    if (isNumericText(text)) return true;
+    return FILE_SPEC.DECIMAL_COMMA == 1 && text.find(',') != std::string_view::npos && decimalCommaNumeric(text);
 }
 
 // The state of one phase's reading from the start of the file, with the
@@ -91,6 +126,39 @@ struct LineReader {
             return true;
         }
     }
+
+    // The rest of the UTF-8 character whose lead byte `lead` was just read,
+    // into more (up to 3 bytes, `n` of them); the character takes one column.
+    // false with ERROR_NUMBER 1 (a read failure), NOT_UTF8, or 3 for a
+    // control character from U+0080 to U+009F.
+    bool rest(unsigned char lead, char* more, int& n)
+    {
+        n = 0;
+        const int length = utf8Length(lead);
+        if (length == 0) {
+            GLOBAL_VAR.ERROR_NUMBER = NOT_UTF8;
+            return false;
+        }
+        for (; n < length - 1; ++n) {
+            int eol, eof, status;
+            GETNEXTCHAR(in, more[n], eol, eof, status);
+            if (status != 0) {
+                FILE_SPEC.FILE_IO_STATUS = status;
+                GLOBAL_VAR.ERROR_NUMBER = 1;
+                return false;
+            }
+            const unsigned char b = static_cast<unsigned char>(more[n]);
+            if (eol || eof || (n == 0 ? !utf8Second(lead, b) : (b & 0xC0) != 0x80)) {
+                GLOBAL_VAR.ERROR_NUMBER = NOT_UTF8;
+                return false;
+            }
+        }
+        if (lead == 0xC2 && static_cast<unsigned char>(more[0]) < 0xA0) {
+            GLOBAL_VAR.ERROR_NUMBER = 3;
+            return false;
+        }
+        return true;
+    }
 };
 
 bool rewindInput(DataStream& in)
@@ -127,12 +195,23 @@ bool readFirstLine(DataStream& in, char* line, int& length)
             }
             continue;
         }
+        char more[3];
+        int extra = 0;
         if (!isFileChar(static_cast<unsigned char>(c))) {
-            GLOBAL_VAR.ERROR_NUMBER = 3;
-            return false;
+            if (static_cast<unsigned char>(c) < 0x80) {
+                GLOBAL_VAR.ERROR_NUMBER = 3;
+                return false;
+            }
+            if (!r.rest(static_cast<unsigned char>(c), more, extra)) return false;
         }
         if (c != ' ') copying = true;
-        if (copying && length < MAX_FIELD) line[length++] = c;
+        // A character that does not fit whole is left out with the rest of the line.
+        if (copying && length + extra < MAX_FIELD) {
+            line[length++] = c;
+            for (int k = 0; k < extra; ++k) line[length++] = more[k];
+        } else if (copying) {
+            length = MAX_FIELD;
+        }
     }
 }
 
@@ -162,32 +241,142 @@ char guessDelimiter(const char* line, int length)
     return '\0';
 }
 
+// A field written as a number with a decimal comma: digits, one comma, digits.
+bool commaNumberField(std::string_view f)
+{
+    std::size_t i = 0;
+    if (i < f.size() && (f[i] == '+' || f[i] == '-')) ++i;
+    const std::size_t comma = f.find(',', i);
+    if (comma == std::string_view::npos || comma == i || comma + 1 >= f.size()) return false;
+    for (std::size_t k = i; k < f.size(); ++k)
+        if (k != comma && (f[k] < '0' || f[k] > '9')) return false;
+    return true;
+}
+
+// Whether every non-empty line holds the same number, one or more, of
+// semicolons outside quoted fields (as the programs of decimal-comma locales
+// write their files), and whether a field of them reads as a number with a
+// decimal comma. false with ERROR_NUMBER 1 on a read failure.
+bool semicolonRows(DataStream& in, bool& semicolons, bool& decimalComma)
+{
+    semicolons = decimalComma = false;
+    int rowCount = -1, count = 0;
+    char quote = 0;
+    bool fieldStart = true, lineStart = true;
+    char field[MAX_FIELD];
+    int length = 0;
+    auto endField = [&]() {
+        if (!decimalComma && length > 0 && length < MAX_FIELD)
+            decimalComma = commaNumberField(std::string_view(field, static_cast<std::size_t>(length)));
+        length = 0;
+        fieldStart = true;
+    };
+    for (;;) {
+        char c;
+        int eol, eof, status;
+        GETNEXTCHAR(in, c, eol, eof, status);
+        if (status != 0) {
+            FILE_SPEC.FILE_IO_STATUS = status;
+            GLOBAL_VAR.ERROR_NUMBER = 1;
+            return false;
+        }
+        if (eol || eof) {
+            if (!lineStart) {
+                endField();
+                if (count == 0 || (rowCount >= 0 && count != rowCount)) return true;
+                rowCount = count;
+            }
+            if (eof) break;
+            count = 0;
+            quote = 0;
+            lineStart = true;
+            continue;
+        }
+        lineStart = false;
+        if (quote != 0) {
+            if (c == quote) quote = 0;
+            continue;
+        }
+        if (fieldStart && c == ' ') continue;
+        if (fieldStart && isQuoteMark(c)) {
+            quote = c;
+            fieldStart = false;
+            length = MAX_FIELD;  // a quoted field is text
+            continue;
+        }
+        if (c == ';') {
+            ++count;
+            endField();
+            continue;
+        }
+        fieldStart = false;
+        if (c != ' ' && length < MAX_FIELD) field[length++] = c;
+    }
+    semicolons = rowCount > 0;
+    if (!semicolons) decimalComma = false;
+    return true;
+}
+
 // Phase 3: whether the first non-empty line looks like a row of names.
 bool guessNames(DataStream& in, char delimiter, int& names)
 {
     LineReader r(in);
     names = 1;
-    const bool emptyFieldsShow = delimiter == ',' || delimiter == '\t';
+    const bool emptyFieldsShow = delimiter == ',' || delimiter == '\t' || delimiter == ';';
     bool atFieldStart = true;
+    // Other programs write a names row with every name in double quotation
+    // marks; a row of quoted and bare fields alike is taken for data.
+    bool inQuote = false;      // in the quoted name being read
+    bool afterMark = false;    // the character after an opening mark is next
+    bool quoted = false, bare = false;
+    bool firstField = true, emptyFirst = false;
     for (;;) {
         char c;
         bool eol, eof, none;
         if (!r.next(c, eol, eof, none)) return false;
         if (none) return true;
         if (eol || eof) {
-            if (emptyFieldsShow && atFieldStart) names = 0;
+            // (R's empty name heads row names: other names must follow it.)
+            if ((emptyFieldsShow && atFieldStart) || inQuote || (quoted && bare) || (emptyFirst && firstField))
+                names = 0;
             return true;
         }
         if (c == '\t' && delimiter != '\t') c = ' ';
-        if (atFieldStart) {
-            if (c == ' ') continue;
-            if (!isLetter(c)) {  // an empty field (a delimiter) or not a letter
-                names = 0;
+        if (atFieldStart || afterMark) {
+            if (c == ' ' && !afterMark) continue;
+            if (atFieldStart && c == '"') {
+                inQuote = quoted = afterMark = true;
+                atFieldStart = false;
+                continue;
+            }
+            if (!afterMark) bare = true;
+            // R heads its column of row names with an empty quoted name.
+            if (afterMark && c == '"' && firstField) {
+                inQuote = afterMark = false;
+                emptyFirst = true;
+                continue;
+            }
+            char letter[4] = {c};
+            int extra = 0;
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                const int error = GLOBAL_VAR.ERROR_NUMBER;
+                if (!r.rest(static_cast<unsigned char>(c), letter + 1, extra)) {
+                    if (GLOBAL_VAR.ERROR_NUMBER == 1) return false;
+                    GLOBAL_VAR.ERROR_NUMBER = error;  // phase 4 says what is wrong with it
+                    names = 0;
+                    return true;
+                }
+            }
+            if (!beginsWithLetter(std::string_view(letter, static_cast<std::size_t>(1 + extra)))) {
+                names = 0;  // an empty field (a delimiter) or not a letter
                 return true;
             }
-            atFieldStart = false;
+            atFieldStart = afterMark = false;
+        } else if (inQuote) {
+            if (c == '"') inQuote = false;
         } else if (delimiter != '\0' && c == delimiter) {
             atFieldStart = true;
+            firstField = false;
         }
     }
 }
@@ -196,7 +385,7 @@ bool guessNames(DataStream& in, char delimiter, int& names)
 // judge false skips the numeric rule for a field whose variable already
 // holds text (its type can no longer change).
 inline void checkField(std::string_view field, char delimiter, int eol, int eof, int& namesFlag, char& type,
-                       int& fieldCount, bool mayHaveBlanks, bool judge = true)
+                       int& fieldCount, bool mayHaveBlanks, bool judge = true, bool noteMissing = false)
 {
     type = 'N';
     std::size_t n = field.size();
@@ -209,9 +398,20 @@ inline void checkField(std::string_view field, char delimiter, int eol, int eof,
     }
     ++fieldCount;
     if (namesFlag == 0) {
-        if (judge && !judgedNumeric(field.substr(0, n), mayHaveBlanks)) type = 'C';
+        if (judge && !judgedNumeric(field.substr(0, n), mayHaveBlanks)) {
+            // Another program's missing number leaves its column numeric.
+            const int spelling = noteMissing ? otherMissingSpelling(field.substr(0, n)) : -1;
+            if (spelling < 0) {
+                type = 'C';
+            } else if (fieldCount <= MAX_VARS_LIMIT) {
+                ++g_otherMissing[fieldCount][spelling];
+                g_anyOtherMissing = true;
+            }
+        }
     } else {
-        namesFlag = n > 0 && isLetter(field[0]) ? 1 : 0;
+        // The first name may be R's empty one over its row names: a generic name then.
+        const std::string_view name = field.substr(0, n);
+        namesFlag = n > 0 && (nameField(name) || (fieldCount == 1 && name == "\"\"")) ? 1 : 0;
     }
 }
 
@@ -259,7 +459,7 @@ void scanRows(DataStream& in)
         int namesFlag = namesRow ? 1 : 0;
         char type = 'N';
         const bool textAlready = count < MAX_VARS_LIMIT && FILE_SPEC.FILE_VAR_TYPE[count + 1] == 'C';
-        checkField(r.field(), delimiter, r.rowEnd, r.fileEnd, namesFlag, type, count, !r.plain, !textAlready);
+        checkField(r.field(), delimiter, r.rowEnd, r.fileEnd, namesFlag, type, count, !r.plain, !textAlready, true);
         if (count > maxVars) {
             GLOBAL_VAR.ERROR_NUMBER = 9;
             return;
@@ -301,6 +501,80 @@ const std::vector<RowMark>& scannedRowMarks() { return g_marks; }
 
 void setRowMarkSpacing(std::size_t bytes) { g_markSpacing = bytes > 0 ? bytes : MARK_SPACING; }
 
+namespace {
+
+// The stream's first bytes as they lie in the file, whatever its pieces.
+std::size_t firstBytes(DataStream& in, unsigned char* out, std::size_t n)
+{
+    std::size_t got = 0;
+    while (got < n) {
+        if (!in.hasBuffered() && in.refill() <= 0) break;
+        out[got++] = in.take();
+    }
+    return got;
+}
+
+// Reads the open file through a UTF-8 copy of its text from now on.
+DataStream* readAs(DataStream& in, TextEncoding from)
+{
+    std::unique_ptr<DataStream> copy = transcodedStream(in, from);
+    DataStream* s = copy.get();
+    if (!copy || !REPLACEINSTREAM(FILE_SPEC.DATA_FILE, std::move(copy))) {
+        FILE_SPEC.FILE_IO_STATUS = 1;
+        GLOBAL_VAR.ERROR_NUMBER = 1;
+        return nullptr;
+    }
+    FILE_SPEC.TEXT_ENCODING = static_cast<int>(from);
+    return s;
+}
+
+static_assert(NOT_UTF8 != OPEN_CANCELLED && NOT_UTF8 != 0, "the scan's inner verdict is no error of its own");
+
+// A file that is not UTF-8 is read as Windows-1252 (what spreadsheets write
+// by default), once; a file that announced UTF-8 with its mark stays what it
+// is, and its faulty byte is an illegal character.
+bool turnsToWindows1252()
+{
+    if (GLOBAL_VAR.ERROR_NUMBER != NOT_UTF8) return false;
+    if (FILE_SPEC.TEXT_ENCODING != static_cast<int>(TextEncoding::Utf8)) {
+        GLOBAL_VAR.ERROR_NUMBER = 3;
+        return false;
+    }
+    GLOBAL_VAR.ERROR_NUMBER = 0;
+    return true;
+}
+
+// Phases 1 to 3 and the question; false when they stopped (ERROR_NUMBER set).
+bool guessStructure(DataStream& in)
+{
+    GLOBAL_VAR.ERROR_NUMBER = 0;
+    char line[MAX_FIELD];
+    int length = 0;
+    if (!rewindInput(in) || !readFirstLine(in, line, length)) return false;
+    char delimiter = guessDelimiter(line, length);
+    FILE_SPEC.DECIMAL_COMMA = 0;
+    if (delimiter != '\t' && std::string_view(line, static_cast<std::size_t>(length)).find(';') != std::string_view::npos) {
+        bool semicolons = false, decimalComma = false;
+        if (!rewindInput(in) || !semicolonRows(in, semicolons, decimalComma)) return false;
+        // A comma guess gives way only to numbers that need the commas.
+        if (semicolons && (delimiter != ',' || decimalComma)) {
+            delimiter = ';';
+            FILE_SPEC.DECIMAL_COMMA = decimalComma ? 1 : 0;
+        }
+    }
+
+    int names = 0;
+    if (!rewindInput(in) || !guessNames(in, delimiter, names)) return false;
+    askFileStructure(delimiter, names);
+    if (GLOBAL_VAR.ERROR_NUMBER != 0) return false;  // the open was given up
+    if (delimiter != ',' && delimiter != ' ' && delimiter != '\t' && delimiter != ';') delimiter = '\0';
+    FILE_SPEC.DELIMITER = delimiter;
+    FILE_SPEC.NAMES_IN_FILE = names != 0 ? 1 : 0;
+    return true;
+}
+
+}  // namespace
+
 void GETFILEINFO()
 {
     DataStream* in = INSTREAM(FILE_SPEC.DATA_FILE);
@@ -311,20 +585,53 @@ void GETFILEINFO()
     FILE_SPEC.FILE_VARS = 0;
     FILE_SPEC.FILE_CASES = 0;
     FILE_SPEC.DELIMITER = '\0';
+    FILE_SPEC.DECIMAL_COMMA = 0;
     FILE_SPEC.FILE_IO_STATUS = 0;
+    FILE_SPEC.TEXT_ENCODING = static_cast<int>(TextEncoding::Utf8);
+    forgetOtherMissing();
 
-    char line[MAX_FIELD];
-    int length = 0;
-    if (!rewindInput(*in) || !readFirstLine(*in, line, length)) return;
-    char delimiter = guessDelimiter(line, length);
+    // A byte-order mark says how the text is written.
+    if (!rewindInput(*in)) return;
+    unsigned char mark[3];
+    std::size_t markLength = 0;
+    const TextEncoding marked = markedEncoding(mark, firstBytes(*in, mark, 3), markLength);
+    if (marked == TextEncoding::Utf8Mark) {
+        in->setStart(markLength);
+        FILE_SPEC.TEXT_ENCODING = static_cast<int>(marked);
+    } else if (marked != TextEncoding::Utf8) {
+        in->setStart(markLength);
+        if (!(in = readAs(*in, marked))) return;
+    }
 
-    int names = 0;
-    if (!rewindInput(*in) || !guessNames(*in, delimiter, names)) return;
-    askFileStructure(delimiter, names);
-    if (GLOBAL_VAR.ERROR_NUMBER != 0) return;
-    if (delimiter != ',' && delimiter != ' ' && delimiter != '\t') delimiter = '\0';
-    FILE_SPEC.DELIMITER = delimiter;
-    FILE_SPEC.NAMES_IN_FILE = names != 0 ? 1 : 0;
-
+    if (!guessStructure(*in)) {
+        if (!turnsToWindows1252() || !(in = readAs(*in, TextEncoding::Windows1252)) || !guessStructure(*in)) {
+            if (GLOBAL_VAR.ERROR_NUMBER == NOT_UTF8) GLOBAL_VAR.ERROR_NUMBER = 3;
+            return;
+        }
+    }
     scanRows(*in);
+    if (turnsToWindows1252()) {
+        g_marks.clear();
+        forgetOtherMissing();
+        if (!(in = readAs(*in, TextEncoding::Windows1252))) return;
+        scanRows(*in);
+        if (GLOBAL_VAR.ERROR_NUMBER == NOT_UTF8) GLOBAL_VAR.ERROR_NUMBER = 3;
+    }
+}
+
+OtherMissing scannedOtherMissing()
+{
+    OtherMissing found;
+    if (!g_anyOtherMissing) return found;
+    for (int v = 1; v <= std::min(FILE_SPEC.FILE_VARS, MAX_VARS_LIMIT); ++v) {
+        if (FILE_SPEC.FILE_VAR_TYPE[v] == 'C') continue;
+        for (int k = 0; k < OTHER_MISSING_SPELLINGS; ++k) found.fields[k] += g_otherMissing[v][k];
+    }
+    for (int k = 0; k < OTHER_MISSING_SPELLINGS; ++k) {
+        if (found.fields[k] == 0) continue;
+        if (!found.spellings.empty()) found.spellings += ", ";
+        found.spellings += kOtherMissing[k];
+        found.total += found.fields[k];
+    }
+    return found;
 }

@@ -3,6 +3,7 @@
 // confirm it, and scan every row for faults before anything is loaded.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,3 +40,14 @@ struct RowMark {
 };
 const std::vector<RowMark>& scannedRowMarks();
 void setRowMarkSpacing(std::size_t bytes);  // 0: the default, 1 MiB
+
+// The fields that the last scan read as another program's missing number
+// (NA, NaN, nan, #N/A, N/A, NULL and the empty quoted field "") in the
+// variables it found numeric; in a character variable they are texts.
+constexpr int OTHER_MISSING_SPELLINGS = 7;
+struct OtherMissing {
+    int fields[OTHER_MISSING_SPELLINGS] = {};
+    int total = 0;
+    std::string spellings;  // those found, in the order above, joined by ", "
+};
+OtherMissing scannedOtherMissing();

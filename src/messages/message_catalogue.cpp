@@ -1,6 +1,7 @@
 #include "messages/message_catalogue.h"
 
 #include "data/number_format.h"
+#include "state/global_state.h"
 
 namespace {
 
@@ -154,6 +155,12 @@ const Entry kWarnings[] = {
         "Rows that are too short will be padded with missing data."},
     {6, "One or more opening quotation marks in your file data\n"
         "are not matched with a closing quotation mark."},
+    {7, "Your file is not written in UTF-8. It has been read as Windows-1252\n"
+        "(Western European) text: check that its letters beyond A to Z\n"
+        "look as they should."},
+    {8, "Some fields of numeric variables hold the missing values of other\n"
+        "programs ({spellings}: {count} fields). They have been read\n"
+        "as missing values."},
     {101, "Maximum number of variables has been entered."},
     {102, "Maximum number of cases has been entered."},
     {103, "The item just entered was truncated because it was too long."},
@@ -279,7 +286,13 @@ std::string errorText(int number, int row, int column)
 std::string warningText(int number)
 {
     const char* text = find(kWarnings, number);
-    return text ? std::string(text) : std::string();
+    if (!text) return {};
+    std::string s = text;
+    if (number == 8) {
+        replaceAll(s, "{spellings}", FILE_SPEC.OTHER_MISSING);
+        replaceAll(s, "{count}", inserted(FILE_SPEC.OTHER_MISSING_FIELDS, 10));
+    }
+    return s;
 }
 
 std::string messageText(int number, int value)

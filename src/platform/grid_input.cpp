@@ -174,6 +174,7 @@ struct EditBox::Impl {
     int caretBefore = 0;
     QString textBefore;
     bool shown = false;
+    bool keying = false;  // while the line edit handles a key
     std::function<void()> changed;
     std::function<void()> keyed;
     // Kept while the box has no widget yet, so place() may come first.
@@ -204,7 +205,9 @@ protected:
         box_->lastKey = e->key();
         box_->caretBefore = cursorPosition();
         box_->textBefore = text();
+        box_->keying = true;
         QLineEdit::keyPressEvent(e);
+        box_->keying = false;
         if (box_->keyed) box_->keyed();
     }
 
@@ -224,6 +227,10 @@ void attachEditBox(EditBox& box, QWidget* region, const FontSpec& font)
     edit->setTextMargins(0, 0, 0, 0);
     impl->edit = edit;
     impl->shown = false;
+    // The keyboard belongs to the box: a click of any kind on the region, or
+    // the Tab chain reaching it, gives the box the focus, never the region
+    // itself, which would drop every key typed.
+    region->setFocusProxy(edit);
     edit->setGeometry(QRect(PARKED, impl->geometry.isNull() ? QSize(10, 10) : impl->geometry.size()));
     edit->setText(qs(impl->text));
     QObject::connect(edit, &QLineEdit::textEdited, edit, [impl](const QString&) {
@@ -336,6 +343,7 @@ void EditBox::focus()
 }
 
 void EditBox::onChange(std::function<void()> cb) { impl_->changed = std::move(cb); }
+bool EditBox::changedByKey() const { return impl_->keying; }
 
 // --- mouse, keys, cursor, focus
 

@@ -4,11 +4,13 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 
 #include "platform/layer_internal.h"

@@ -239,8 +239,11 @@ public:
     void focus();               // gives the box the keyboard focus
     void raiseBox();            // over everything else in the region
     WindowHandle handle() const;
-    // Called after every change of the text by the user.
+    // Called after every change of the text by the user: a key, or a paste
+    // from the context menu, the X selection or a drop.
     void onChange(std::function<void()> cb);
+    // True inside onChange when the change is a key's (onKey follows it).
+    bool changedByKey() const;
     // Called after every key the box received and handled (typing, caret
     // moves, Delete), not for the window's accelerators, which win over the
     // box. A hidden box keeps the keyboard focus, so the first key typed

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "state/global_state.h"
+#include "data/utf8_text.h"
 #include "messages/messages.h"
 #include "reports/output_commands.h"
 #include "reports/report_text.h"
@@ -60,15 +61,12 @@ bool readLine(std::FILE* file, std::string& line)
 }
 
 // Only printable ASCII up to the last non-blank character.
+// Printable ASCII, or the UTF-8 of names and values beyond ASCII.
 bool plainText(const std::string& line)
 {
     const std::size_t end = line.find_last_not_of(' ');
     if (end == std::string::npos) return true;
-    for (std::size_t i = 0; i <= end; ++i) {
-        const unsigned char c = static_cast<unsigned char>(line[i]);
-        if (c < 32 || c > 126) return false;
-    }
-    return true;
+    return isPrintableUtf8(std::string_view(line).substr(0, end + 1));
 }
 
 void invalidData()
@@ -89,7 +87,7 @@ void showTextFile(const std::string& name)
     if (!file) SHOERR(1);
     std::string text, line;
     while (readLine(file, line)) {
-        if (line.size() > VIEWER_LINE) line.resize(VIEWER_LINE);
+        if (line.size() > VIEWER_LINE) line.resize(utf8Prefix(line, VIEWER_LINE));
         if (!plainText(line)) {
             std::fclose(file);
             invalidData();

@@ -131,7 +131,13 @@ struct FileSpec {
     // --- the data-file reader (files/input_scan.h, files/input_load.h)
     int DATA_FILE = 0;        // handle of the open input file; 0 when none is open
     int FILE_IO_STATUS = 0;   // non-zero after a failed read or positioning
-    char DELIMITER = '\0';    // ',', ' ', '\t', or code 0 for none (one variable)
+    char DELIMITER = '\0';    // ',', ' ', '\t', ';', or code 0 for none (one variable)
+    int DECIMAL_COMMA = 0;    // 1: numbers are written with a decimal comma (2,5)
+    int TEXT_ENCODING = 0;    // how the file's bytes encode its text (TextEncoding, files/data_file.h)
+    // Other programs' missing numbers that the last load met (warning 8):
+    // their spellings, joined by ", ", and the number of fields.
+    std::string OTHER_MISSING;
+    int OTHER_MISSING_FIELDS = 0;
     int NAMES_IN_FILE = 0;    // 1 when the first non-empty row holds names
     int FILE_VARS = 0;        // fields in each row, found by the scan
     int FILE_CASES = 0;       // data rows, found by the scan
@@ -239,6 +245,7 @@ struct EditorVar {
     int EDIT_INFO[25] = {};           // 1 caret, 5 length, 10 virtual-key code of the last key
     int MOUSE_X = 0, MOUSE_Y = 0;
     int MOUSE_FLAGS = 0;              // 1 left button, 5 left button and Shift; else no press
+    int DRAG_SHAPE = 0;               // the handler (1 cells, 2 columns, 3 rows) whose press started a drag; 0 none
 
     // --- grid geometry, scrolling and focus (editor_grid.h)
     int CELL_WIDTH = 0, ROW_HEIGHT = 0, TEXT_DEPTH = 0, LABEL_WIDTH = 0;
@@ -276,6 +283,7 @@ struct EditorVar {
     int WRAP_SEARCH = 1;
     int MATCH_CASE = 0;
     int FOUND = 0;                    // 1 when the last search ended on a match (the focus)
+    int FOUND_CASE = 0, FOUND_VAR = 0, FOUND_ON_NAMES = 0;  // where FOUND was last set to 1
     int REPLACE_ALL_MODE = 0;         // 1 while Replace all runs
     int REPLACE_COUNT = 0;            // replacements of the current Replace all
     int FIND_WINDOW_OPEN = 0;         // negative while the window is open; 0 + refresh closes it
@@ -288,6 +296,14 @@ struct EditorVar {
     double PRIOR_NUMBER = -1.0e36;    // MISSING_VALUE
     Name12 PRIOR_TEXT;
     char PRIOR_TYPE = 'N';
+    std::size_t JOURNAL_PENDING = 0;  // records in the journal's buffer not yet handed to the file
+    int JOURNAL_GIVEN_UP = 0;         // 1 when the operation being recorded lost its history
+    // Test hooks: a fault armed for the next journal write or read (after
+    // JOURNAL_FAULT_AFTER bytes) or clipboard step; 0 none (journal.h,
+    // editor_clipboard.h).
+    int JOURNAL_FAULT = 0;
+    std::int64_t JOURNAL_FAULT_AFTER = 0;
+    int CLIPBOARD_FAULT = 0;
 
     // The two scratch files opened at start-up: the undo journal and the
     // editor's clipboard. The system deletes them when the program ends.

@@ -18,6 +18,8 @@
 #include "reports/report_window.h"
 #include "main_window_fixture.h"
 #include "app/program_exit.h"
+#include "editor/editor_entry.h"
+#include "editor/editor_grid.h"
 #include "editor/editor_commands.h"
 #include "reports/report_window.h"
 #include "support/scripted_user.h"
@@ -197,6 +199,60 @@ TEST_F(MainWindowTest, DataOptionsAreGreyedWithoutDataAndUsableAfterOpeningAFile
     EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 0);
     for (const char* item : {"Analyze By Group", "Select Cases", "Frequency"})
         EXPECT_FALSE(menuItem({"DataOptions", item})->isEnabled()) << item;
+}
+
+// A value typed into the editor but not yet entered is settled by question
+// 104 before an analysis or a comparison started from the main window opens
+// its dialog, so that the run counts what the grid shows.
+TEST_F(MainWindowTest, AnAnalysisOrAComparisonSettlesThePendingEntryFirst)
+{
+    const std::string ratings = writeFile("ratings.txt", kRatings);
+    FILE_SPEC.RECENT_FILES[1] = ratings;
+    MAINWIN();
+    settle();
+    openRecent(ratings);
+    struct Case {
+        const char* item;
+        const char* dialog;
+        const char* answer;
+        double rating;  // case 1's Rating when the dialog opens
+    };
+    const Case cases[] = {
+        {"Analysis", "ROC Analysis", "Yes", 7.0},
+        {"Analysis", "ROC Analysis", "No", 5.0},
+        {"Compare", "Compare ROC Areas", "Yes", 7.0},
+        {"Compare", "Compare ROC Areas", "No", 5.0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.item) + ", " + k.answer);
+        PUTVIRTUAL("5", 1, 2);
+        EDITOR_VAR.DATA_CHANGED = 0;
+        EDITOR_VAR.FOCUS_ON_NAMES = 0;
+        EDITOR_VAR.FOCUS_ROW = 1;
+        EDITOR_VAR.FOCUS_COL = 2;
+        SETFOCUSBOX();
+        userType("7", EDITOR_VAR.EDITOR_HANDLE);
+        settle();
+        ASSERT_EQ(cellEditBox().text(), "7");
+
+        TestUser user;
+        user.expect("Message").press(k.answer);
+        user.expect(k.dialog)
+            .check([&](LiveWindow&) {
+                EXPECT_EQ(REALVM(1, 2), k.rating);
+                EXPECT_EQ(cellEditBox().text(), "");
+            })
+            .closeBox();
+        menuItem({k.item})->trigger();
+        settle();
+        EXPECT_EQ(user.numbers("message"), std::vector<int>{104});
+    }
+    // Nothing pending: no question.
+    TestUser user;
+    user.expect("ROC Analysis").closeBox();
+    menuItem({"Analysis"})->trigger();
+    settle();
+    EXPECT_TRUE(user.numbers("message").empty());
 }
 
 TEST_F(MainWindowTest, OpenWithTheDialogCancelledChangesNothing)

@@ -56,6 +56,27 @@ TEST_F(BatchConvert, WritesTheDataAsSaveAsDoes)
     EXPECT_EQ(second.err, QByteArray());
 }
 
+// Excel's UTF-16 text and its decimal-comma CSV in Windows-1252 come out as
+// UTF-8 without a mark, in the form Save As writes; values worked out by hand.
+TEST_F(BatchConvert, WritesTextBeyondAsciiAsUtf8)
+{
+    const BatchOutcome utf16 = convert({FIXTURES + "unicode_excel_text.txt", at("utf16.csv")});
+    ASSERT_EQ(utf16.status, 0) << utf16.err.constData();
+    EXPECT_EQ(bytesOf(at("utf16.csv")), QByteArray("y,score,R\xc3\xa9gion,\xe6\x9d\xb1\xe4\xba\xac\r\n"
+                                                   "1.0,2.5,\"Z\xc3\xbcrich\",5.0\r\n"
+                                                   "0.0, .,\"Gen\xc3\xa8ve\",6.0\r\n"
+                                                   "1.0,3.75,\"\xc3\x98rsted\",7.0\r\n"
+                                                   "0.0,1.25,\"\xe6\x9d\xb1\xe4\xba\xac\",8.0\r\n"));
+    EXPECT_EQ(utf16.err, QByteArray());
+
+    const BatchOutcome latin = convert({FIXTURES + "excel_csv_semicolon.csv", at("latin.csv")});
+    ASSERT_EQ(latin.status, 0) << latin.err.constData();
+    EXPECT_EQ(bytesOf(at("latin.csv")), QByteArray("y,score,R\xc3\xa9gion,\xc3\x98rsted\r\n"
+                                                   "1.0,2.5,\"Z\xc3\xbcrich\",5.0\r\n"
+                                                   "0.0, .,\"Gen\xc3\xa8ve\",6.0\r\n"));
+    EXPECT_TRUE(latin.err.contains("warning 7")) << latin.err.constData();
+}
+
 // The options answer the File Structure dialog as inspect's do.
 TEST_F(BatchConvert, StructureOptionsAsInspectTakesThem)
 {
@@ -82,7 +103,7 @@ TEST_F(BatchConvert, WrongUsageIsStatus2)
         {},
         {FIXTURES + "char_values.csv"},
         {FIXTURES + "char_values.csv", at("a.csv"), at("b.csv")},
-        {FIXTURES + "char_values.csv", at("a.csv"), "--delimiter", "semicolon"},
+        {FIXTURES + "char_values.csv", at("a.csv"), "--delimiter", "pipe"},
         {FIXTURES + "char_values.csv", at("a.csv"), "--names", "--no-names"},
         {FIXTURES + "char_values.csv", at("a.csv"), "--json", at("j")},
     };

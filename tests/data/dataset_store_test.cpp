@@ -223,7 +223,8 @@ TEST_F(StoreTest, CharacterTextsAreSqueezedAndCut)
         {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL"},
         {"  New\tYork  ", "NewYork"},
         {"", ""},
-        {"a\x01" "b\x7f" "c\xe9", "abc"},
+        // Control characters go; the bytes of UTF-8 characters stay.
+        {"a\x01" "b\x7f" "c\xc3\xa9", "abc\xc3\xa9"},
     };
     for (const Case& c : cases) {
         PUTVIRTUAL(c.text, 1, 1);

@@ -278,4 +278,14 @@ TEST(CenterText, PutsTheOddBlankOnTheLeft)
     EXPECT_EQ(CENTERTEXT("abc", 0), "");
 }
 
+TEST(CenterText, CountsAUtf8CharacterAsOneAndNeverCutsOne)
+{
+    // "Zürich" is 6 characters in 7 bytes: 3 blanks on the left, 3 on the right of 12.
+    EXPECT_EQ(CENTERTEXT("Z\xc3\xbcrich", 12), "   Z\xc3\xbcrich   ");
+    // Two characters of 3 bytes each in 5 columns: 2 blanks left, 1 right.
+    EXPECT_EQ(CENTERTEXT("\xe6\x9d\xb1\xe4\xba\xac", 5), "  \xe6\x9d\xb1\xe4\xba\xac ");
+    // Cut to 3 characters, whole ones.
+    EXPECT_EQ(CENTERTEXT("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 3), "\xc3\xa9\xc3\xa9\xc3\xa9");
+}
+
 }  // namespace

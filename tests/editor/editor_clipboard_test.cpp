@@ -202,7 +202,7 @@ TEST_F(EditorTest, SelectExplainsTheWaysToSelectInItsOwnDialog)
 
 // ------------------------------------------------------------ the clipboard
 
-TEST_F(EditorTest, ABlockOfTwoTypesIsCopiedAsDisplayedAndPastedOnlyOntoTheSameTypes)
+TEST_F(EditorTest, ABlockOfTwoTypesIsCopiedWithItsValuesAndPastedOnlyOntoTheSameTypes)
 {
     load({"Age", "Sex", "Score"}, "NCN", {{"34", "M", "2.5"}, {"51", "F", "."}, {"27", "M", "3.14159"}});
     GLOBAL_VAR.DATA.VAR_DECIMALS[3] = 2;
@@ -220,7 +220,7 @@ TEST_F(EditorTest, ABlockOfTwoTypesIsCopiedAsDisplayedAndPastedOnlyOntoTheSameTy
     EXPECT_EQ(e.PASTE_ENABLED, 1);
     EXPECT_EQ(e.SELECTION_ON, 1);  // Copy leaves the selection shown
     EXPECT_EQ(e.OP_COUNT, 0);      // and is not journalled
-    EXPECT_EQ(desktopText(), "34.000\tM\n51.000\tF\n");
+    EXPECT_EQ(desktopText(), "34.0\tM\n51.0\tF\n");
 
     // Onto Sex and Score: the numeric column would land on a character one.
     click(3, 2);
@@ -238,19 +238,63 @@ TEST_F(EditorTest, ABlockOfTwoTypesIsCopiedAsDisplayedAndPastedOnlyOntoTheSameTy
     EXPECT_EQ(e.FOCUS_CASE, 3);
     EXPECT_EQ(e.FOCUS_VAR, 1);
 
-    // A number goes as it is shown: 3.14159 with two decimals is 3.14.
+    // A number goes whole, not as it is shown: 3.14159 with two decimals.
     click(3, 3);
     ED_COPY();
-    EXPECT_EQ(desktopText(), "3.14\n");
+    EXPECT_EQ(desktopText(), "3.14159\n");
     click(1, 3);
     ED_PASTE();
-    EXPECT_EQ(REALVM(1, 3), 3.14);
+    EXPECT_EQ(REALVM(1, 3), 3.14159);
 
     // One Undo each; the clipboard stays for the next paste.
     ED_UNDO();
     ED_UNDO();
     EXPECT_EQ(cellsOf(), "34.000|M|2.50/51.000|F|./27.000|M|3.14/");
     EXPECT_EQ(e.CLIP_COLS, 1);
+}
+
+// Copy and paste keep the number, whatever the decimals the grid shows, and
+// the desktop gets the text saving writes.
+TEST_F(EditorTest, CopyAndPasteKeepTheNumberNotItsShownDecimals)
+{
+    struct Case {
+        const char* typed;
+        int decimals;
+        double value;
+        const char* desktop;
+    };
+    const Case cases[] = {
+        {"3.14159", 3, 3.14159, "3.14159"},
+        {"0.0035", 3, 0.0035, "0.0035"},
+        {"1234567.891", 0, 1234567.891, "1234567.891"},
+        {"0.333333333333333", 2, 0.333333333333333, "0.333333333333333"},
+        {"-2.5e-12", 3, -2.5e-12, nullptr},
+        {"123456789012345", 9, 123456789012345.0, "123456789012345.0"},
+        {".", 3, MISSING_VALUE, "."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        TearDown();
+        SetUp();
+        load({"X", "Y"}, "NN", {{k.typed, "0"}});
+        GLOBAL_VAR.DATA.VAR_DECIMALS[1] = k.decimals;
+        open();
+        click(1, 1);
+        ED_COPY();
+        if (k.desktop) {
+            EXPECT_EQ(desktopText(), std::string(k.desktop) + "\n");
+        }
+        click(1, 2);
+        ED_PASTE();
+        EXPECT_EQ(REALVM(1, 2), k.value);
+        // A paste beyond the data into a new variable keeps it too.
+        click(2, 3);
+        ED_PASTE();
+        EXPECT_EQ(REALVM(2, 3), k.value);
+        ED_UNDO();
+        ED_UNDO();
+        EXPECT_EQ(REALVM(1, 2), 0.0);
+    }
 }
 
 TEST_F(EditorTest, APasteBeyondTheLastVariableMakesGenericVariablesOfTheClipboardsTypes)
@@ -321,7 +365,7 @@ TEST_F(EditorTest, CutEmptiesTheBlockIntoTheClipboardAndUndoAndRedoTakeItBackAnd
     click(2, 3, true);
     ED_CUT();
     EXPECT_EQ(cellsOf(), "34.000||./51.000||./27.000|M|3.000/");
-    EXPECT_EQ(desktopText(), "M\t2.500\nF\t.\n");
+    EXPECT_EQ(desktopText(), "M\t2.5\nF\t.\n");
     EXPECT_EQ(e.DATA_CHANGED, 1);
     EXPECT_EQ(e.SELECTION_ON, 1);
     EXPECT_EQ(e.OP_COUNT, 1);
@@ -382,6 +426,35 @@ TEST_F(EditorTest, CopyCutAndPasteOnTheNameRowOrAnEmptyClipboardAreRefused)
 }
 
 // ------------------------------------------------------------ the mend
+
+// What one test (or one run of the editor) leaves armed or half-written is
+// gone after resetGlobalState: a clipboard fault and a journal fault never
+// met, and journal records of an operation that was never closed.
+TEST_F(EditorTest, AResetLeavesNoFaultArmedAndNoJournalRecordPending)
+{
+    injectClipboardFault(ClipboardFault::Write);
+    injectJournalFault(JournalFault::Write, 0);
+    SAVEPRIORPARMS();
+    SAVEPRIORS(1, 1);
+    SAVECHANGE(1, 1);
+    TearDown();
+    SetUp();
+
+    load({"Age"}, "N", {{"34"}, {"51"}});
+    open();
+    TestUser user;
+    click(1, 1);
+    ED_COPY();
+    EXPECT_EQ(EDITOR_VAR.CLIP_COLS, 1);
+    click(2, 1);
+    type("7");
+    keys("Return");
+    EXPECT_EQ(EDITOR_VAR.OP_COUNT, 1);
+    EXPECT_EQ(EDITOR_VAR.UNDO_ENABLED, 1);
+    ED_UNDO();
+    EXPECT_EQ(REALVM(2, 1), 51.0);
+    EXPECT_TRUE(user.shown().empty());
+}
 
 TEST_F(EditorTest, AClipboardThatCannotBeUsedRefusesTheCommandAndChangesNothing)
 {

@@ -504,7 +504,7 @@ TEST_F(EditorFiles, DecimalPlacesForOneSomeAndAllVariablesAreUndoneAndRedoneWhol
 
 // ---------------------------------------------------------- Type of Variable
 
-TEST_F(EditorFiles, NumericToCharacterTakesTheShownTextsAndUndoGivesTheNumbersBack)
+TEST_F(EditorFiles, NumericToCharacterTakesTheSavedTextsAndUndoGivesTheNumbersBack)
 {
     load({"Score", "Code"}, "NC", {{"2.5", "12"}, {".", "abc"}, {"42", "1a"}, {"1e-20", ""}});
     open();
@@ -526,12 +526,12 @@ TEST_F(EditorFiles, NumericToCharacterTakesTheShownTextsAndUndoGivesTheNumbersBa
     }
     const Dataset& d = GLOBAL_VAR.DATA;
     EXPECT_EQ(d.VAR_TYPE[1], 'C');
-    EXPECT_EQ(CHARVM(1, 1).trimmed(), "2.500");
+    EXPECT_EQ(CHARVM(1, 1).trimmed(), "2.5");
     EXPECT_TRUE(CHARVM(2, 1).isBlank());  // the missing value
-    EXPECT_EQ(CHARVM(3, 1).trimmed(), "42.000");
-    EXPECT_EQ(CHARVM(4, 1).trimmed(), "1.00000E-20");
+    EXPECT_EQ(CHARVM(3, 1).trimmed(), "42.0");
+    EXPECT_EQ(CHARVM(4, 1).trimmed(), "1.0E-20");
     EXPECT_EQ(EDITOR_VAR.DATA_CHANGED, 1);
-    EXPECT_EQ(status(), "      A,1 = 2.500   Type = Character");
+    EXPECT_EQ(status(), "      A,1 = 2.5   Type = Character");
 
     ED_UNDO();
     EXPECT_EQ(d.VAR_TYPE[1], 'N');
@@ -541,7 +541,48 @@ TEST_F(EditorFiles, NumericToCharacterTakesTheShownTextsAndUndoGivesTheNumbersBa
     EXPECT_EQ(REALVM(4, 1), 1e-20);
     ED_REDO();
     EXPECT_EQ(d.VAR_TYPE[1], 'C');
-    EXPECT_EQ(CHARVM(1, 1).trimmed(), "2.500");
+    EXPECT_EQ(CHARVM(1, 1).trimmed(), "2.5");
+}
+
+// Numeric to character and back keeps the value where its saved text fits
+// in a character value, and keeps as many digits as fit where it does not.
+TEST_F(EditorFiles, ATypeChangeThereAndBackKeepsTheNumber)
+{
+    struct Case {
+        const char* typed;
+        const char* asText;
+        double back;
+    };
+    const Case cases[] = {
+        {"0.0035", "0.0035", 0.0035},
+        {"3.14159", "3.14159", 3.14159},
+        {"100", "100.0", 100.0},
+        {"1e-20", "1.0E-20", 1e-20},
+        {"0.333333333333333", "0.3333333333", 0.3333333333},
+        {"1.5e20", "1.5E+20", 1.5e20},
+        {"-123456.789012345", "-123456.789", -123456.789},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        TearDown();
+        SetUp();
+        load({"X"}, "N", {{k.typed}});
+        open();
+        click(1, 1);
+        {
+            TestUser user;
+            user.expect("Type of Variable").choose("Character").press("OK");
+            ED_TYPE();
+        }
+        EXPECT_EQ(CHARVM(1, 1).trimmed(), k.asText);
+        {
+            TestUser user;
+            user.expect("Type of Variable").choose("Numeric").press("OK");
+            user.expect("Message").press("Yes");
+            ED_TYPE();
+        }
+        EXPECT_EQ(REALVM(1, 1), k.back);
+    }
 }
 
 TEST_F(EditorFiles, CharacterToNumericAsksFirstAndTurnsWhatIsNotANumberMissing)

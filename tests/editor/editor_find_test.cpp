@@ -261,6 +261,10 @@ TEST_F(FindTest, FindNextMovesToTheNextWholeValueMatchInItsScopeAndDirection)
         {"Current row", false, true, false, "zzz", {1, 1, 0}, {1, 1, 0}, 116},
         {"Current row", false, false, false, "2.50", {3, 1, 0}, {3, 3, 0}, 0},  // text, not a number, in Tag
         {"Current row", false, false, false, "tag", name1, name3, 0},           // the row of names
+        {"Current row", false, false, false, "tag", name3, name3, 114},         // past the focus name, as for cells
+        {"Current row", false, false, false, "score", name1, name1, 114},
+        {"Current row", false, true, false, "score", name1, name1, 0},          // back to it in the wrapped pass
+        {"Current row", false, true, false, "name", name1, {0, 2, 1}, 0},
         // All data, column by column, each from its name down.
         {"All data", false, false, false, "score", {1, 1, 0}, {5, 3, 0}, 0},
         {"All data", false, true, false, "score", {5, 3, 0}, name1, 0},

@@ -3,8 +3,12 @@
 #include "editor/editor_fixture.h"
 
 #include "editor/editor_select.h"
+#include <QClipboard>
+#include <QGuiApplication>
 #include "support/scripted_user.h"
 #include <QWidget>
+
+#include <functional>
 
 namespace {
 
@@ -206,6 +210,71 @@ TEST_F(EditorTest, TheFiftyFirstCharacterIsTakenBack)
     EXPECT_EQ(cellEditBox().text(), std::string(50, '7'));
 }
 
+// However a long text reaches the box, it holds at most 50 characters: a
+// typed 51st is taken back, a pasted text is cut to its first 50 with
+// warning 103, and the entry is what the box holds.
+TEST_F(EditorTest, EveryWayIntoTheBoxKeepsTheFiftyCharacterLimit)
+{
+    const std::string fifty = "3." + std::string(48, '1');
+    const std::string pasted = fifty + "99999";
+    struct Case {
+        const char* way;
+        bool warned;
+        std::function<bool()> enter;  // false when the way is not there
+        double value;                 // what the 50 characters read as
+        bool afterSeven = false;      // the box held "7" before
+    };
+    const Case cases[] = {
+        {"typed", false,
+         [&] {
+             type(pasted);
+             return true;
+         },
+         28.0 / 9.0},
+        {"the context menu's Paste", true,
+         [&] {
+             QGuiApplication::clipboard()->setText(QString::fromStdString(pasted));
+             const bool done = userContextMenu(EDITOR_VAR.EDITOR_HANDLE, "Paste");
+             settle();
+             return done;
+         },
+         28.0 / 9.0},
+        {"Shift+Insert", true,
+         [&] {
+             QGuiApplication::clipboard()->setText(QString::fromStdString(pasted));
+             keys("Shift+Insert");
+             return true;
+         },
+         28.0 / 9.0},
+        {"a paste after typed text", true,
+         [&] {
+             type("7");
+             QGuiApplication::clipboard()->setText(QString::fromStdString(pasted));
+             const bool done = userContextMenu(EDITOR_VAR.EDITOR_HANDLE, "Paste");
+             settle();
+             return done;
+         },
+         658.0 / 9.0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.way);
+        TearDown();
+        SetUp();
+        load({"Big"}, "N", {{"1"}});
+        open();
+        click(1, 1);
+        TestUser user;
+        if (k.warned) user.expect("Warning Message").press("OK");
+        ASSERT_TRUE(k.enter());
+        const std::string held = cellEditBox().text();
+        EXPECT_EQ(held.size(), 50u);
+        EXPECT_EQ(held, k.afterSeven ? "7" + fifty.substr(0, 49) : fifty);
+        EXPECT_EQ(user.numbers("warning"), k.warned ? std::vector<int>{103} : std::vector<int>{});
+        keys("Return");
+        EXPECT_EQ(REALVM(1, 1), k.value);
+    }
+}
+
 TEST_F(EditorTest, TheStatusLineShowsTheFocusCell)
 {
     load({"Age", "Sex"}, "NC", {{"0.1", "M"}, {".", " "}});
@@ -391,6 +460,52 @@ TEST_F(EditorTest, AFirstVariableWithoutANameCountsAsNoVariables)
     EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 0);
     EXPECT_EQ(EDITOR_VAR.EDIT_ON_NAMES, 1);
     EXPECT_EQ(GLOBAL_VAR.DATA_OPTIONS_ENABLED, 0);
+}
+
+// Whatever the mouse or Shift+Tab did in the grid, the next key typed goes to
+// the edit box: a right-click, a Ctrl+click, a click on a column letter or a
+// row number beyond the data, none of which moves the focus cell.
+TEST_F(EditorTest, TheKeyboardStaysWithTheEditBox)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    auto at = [](int x, int y, bool control, UserButton button) {
+        userMouse(EDITOR_VAR.GRID_HANDLE, UserMouse::Click, x, y, false, control, button);
+        settle();
+    };
+    const Case cases[] = {
+        {"a right-click on a cell",
+         [&] {
+             const auto [x, y] = cellMiddle(2, 2);
+             at(x, y, false, UserButton::Right);
+         }},
+        {"a Ctrl+click on a cell",
+         [&] {
+             const auto [x, y] = cellMiddle(2, 2);
+             at(x, y, true, UserButton::Left);
+         }},
+        {"a click on a column letter beyond the data",
+         [&] { at(cellMiddle(1, 5).first, EDITOR_VAR.ROW_HEIGHT / 2, false, UserButton::Left); }},
+        {"a click on a row number beyond the data",
+         [&] { at(EDITOR_VAR.LABEL_WIDTH / 2, cellMiddle(6, 1).second, false, UserButton::Left); }},
+        {"Shift+Tab", [] { keys("Shift+Tab"); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TearDown();
+        SetUp();
+        load({"A", "B"}, "NN", {{"1", "2"}, {"3", "4"}});
+        open();
+        click(1, 1);
+        k.act();
+        EXPECT_EQ(EDITOR_VAR.FOCUS_CASE, 1);
+        EXPECT_EQ(EDITOR_VAR.FOCUS_VAR, 1);
+        type("7");
+        keys("Return");
+        EXPECT_EQ(REALVM(1, 1), 7.0);
+    }
 }
 
 }  // namespace

@@ -52,6 +52,38 @@ TEST(BatchInspect, ReportsTheDetectedStructureAndTheLoadedValues)
     EXPECT_EQ(values[1].toArray(), numbers({41, 82}));
 }
 
+// --delimiter semicolon and --decimal-comma answer the File Structure
+// dialog where the guess is otherwise: commas, for a first line with a comma
+// and no number with a decimal comma; no decimal comma, for a tab file.
+TEST(BatchInspect, SemicolonsAndTheDecimalCommaFromTheCommandLine)
+{
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const char* bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return dir.filePath(name);
+    };
+    const QString semi = write("semi.txt", "a;b,c\n1;2\n");
+    const Outcome guessed = batch({"inspect", semi});
+    EXPECT_EQ(guessed.json()["delimiter"].toString(), "comma");
+    EXPECT_EQ(guessed.json()["error"].toObject()["number"].toInt(), 4);
+    const Outcome semicolons = batch({"inspect", semi, "--delimiter", "semicolon", "--values"});
+    ASSERT_EQ(semicolons.status, 0) << semicolons.err.constData();
+    EXPECT_EQ(semicolons.json()["delimiter"].toString(), "semicolon");
+    EXPECT_EQ(semicolons.json()["variables"].toArray()[1].toObject()["name"].toString(), "b,c");
+    EXPECT_EQ(semicolons.json()["values"].toArray(), QJsonArray({numbers({1, 2})}));
+
+    const QString tabs = write("tabs.txt", "x\ty\n1,5\t2\n");
+    const Outcome text = batch({"inspect", tabs});
+    EXPECT_FALSE(text.json().contains("decimalComma"));
+    EXPECT_EQ(text.json()["variables"].toArray()[0].toObject()["type"].toString(), "C");
+    const Outcome comma = batch({"inspect", tabs, "--decimal-comma", "--values"});
+    ASSERT_EQ(comma.status, 0) << comma.err.constData();
+    EXPECT_EQ(comma.json()["decimalComma"].toBool(), true);
+    EXPECT_EQ(comma.json()["values"].toArray(), QJsonArray({numbers({1.5, 2})}));
+}
+
 TEST(BatchInspect, CharacterValuesMissingNumbersAndWarnings)
 {
     const Outcome r = batch({"inspect", FIXTURES + "char_values.csv", "--values"});
@@ -140,7 +172,7 @@ TEST(BatchInspect, WrongUsageIsStatusTwo)
     EXPECT_EQ(batch({}).status, 2);
     EXPECT_EQ(batch({"frobnicate"}).status, 2);
     EXPECT_EQ(batch({"inspect"}).status, 2);
-    EXPECT_EQ(batch({"inspect", FIXTURES + "comma_names.csv", "--delimiter", "semicolon"}).status, 2);
+    EXPECT_EQ(batch({"inspect", FIXTURES + "comma_names.csv", "--delimiter", "pipe"}).status, 2);
     EXPECT_EQ(batch({"inspect", FIXTURES + "comma_names.csv", "--names", "--no-names"}).status, 2);
     EXPECT_EQ(batch({"inspect", FIXTURES + "comma_names.csv", FIXTURES + "crlf.csv"}).status, 2);
     EXPECT_EQ(batch({"inspect", FIXTURES + "comma_names.csv", "--colour"}).status, 2);

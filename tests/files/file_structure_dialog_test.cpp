@@ -59,14 +59,16 @@ TEST_F(OpenSequence, DialogShowsTheGuessWithOkFocusedAndPlaysTheAsterisk)
             EXPECT_EQ(texts[2], "Remember that files saved from within the Torvik Editor always");
             EXPECT_EQ(texts[3], "will contain names of variables and use commas as the delimiter.");
             EXPECT_EQ(texts[4], "      The delimiting characters between data items are:");
-            EXPECT_EQ(w.radios(),
-                      (std::vector<std::string>{"Commas", "Spaces", "Tabs", "None (Only 1 variable)"}));
+            EXPECT_EQ(w.radios(), (std::vector<std::string>{"Commas", "Spaces", "Tabs", "Semicolons",
+                                                            "None (Only 1 variable)"}));
             // comma_names.csv: commas, and a names row.
             EXPECT_TRUE(w.isChecked("Commas"));
             EXPECT_FALSE(w.isChecked("Spaces"));
             EXPECT_FALSE(w.isChecked("Tabs"));
             EXPECT_FALSE(w.isChecked("None (Only 1 variable)"));
             EXPECT_TRUE(w.isChecked(NAMES_BOX));
+            EXPECT_FALSE(w.isChecked("Semicolons"));
+            EXPECT_FALSE(w.isChecked("Numbers are written with a decimal comma (2,5 for 2.5)."));
             EXPECT_EQ(w.buttons(), std::vector<std::string>{"OK"});
             EXPECT_TRUE(w.isDefault("OK"));
             EXPECT_TRUE(w.hasFocus("OK"));

@@ -2,7 +2,8 @@
 // dataset store attached. Built with clang by run_fuzz.sh from the Qt-free
 // sources alone.
 //
-// The first byte chooses how the File Structure dialog is answered, how big
+// The first byte chooses how the File Structure dialog is answered (any of
+// the five delimiters, or the guess, with the decimal comma turned over), how big
 // a block the store gets (the small ones make the limits of errors 9 and 10
 // reachable with short inputs) and in what pieces the bytes are handed out;
 // the rest is the file. After each input the store must be consistent: a
@@ -20,20 +21,22 @@
 #include "state/global_state.h"
 #include "data/dataset_store.h"
 #include "files/data_file.h"
+#include "files/field_reader.h"
 #include "files/input_load.h"
 #include "files/input_scan.h"
 #include "files/reader_hooks.h"
 
 namespace {
 
-int g_delimiterAnswer = 0;  // 0: keep; 1..4: comma, blank, tab, none
+int g_delimiterAnswer = 0;  // 0: keep; 1..5: comma, blank, tab, none, semicolon; 6: keep, decimal comma turned over
 int g_namesAnswer = -1;     // -1: keep
 std::vector<int> g_warnings;
 
 void answer(char& delimiter, int& names)
 {
-    static const char choice[] = {0, ',', ' ', '\t', '\0'};
-    if (g_delimiterAnswer > 0) delimiter = choice[g_delimiterAnswer];
+    static const char choice[] = {0, ',', ' ', '\t', '\0', ';'};
+    if (g_delimiterAnswer > 0 && g_delimiterAnswer <= 5) delimiter = choice[g_delimiterAnswer];
+    if (g_delimiterAnswer == 6) FILE_SPEC.DECIMAL_COMMA = 1 - FILE_SPEC.DECIMAL_COMMA;
     if (g_namesAnswer >= 0) names = g_namesAnswer;
 }
 
@@ -87,8 +90,6 @@ std::uint64_t storeHash()
     return h;
 }
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 void checkLoaded(const LoadReport& report)
 {
     const Dataset& d = GLOBAL_VAR.DATA;
@@ -101,14 +102,21 @@ void checkLoaded(const LoadReport& report)
     CHECK(report.rows == cases);
     CHECK(report.shortRows == 0);
     CHECK(report.longRows == 0);
-    for (int w : g_warnings) CHECK(w == 1 || w == 2 || w == 3);
-    CHECK(std::is_sorted(g_warnings.begin(), g_warnings.end()));
+    // In their order: the encoding, the names, the other programs' missing values, the values.
+    auto rank = [](int w) { return w == WINDOWS_1252_WARNING ? 0 : w == OTHER_MISSING_WARNING ? 3 : w == 3 ? 4 : w; };
+    for (int w : g_warnings) CHECK(w == 1 || w == 2 || w == 3 || w == WINDOWS_1252_WARNING || w == OTHER_MISSING_WARNING);
+    CHECK(std::is_sorted(g_warnings.begin(), g_warnings.end(), [&](int a, int b) { return rank(a) < rank(b); }));
+    const bool windows1252 = FILE_SPEC.TEXT_ENCODING == static_cast<int>(TextEncoding::Windows1252);
+    CHECK(windows1252 == (std::count(g_warnings.begin(), g_warnings.end(), WINDOWS_1252_WARNING) == 1));
+    CHECK((FILE_SPEC.OTHER_MISSING_FIELDS > 0) ==
+          (std::count(g_warnings.begin(), g_warnings.end(), OTHER_MISSING_WARNING) == 1));
 
     if (FILE_SPEC.NAMES_IN_FILE == 1 || cases > 0) {
         std::vector<Name12> names(d.VAR_NAME + 1, d.VAR_NAME + 1 + vars);
         for (const Name12& n : names) {
-            CHECK(isLetter(n[0]));
+            CHECK(beginsWithLetter(n.trimmed()));
             CHECK(n.trimmed().find(' ') == std::string::npos);
+            CHECK(isPrintableUtf8(n.trimmed()));
         }
         std::sort(names.begin(), names.end());
         CHECK(std::adjacent_find(names.begin(), names.end()) == names.end());
@@ -119,10 +127,10 @@ void checkLoaded(const LoadReport& report)
                 double x = REALVM(c, v);
                 CHECK(x == MISSING_VALUE || (std::isfinite(x) && std::fabs(x) < MISSING_LIMIT));
             } else {
-                std::string t = CHARVM(c, v).str();
-                std::size_t n = t.find_last_not_of(' ');
-                for (std::size_t i = 0; n != std::string::npos && i <= n; ++i)
-                    CHECK(t[i] >= 33 && t[i] <= 126);
+                // Printable, and no character beyond ASCII cut in two.
+                const std::string t = CHARVM(c, v).trimmed();
+                CHECK(t.find(' ') == std::string::npos);
+                CHECK(isPrintableUtf8(t));
             }
         }
 }
@@ -137,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     --size;
 
     g_delimiterAnswer = options & 7;
-    if (g_delimiterAnswer > 4) g_delimiterAnswer = 0;
+    if (g_delimiterAnswer > 6) g_delimiterAnswer = 0;
     g_namesAnswer = ((options >> 3) & 3) == 2 ? 0 : ((options >> 3) & 3) == 3 ? 1 : -1;
     // The smallest blocks of the store's ladder: 1000 x 910 cells, 60 x 20
     // cells, 2000 x 920 cells. The full block adds nothing for the reader but

@@ -125,7 +125,10 @@ const Expect kTable[] = {
     // ... also while the first non-blank line is looked for, before any question is asked:
     // on a line of blanks after an empty line, and inside the first line itself.
     {"illegal_blank_line.txt", 'g', -1, '?', -1, 3, 2, 2},
-    {"illegal_first_line.txt", 'g', -1, '?', -1, 3, 1, 4},
+    // A byte that Windows-1252 leaves undefined is the control character of its code.
+    {"control_first_line.txt", 'g', -1, '?', -1, 3, 1, 4},
+    // Not UTF-8: read as Windows-1252, where byte 128 is the euro sign.
+    {"illegal_first_line.txt", 'g', -1, ',', 1, 0, 0, 0, 2, 1, "NN", {"a", "b\xe2\x82\xac" "c"}, {7}, {{"1", "2"}}},
     {"empty.txt", 'g', -1, '?', -1, 2},
     {"blanks_only.txt", 'g', -1, '?', -1, 2},
     {"long_field.csv", 'g', -1, ',', 1, 6, 2, 253},

@@ -34,6 +34,7 @@ SOURCES=(
   src/files/reader_hooks.cpp
   src/data/dataset_store.cpp
   src/data/number_format.cpp
+  src/data/utf8_text.cpp
   src/state/global_state.cpp
   src/state/error_hook.cpp
   tests/files/fuzz_reader.cpp

@@ -1,4 +1,5 @@
 #include "messages/message_catalogue.h"
+#include "state/global_state.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,8 @@ const Listed kListed[] = {
     {F::Warning, 4, R"(Nothing has been saved yet.)"},
     {F::Warning, 5, R"(The number of variables in your file differs between rows.\nRows that are too short will be padded with missing data.)"},
     {F::Warning, 6, R"(One or more opening quotation marks in your file data\nare not matched with a closing quotation mark.)"},
+    {F::Warning, 7, R"(Your file is not written in UTF-8. It has been read as Windows-1252\n(Western European) text: check that its letters beyond A to Z\nlook as they should.)"},
+    {F::Warning, 8, R"(Some fields of numeric variables hold the missing values of other\nprograms ({spellings}: {count} fields). They have been read\nas missing values.)"},
     {F::Warning, 101, R"(Maximum number of variables has been entered.)"},
     {F::Warning, 102, R"(Maximum number of cases has been entered.)"},
     {F::Warning, 103, R"(The item just entered was truncated because it was too long.)"},
@@ -160,6 +163,7 @@ std::string expectedText(const Listed& e, int first, int second)
         s = replaced(s, "{row}", std::to_string(first));
         return replaced(s, "{column}", std::to_string(second));
     }
+    s = replaced(s, "{spellings}", "NA, #N/A");
     s = replaced(s, "{count}", std::to_string(first));
     return replaced(s, "{pages}", std::to_string(first));
 }
@@ -168,7 +172,11 @@ std::string shownText(const Listed& e, int first, int second)
 {
     switch (e.family) {
     case F::Error: return errorText(e.number, first, second);
-    case F::Warning: return warningText(e.number);
+    case F::Warning:
+        // Warning 8 names what the last load found.
+        FILE_SPEC.OTHER_MISSING = "NA, #N/A";
+        FILE_SPEC.OTHER_MISSING_FIELDS = first;
+        return warningText(e.number);
     case F::Message: return messageText(e.number, first);
     }
     return {};

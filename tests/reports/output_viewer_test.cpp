@@ -39,6 +39,9 @@ TEST_F(OutputViewer, AReopenedTextFileIsShownLineForLineFromTheTop)
     expected += "\r\n\r\n";
     file += std::string(240, 'x') + std::string(60, 'y') + "\r\n";  // 300 characters: the first 250 stay
     expected += std::string(240, 'x') + std::string(10, 'y') + "\r\n";
+    // A report names what the data file names, in UTF-8: cut between characters.
+    file += "Gold Standard = R\xc3\xa9gion, " + std::string(224, 'z') + "\xc3\xa9\xc3\xa9\r\n";
+    expected += "Gold Standard = R\xc3\xa9gion, " + std::string(224, 'z') + "\r\n";
     file += "unix ending\nlast line without an end";
     expected += "unix ending\r\nlast line without an end\r\n";
     ASSERT_TRUE(writeFile(path("saved.txt"), file));
@@ -72,12 +75,13 @@ TEST_F(OutputViewer, ASavedReportReopensAsItWasSaved)
     EXPECT_LT(GLOBAL_VAR.VIEWER_OPEN, 0);
 }
 
-TEST_F(OutputViewer, AControlOrNonAsciiCharacterIsError213AndTheViewerCloses)
+TEST_F(OutputViewer, AControlCharacterOrABrokenCharacterIsError213AndTheViewerCloses)
 {
     const std::string cases[] = {
         "a\tb",            // tab
         "bell \x07 here",  // other control character
-        "caf\xc3\xa9",     // UTF-8 letter
+        "caf\xe9",         // a byte beyond ASCII that is no UTF-8 (Latin-1)
+        "a\xc2\x85" "b",    // a control character beyond ASCII (U+0085)
         "a\rb",            // carriage return inside a line
         "del\x7f",
         "trailing tab\t",  // after the last blank, still before the last non-blank

@@ -8,9 +8,11 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -57,6 +59,24 @@ void userType(const std::string& text, WindowHandle window)
     if (QWidget* target = keyTarget(window)) QTest::keyClicks(target, layer::qs(text));
 }
 
+bool userContextMenu(WindowHandle window, const std::string& item)
+{
+    auto* field = qobject_cast<QLineEdit*>(keyTarget(window));
+    if (!field) return false;
+    // The menu a right-click on the field opens, its item clicked.
+    std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+    for (QAction* a : menu->actions()) {
+        QString label = a->text();
+        label = label.left(label.indexOf(QLatin1Char('\t')) < 0 ? label.size() : label.indexOf(QLatin1Char('\t')));
+        label.remove(QLatin1Char('&'));
+        if (layer::ss(label) != item) continue;
+        if (!a->isEnabled()) return false;
+        a->trigger();
+        return true;
+    }
+    return false;
+}
+
 bool userPress(WindowHandle window, const std::string& label)
 {
     QWidget* top = activeTop(window);
@@ -91,17 +111,19 @@ bool userTypeField(WindowHandle window, int index, const std::string& text)
     return true;
 }
 
-void userMouse(WindowHandle control, UserMouse action, int x, int y, bool shift)
+void userMouse(WindowHandle control, UserMouse action, int x, int y, bool shift, bool ctrl, UserButton button)
 {
     QWidget* w = layer::widgetOf(control);
     if (!w) return;
-    const Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    if (ctrl) mods |= Qt::ControlModifier;
+    const Qt::MouseButton b = button == UserButton::Right ? Qt::RightButton : Qt::LeftButton;
     const QPoint p(x, y);
     switch (action) {
-    case UserMouse::Press: QTest::mousePress(w, Qt::LeftButton, mods, p); break;
+    case UserMouse::Press: QTest::mousePress(w, b, mods, p); break;
     case UserMouse::Move: QTest::mouseMove(w, p); break;
-    case UserMouse::Release: QTest::mouseRelease(w, Qt::LeftButton, mods, p); break;
-    case UserMouse::Click: QTest::mouseClick(w, Qt::LeftButton, mods, p); break;
+    case UserMouse::Release: QTest::mouseRelease(w, b, mods, p); break;
+    case UserMouse::Click: QTest::mouseClick(w, b, mods, p); break;
     }
 }
 

@@ -25,10 +25,19 @@
 void userKeys(const std::string& keys, WindowHandle window = 0);
 // Types the text, one key at a time, into the widget that has the focus.
 void userType(const std::string& text, WindowHandle window = 0);
-// The left button at a pixel of a control (a graphics region): pressed,
-// moved to (with the button held since the press) or released.
+// The left button (or the right one) at a pixel of a control (a graphics
+// region): pressed, moved to (with the button held since the press) or
+// released, with Shift or Ctrl held when asked.
 enum class UserMouse { Press, Move, Release, Click };
-void userMouse(WindowHandle control, UserMouse action, int x, int y, bool shift = false);
+enum class UserButton { Left, Right };
+void userMouse(WindowHandle control, UserMouse action, int x, int y, bool shift = false, bool ctrl = false,
+               UserButton button = UserButton::Left);
+// Chooses the item with that label (without its access key and shortcut
+// text, e.g. "Paste") from the standard context menu of the text field that
+// has the keyboard focus in the window, as a right-click on the field and a
+// click on the item do. False when there is no such field or item, or the
+// item is greyed.
+bool userContextMenu(WindowHandle window, const std::string& item);
 // A click on the button, radio button or check box with that label in a
 // window (made the active window first). False when there is none or it is
 // greyed.
