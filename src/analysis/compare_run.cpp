@@ -230,8 +230,16 @@ void comparePaired(const int* order, const int* all)
             weight[i] = CASECOUNT(cases[i]);
             for (int j = 0; j < k; ++j) values[static_cast<std::size_t>(j) * m + i] = REALVM(cases[i], vars[j]);
         }
-        COMPAREPAIRED(m, k, values.data(), positive.data(), weight.data(), TORVIK_VAR.RUN.LOW_VALUES_POSITIVE,
-                      confidenceMultiplier(), c.result);
+        if (TORVIK_VAR.SETTINGS.PARTIAL_AREA == 1) {
+            PartialComparison pc;
+            COMPAREPARTIAL(m, k, values.data(), positive.data(), weight.data(), TORVIK_VAR.RUN.LOW_VALUES_POSITIVE,
+                           partialRange(TORVIK_VAR.SETTINGS), bootstrapOptions(TORVIK_VAR.SETTINGS), pc);
+            c.result = pc.comparison;
+            c.partial = std::move(pc);
+        } else {
+            COMPAREPAIRED(m, k, values.data(), positive.data(), weight.data(), TORVIK_VAR.RUN.LOW_VALUES_POSITIVE,
+                          confidenceMultiplier(), c.result);
+        }
         anyEstimated = anyEstimated || c.result.status == FIT_ESTIMATED;
         done.push_back(std::move(c));
         if (done.size() == 1) {

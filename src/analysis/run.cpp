@@ -18,6 +18,7 @@
 #include "data/dataset_store.h"
 #include "messages/messages.h"
 #include "reports/present_group.h"
+#include "stats/bootstrap.h"
 #include "reports/threshold_report.h"
 #include "stats/confidence.h"
 #include "stats/cutoff_accuracy.h"
@@ -67,16 +68,17 @@ bool isNegative(int c) { return NEGATIVECASE(c); }
 void takeGroupValue(int c) { TAKEGROUPVALUE(c); }
 bool sameGroup(int c) { return SAMEGROUP(c); }
 
-// The categories the accuracy at cut-offs reads: every distinct value, as
-// the nonparametric decision threshold table has them, also where the
-// binormal model merged the run's own.
-struct AccuracyCategories {
+// The categories of the nonparametric model, which the bootstrap resamples
+// and the accuracy at cut-offs reads: under the binormal model they are not
+// the run's merged ones.
+struct EmpiricalCategories {
     int K = 0;
     const double* values = nullptr;
-    const int *nNeg = nullptr, *nPos = nullptr;
+    const int* nNeg = nullptr;
+    const int* nPos = nullptr;
 };
 
-void estimateAccuracy(GroupResult& g, const AccuracyCategories& c)
+void estimateAccuracy(GroupResult& g, const EmpiricalCategories& c)
 {
     const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
     int NNeg = 0, NPos = 0;
@@ -90,11 +92,10 @@ void estimateAccuracy(GroupResult& g, const AccuracyCategories& c)
                                 static_cast<std::uint32_t>(s.ACCURACY_SEED));
 }
 
-// The result of one group whose K categories are in the arrays, as one value,
-// with the accuracy at cut-offs over `accuracy` when it is given.
+// The result of one group whose K categories are in the arrays, as one value.
 // Empty (group 0) when the fit's work storage failed, which is fatal.
 GroupResult estimateGroup(int group, int K, const double* values, const int* nNeg, const int* nPos, bool last,
-                          const AccuracyCategories* accuracy)
+                          const EmpiricalCategories& empirical)
 {
     const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
     const RunResults& r = TORVIK_VAR.RUN;
@@ -153,18 +154,23 @@ GroupResult estimateGroup(int group, int K, const double* values, const int* nNe
     }
     g.level = confidenceLevel(s);
     if (K >= 2 && (!g.binormal || f.status == FIT_ESTIMATED)) g.areaLimits = areaLimits(f.area, f.seArea, g.level.z);
-    if (accuracy) estimateAccuracy(g, *accuracy);
+    if (bootstrapAsked(s)) {
+        g.bootstrapped = true;
+        const PartialRange range = partialRange(s);
+        BOOTSTRAPAREA(empirical.K, empirical.nNeg, empirical.nPos, s.PARTIAL_AREA == 1 ? &range : nullptr,
+                      bootstrapOptions(s), g.bootstrap);
+    }
+    if (s.ACCURACY_AT_CUTOFFS == 1) estimateAccuracy(g, empirical);
     return g;
 }
 
 // The estimates and reports of one group whose K categories are in the
-// arrays, with the accuracy at cut-offs over `accuracy` when it is given.
-// Returns whether its estimated area is below one half, which the run says
-// once at its end.
+// arrays. Returns whether its estimated area is below one half, which the
+// run says once at its end.
 bool analyseGroup(int group, int K, double* values, int* nNeg, int* nPos, bool last,
-                  const AccuracyCategories* accuracy)
+                  const EmpiricalCategories& empirical)
 {
-    GroupResult g = estimateGroup(group, K, values, nNeg, nPos, last, accuracy);
+    GroupResult g = estimateGroup(group, K, values, nNeg, nPos, last, empirical);
     if (g.group == 0) {
         CLOSEWAIT();
         GLOBAL_VAR.ERROR_NUMBER = 1;
@@ -179,6 +185,26 @@ bool analyseGroup(int group, int K, double* values, int* nNeg, int* nPos, bool l
     return belowHalf;
 }
 }  // namespace
+
+bool bootstrapAsked(const AnalysisSettings& s) { return s.PARTIAL_AREA == 1 || s.BOOTSTRAP_AREA == 1; }
+
+BootstrapOptions bootstrapOptions(const AnalysisSettings& s)
+{
+    BootstrapOptions o;
+    o.replicates = s.PARTIAL_REPLICATES;
+    o.seed = static_cast<std::uint32_t>(s.PARTIAL_SEED);
+    o.level = confidenceLevel(s).percent / 100.0;
+    return o;
+}
+
+PartialRange partialRange(const AnalysisSettings& s)
+{
+    PartialRange range;
+    range.focus = s.PARTIAL_SENSITIVITY == 1 ? PartialFocus::Sensitivity : PartialFocus::Specificity;
+    range.from = s.PARTIAL_FROM;
+    range.to = s.PARTIAL_TO;
+    return range;
+}
 
 bool NEGATIVECASE(int c)
 {
@@ -248,17 +274,12 @@ void runGroupsOf(RunDecisions* decisions)
     auto values = obtain<double>(n + 1);
     auto nNeg = obtain<int>(n + 1);
     auto nPos = obtain<int>(n + 1);
-    // The accuracy at cut-offs under the binormal model: the group's cases
-    // categorised again without the merging.
-    const bool accuracy = s.ACCURACY_AT_CUTOFFS == 1;
-    const bool ownCategories = accuracy && s.MODEL_BINORMAL == 1;
-    std::unique_ptr<double[]> accValues;
-    std::unique_ptr<int[]> accNeg, accPos;
-    if (ownCategories) {
-        accValues = obtain<double>(n + 1);
-        accNeg = obtain<int>(n + 1);
-        accPos = obtain<int>(n + 1);
-    }
+    // The bootstrap and the accuracy at cut-offs of the binormal model's run
+    // categorise a copy of each group's cases as the nonparametric model does.
+    const bool ownCategories = (bootstrapAsked(s) || s.ACCURACY_AT_CUTOFFS == 1) && s.MODEL_BINORMAL == 1;
+    auto empiricalValues = obtain<double>(ownCategories ? n + 1 : 1);
+    auto empiricalNeg = obtain<int>(ownCategories ? n + 1 : 1);
+    auto empiricalPos = obtain<int>(ownCategories ? n + 1 : 1);
     SHOMSG(PROGRESS_NOTICE, 0, 0);
     r.GROUP_COUNT = 0;
     bool areaBelowHalf = false;
@@ -295,23 +316,22 @@ void runGroupsOf(RunDecisions* decisions)
             nPos[m] = negative ? 0 : w;
         }
         used = m;
-        AccuracyCategories categories;
+        EmpiricalCategories empirical;
         if (ownCategories) {
-            std::copy(values.get() + 1, values.get() + m + 1, accValues.get() + 1);
-            std::copy(nNeg.get() + 1, nNeg.get() + m + 1, accNeg.get() + 1);
-            std::copy(nPos.get() + 1, nPos.get() + m + 1, accPos.get() + 1);
-            CLASSIFY(m, categories.K, accValues.get(), accNeg.get(), accPos.get(), r.LOW_VALUES_POSITIVE, 0,
-                     s.MAX_CATEGORIES);
-            categories.values = accValues.get();
-            categories.nNeg = accNeg.get();
-            categories.nPos = accPos.get();
+            std::copy(values.get(), values.get() + m + 1, empiricalValues.get());
+            std::copy(nNeg.get(), nNeg.get() + m + 1, empiricalNeg.get());
+            std::copy(nPos.get(), nPos.get() + m + 1, empiricalPos.get());
+            CLASSIFY(m, empirical.K, empiricalValues.get(), empiricalNeg.get(), empiricalPos.get(),
+                     r.LOW_VALUES_POSITIVE, 0, s.MAX_CATEGORIES);
+            empirical.values = empiricalValues.get();
+            empirical.nNeg = empiricalNeg.get();
+            empirical.nPos = empiricalPos.get();
         }
         int K = 0;
         CLASSIFY(m, K, values.get(), nNeg.get(), nPos.get(), r.LOW_VALUES_POSITIVE, s.MODEL_BINORMAL, s.MAX_CATEGORIES);
-        if (accuracy && !ownCategories) categories = {K, values.get(), nNeg.get(), nPos.get()};
+        if (!ownCategories) empirical = EmpiricalCategories{K, values.get(), nNeg.get(), nPos.get()};
         SHOMSG(PROGRESS_NOTICE, 0, 0);
-        if (analyseGroup(group, K, values.get(), nNeg.get(), nPos.get(), last, accuracy ? &categories : nullptr))
-            areaBelowHalf = true;
+        if (analyseGroup(group, K, values.get(), nNeg.get(), nPos.get(), last, empirical)) areaBelowHalf = true;
         ++group;
     }
     CLOSEWAIT();

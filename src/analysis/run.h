@@ -7,6 +7,7 @@
 
 #include "analysis/gold_values.h"
 #include "stats/binormal_fit.h"
+#include "stats/bootstrap.h"
 #include "stats/group_result.h"
 #include "stats/nonparametric_area.h"
 
@@ -33,6 +34,15 @@ void EXECUTE();
 // without (reports/report_window.h); ERROR_NUMBER tells whether it ran.
 std::vector<GroupResult> runAnalysis(RunDecisions* decisions = nullptr);
 
+
+// The Settings sheet's "Partial Area" as the run and the comparison take it:
+// whether a bootstrap is asked for (the partial area or the bootstrap limits
+// of the whole area), its replicates and seed at the run's confidence level,
+// and the range. The analysis bootstraps each group's area, the paired
+// comparison compares partial areas (PARTIAL_AREA only).
+bool bootstrapAsked(const AnalysisSettings& s);
+BootstrapOptions bootstrapOptions(const AnalysisSettings& s);
+PartialRange partialRange(const AnalysisSettings& s);
 
 // Whether case c is a negative case: its gold-standard value is the negative
 // one (numbers within 1e-15 x |NEGATIVE_VALUE|, texts over all 12

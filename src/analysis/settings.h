@@ -10,9 +10,9 @@ void RESETSETTINGS();
 
 // "Cancel" of the analysis dialog: the gold standard and the surrogate are
 // forgotten and the model, fitting limits, graphics, confidence level (95%)
-// and decision parameters return to their defaults, and so does the accuracy
-// at cut-offs (off, with the default replicates and seed). The data options
-// stay.
+// and decision parameters, the partial area and the bootstrap, and the
+// accuracy at cut-offs (off, with its default replicates and seed) return to
+// their defaults. The data options stay.
 void RESETANALYSIS();
 
 // "Cancel" of each data-option dialog: that option's fields to their

@@ -1,5 +1,7 @@
 #include "analysis/settings_sheet.h"
 
+#include <cmath>
+
 #include "state/global_state.h"
 #include "platform/window.h"
 #include "messages/messages.h"
@@ -13,6 +15,13 @@ WindowHandle benefitTruePositiveField = 0, benefitTrueNegativeField = 0;
 
 // The multiple-ROC button is enabled only while a grouping variable is set.
 int multipleGraphEnabled = 0;
+
+// The partial-area page and the fields EXITSETTINGS points at on it.
+WindowHandle partialPage = 0;
+WindowHandle partialFromField = 0, partialSeedField = 0;
+
+// The largest seed: the bootstrap's seed is a 32-bit unsigned number.
+constexpr double MOST_SEED = 4294967295.0;
 
 // The upper limit of "Maximum number of categories": a surrogate cannot have
 // more categories than the dataset has cases.
@@ -46,15 +55,58 @@ void accuracyPage(Window& w, AnalysisSettings& s)
     w.endBox();
 }
 
-int refuse(int number, WindowHandle field)
+int refuse(int number, WindowHandle field, WindowHandle page = parametersPage)
 {
     GLOBAL_VAR.ERROR_NUMBER = number;
-    showPage(parametersPage);
+    showPage(page);
     highlightField(field);
     SHOERR(number);
     return KEEP_WINDOW_OPEN;
 }
+
+void followBootstrapChoice()
+{
+    const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+    TORVIK_VAR.BOOTSTRAP_FIELDS_ENABLED = s.PARTIAL_AREA == 1 || s.BOOTSTRAP_AREA == 1 ? 1 : 0;
+}
+
+// "Partial Area": the range's focus and bounds, greyed until the partial
+// area is asked for, and the bootstrap's replicates and seed, greyed until
+// either choice asks for a bootstrap.
+void partialAreaPage(Window& w)
+{
+    AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+    followBootstrapChoice();
+    const int* bootstrap = &TORVIK_VAR.BOOTSTRAP_FIELDS_ENABLED;
+    w.page("Pa&rtial Area");
+    partialPage = w.lastControl();
+    w.check("Partial area under the ROC, with bootstrap limits", s.PARTIAL_AREA, PARTIALCB);
+    w.newline().indent(4).text("Range of: ")
+        .radio("Specificity", s.PARTIAL_SPECIFICITY, {}, &s.PARTIAL_AREA)
+        .radio("Sensitivity", s.PARTIAL_SENSITIVITY, {}, &s.PARTIAL_AREA);
+    w.newline().indent(4).text("From = ").realField(s.PARTIAL_FROM, 8, &s.PARTIAL_AREA).limits(0.0, 1.0);
+    partialFromField = w.lastControl();
+    w.text("  To = ").realField(s.PARTIAL_TO, 8, &s.PARTIAL_AREA).limits(0.0, 1.0);
+    w.newline(2).check("Bootstrap limits of the whole area", s.BOOTSTRAP_AREA, PARTIALCB);
+    w.box("Bootstrap");
+    w.text("Stratified resampling, percentile limits.");
+    w.newline()
+        .text("Number of replicates (200 to 100000) = ")
+        .intField(s.PARTIAL_REPLICATES, 7, bootstrap)
+        .limits(200, 100000);
+    w.newline().text("Seed of the random numbers = ").realField(s.PARTIAL_SEED, 11, bootstrap).limits(0.0, MOST_SEED);
+    partialSeedField = w.lastControl();
+    w.endBox();
+}
 }  // namespace
+
+int PARTIALCB()
+{
+    followBootstrapChoice();
+    refresh(TORVIK_VAR.SETTINGS.PARTIAL_AREA);
+    refresh(TORVIK_VAR.BOOTSTRAP_FIELDS_ENABLED);
+    return 2;
+}
 
 int TORVIKSETTINGS()
 {
@@ -109,7 +161,7 @@ int TORVIKSETTINGS()
     benefitTruePositiveField = numberLine(w, "Benefit of a True Positive = ", s.BENEFIT_TRUE_POSITIVE);
     benefitTrueNegativeField = numberLine(w, "Benefit of a True Negative = ", s.BENEFIT_TRUE_NEGATIVE);
     w.endBox();
-
+    partialAreaPage(w);
     accuracyPage(w, s);
     w.endPages();
 
@@ -144,5 +196,13 @@ int EXITSETTINGS()
     if (s.BENEFIT_TRUE_NEGATIVE < 0) return refuse(207, benefitTrueNegativeField);
     if (s.COST_FALSE_POSITIVE == 0 && s.BENEFIT_TRUE_NEGATIVE == 0) return refuse(205, benefitTrueNegativeField);
     if (s.COST_FALSE_NEGATIVE == 0 && s.BENEFIT_TRUE_POSITIVE == 0) return refuse(206, benefitTruePositiveField);
+    // The page's fields hold their limits; what they cannot hold alone is
+    // checked only when they are used, so that a range left behind with the
+    // choice off never stops the sheet.
+    if (s.PARTIAL_AREA == 1 && !(s.PARTIAL_FROM >= 0.0 && s.PARTIAL_FROM < s.PARTIAL_TO && s.PARTIAL_TO <= 1.0))
+        return refuse(161, partialFromField, partialPage);
+    if ((s.PARTIAL_AREA == 1 || s.BOOTSTRAP_AREA == 1) &&
+        !(s.PARTIAL_SEED >= 0.0 && s.PARTIAL_SEED <= MOST_SEED && s.PARTIAL_SEED == std::floor(s.PARTIAL_SEED)))
+        return refuse(162, partialSeedField, partialPage);
     return 0;
 }

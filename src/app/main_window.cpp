@@ -84,6 +84,7 @@ CommandTable commands()
     t.command("ROC &Graph(s)", MA_VIEWPLOT).greyedBy(&g.ROC_WINDOW.hasReport);
     t.command("&Confidence Interval Plot", MA_VIEWCIPLOT).greyedBy(&g.CI_WINDOW.hasReport);
     t.command("Co&mparison of ROC Areas", MA_VIEWCOMPARE).greyedBy(&g.COMPARE_WINDOW.hasReport);
+    t.command("Partial Area and Bootstrap &Limits", MA_VIEWPARTIAL).greyedBy(&g.PARTIAL_WINDOW.hasReport);
     t.command("&Accuracy at Cut-offs", MA_VIEWACCURACY).greyedBy(&g.ACCURACY_WINDOW.hasReport);
 
     t.barCommand("&GlobalOptions", MA_OPTIONS);
@@ -171,6 +172,7 @@ int MA_VIEWSTAT() { viewReport(GLOBAL_VAR.STAT_WINDOW); return KEEP_WINDOW_OPEN;
 int MA_VIEWTHRESH() { viewReport(GLOBAL_VAR.THRESH_WINDOW); return KEEP_WINDOW_OPEN; }
 int MA_VIEWPLOT() { viewReport(GLOBAL_VAR.ROC_WINDOW); return KEEP_WINDOW_OPEN; }
 int MA_VIEWCOMPARE() { viewReport(GLOBAL_VAR.COMPARE_WINDOW); return KEEP_WINDOW_OPEN; }
+int MA_VIEWPARTIAL() { viewReport(GLOBAL_VAR.PARTIAL_WINDOW); return KEEP_WINDOW_OPEN; }
 int MA_VIEWACCURACY() { viewReport(GLOBAL_VAR.ACCURACY_WINDOW); return KEEP_WINDOW_OPEN; }
 int MA_VIEWCIPLOT() { viewReport(GLOBAL_VAR.CI_WINDOW); return KEEP_WINDOW_OPEN; }
 

@@ -9,6 +9,7 @@
 
 #include "state/global_state.h"
 #include "reports/save_output.h"
+#include "stats/bootstrap.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ const char* const USAGE =
     "         [--confidence 90|95|99] [--prior P] [--cost-fp X] [--cost-fn X] [--benefit-tp X] [--benefit-tn X]\n"
     "         [--graphs individual|multiple] [--curve-only] [--delimiter comma|blank|tab|semicolon|none]\n"
     "         [--names|--no-names] [--decimal-comma] [--out DIR [--graph-format bmp|png|svg|pdf]] [--json OUT]\n"
-    "         [--print FILE.pdf [--print-items freq,prob,stat,thresh,roc,ci,accuracy]]\n"
-    "         [--accuracy [--bootstrap B] [--seed S]]\n"
+    "         [--print FILE.pdf [--print-items freq,prob,stat,thresh,roc,ci]]\n"
     "  OP is one of =, >, <, >=, <=, <>\n";
 const QString OPERATORS = QStringLiteral("=, >, <, >=, <=, <>");
 
@@ -83,6 +83,65 @@ int analyzeUsageError(const QString& what)
     return 2;
 }
 
+int optionValueError(const QString& what)
+{
+    QTextStream(stderr) << "torvik-batch " << usageCommand << ": " << what << "\n";
+    return 2;
+}
+
+namespace {
+
+// --partial-area, --partial-focus, --bootstrap, --seed and --accuracy. A bad value is
+// said in one line: these options are not in the usage text, which the
+// commands' other outputs have always shown as it stands.
+int parsePartialOptions(const QCommandLineParser& parser, AnalyzeOptions& o)
+{
+    o.accuracy = parser.isSet("accuracy");
+    if (parser.isSet("partial-area")) {
+        const QString value = parser.value("partial-area");
+        const QStringList ends = value.split(',');
+        const std::optional<double> low = ends.size() == 2 ? numberIn(ends[0], false) : std::nullopt;
+        const std::optional<double> high = ends.size() == 2 ? numberIn(ends[1], false) : std::nullopt;
+        if (!low || !high || !(0.0 <= *low && *low < *high && *high <= 1.0))
+            return optionValueError("--partial-area takes LOW,HIGH with 0 <= LOW < HIGH <= 1, not \"" + value + "\"");
+        o.partialArea = std::make_pair(*low, *high);
+    }
+    if (parser.isSet("partial-focus")) {
+        const QString focus = parser.value("partial-focus");
+        if (focus != "specificity" && focus != "sensitivity")
+            return optionValueError("--partial-focus takes specificity or sensitivity, not \"" + focus + "\"");
+        if (!o.partialArea) return optionValueError("--partial-focus needs --partial-area");
+        o.partialSensitivity = focus == "sensitivity";
+    }
+    if (parser.isSet("bootstrap")) {
+        const QString value = parser.value("bootstrap");
+        bool ok = false;
+        const int b = value.trimmed().toInt(&ok);
+        if (!ok || b < MIN_BOOTSTRAP_REPLICATES || b > MAX_BOOTSTRAP_REPLICATES)
+            return optionValueError(QString("--bootstrap takes an integer from %1 to %2, not \"%3\"")
+                                        .arg(MIN_BOOTSTRAP_REPLICATES)
+                                        .arg(MAX_BOOTSTRAP_REPLICATES)
+                                        .arg(value));
+        o.bootstrap = b;
+    }
+    if (parser.isSet("seed")) {
+        const QString value = parser.value("seed");
+        bool ok = false;
+        const qulonglong seed = value.trimmed().toULongLong(&ok);
+        if (!ok || seed > 4294967295ULL || value.trimmed().startsWith('-'))
+            return optionValueError("--seed takes an integer from 0 to 4294967295, not \"" + value + "\"");
+        if (!o.partialArea && !o.bootstrap && !o.accuracy)
+            return optionValueError("--seed needs --partial-area or --bootstrap");
+        // The Settings sheet's seed of the accuracy at cut-offs is a field of whole numbers up to the largest int.
+        if (o.accuracy && seed > 2147483647ULL)
+            return optionValueError("--seed with --accuracy takes an integer from 0 to 2147483647, not \"" + value + "\"");
+        o.seed = static_cast<std::uint32_t>(seed);
+    }
+    return 0;
+}
+
+}  // namespace
+
 std::string structureRadio(const QString& name)
 {
     if (name == "comma") return "Commas";
@@ -116,18 +175,20 @@ int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o)
         noNames("no-names", "no names row"), out("out", "folder for the reports and graphs", "DIR"),
         json("json", "write the JSON to OUT (- for standard output)", "OUT"),
         print("print", "print the reports and graphs into a PDF file", "FILE.pdf"),
-        printItems("print-items", "what to print: freq,prob,stat,thresh,roc,ci,accuracy", "LIST"),
-        graphFormat = graphFormatOption();
+        printItems("print-items", "what to print: freq,prob,stat,thresh,roc,ci", "LIST"),
+        graphFormat = graphFormatOption(),
+        partialArea("partial-area", "the partial area over a range", "LOW,HIGH"),
+        partialFocus("partial-focus", "specificity or sensitivity: the range's focus", "FOCUS"),
+        bootstrap("bootstrap", "bootstrap replicates", "B"), seed("seed", "seed of the bootstrap", "S"),
+        accuracy("accuracy", "accuracy at cut-offs");
     const QCommandLineOption maxIterations("max-iterations", "", "N"), tolerance("tolerance", "", "T"),
         maxCategories("max-categories", "", "N"), confidence("confidence", "", "LEVEL"), prior("prior", "", "P"),
         costFp("cost-fp", "", "X"), costFn("cost-fn", "", "X"), benefitTp("benefit-tp", "", "X"),
         benefitTn("benefit-tn", "", "X");
-    const QCommandLineOption accuracy("accuracy", "accuracy at cut-offs"), bootstrap("bootstrap", "", "B"),
-        seed("seed", "", "S");
     parser.addOptions({gold, surrogate, positive, lowPositive, model, group, select, andOpt, orOpt, freq, graphs,
                        curveOnly, delimiter, names, noNames, decimalComma, out, json, maxIterations, tolerance, maxCategories,
-                       confidence, prior, costFp, costFn, benefitTp, benefitTn, print, printItems, graphFormat});
-    parser.addOptions({accuracy, bootstrap, seed});
+                       confidence, prior, costFp, costFn, benefitTp, benefitTn, print, printItems, graphFormat,
+                       partialArea, partialFocus, bootstrap, seed, accuracy});
     parser.addPositionalArgument("FILE", "the data file");
     if (!parser.parse(QStringList{"analyze"} + arguments)) return analyzeUsageError(parser.errorText());
 
@@ -185,21 +246,6 @@ int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o)
             return analyzeUsageError(QString("--%1 takes %2, not \"%3\"").arg(v.name, v.range, value));
         *v.target = value;
     }
-    // The accuracy at cut-offs, with the limits of its fields on the sheet.
-    o.accuracy = parser.isSet(accuracy);
-    const Valued bootstrapValued[] = {
-        {"bootstrap", &o.bootstrap, true, 200, 100000, "an integer from 200 to 100000"},
-        {"seed", &o.seed, true, 0, 2147483647, "an integer from 0 to 2147483647"},
-    };
-    for (const Valued& v : bootstrapValued) {
-        if (!parser.isSet(v.name)) continue;
-        if (!o.accuracy) return analyzeUsageError(QString("--%1 belongs to --accuracy").arg(v.name));
-        const QString value = parser.value(v.name);
-        const std::optional<double> x = numberIn(value, v.integer);
-        if (!x || *x < v.low || *x > v.high)
-            return analyzeUsageError(QString("--%1 takes %2, not \"%3\"").arg(v.name, v.range, value));
-        *v.target = value;
-    }
     if (parser.isSet(confidence)) o.confidence = parser.value(confidence);
     if (o.prior && numberIn(*o.prior, false) > 0.999999)
         QTextStream(stderr) << "torvik-batch analyze: --prior " << *o.prior
@@ -245,10 +291,11 @@ int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o)
         if (o.printPdf.isEmpty()) return analyzeUsageError("--print-items needs --print");
         PrintItems items;
         if (!printItemsNamed(parser.value(printItems).toStdString(), items))
-            return analyzeUsageError("--print-items takes names from freq,prob,stat,thresh,roc,ci,accuracy, not \"" +
+            return analyzeUsageError("--print-items takes names from freq,prob,stat,thresh,roc,ci,partial,accuracy, not \"" +
                               parser.value(printItems) + "\"");
         o.printItems = items;
     }
+    if (const int status = parsePartialOptions(parser, o)) return status;
     o.json = parser.isSet(json);
     if (o.json) {
         const QString j = parser.value(json);

@@ -5,8 +5,10 @@
 #include <QCommandLineOption>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "reports/print_output.h"
 
@@ -40,9 +42,15 @@ struct AnalyzeOptions {
     bool json = false;
     QString printPdf;                      // empty: no printout
     std::optional<PrintItems> printItems;  // none given: all that exist
-    // --- accuracy at cut-offs: --accuracy [--bootstrap B] [--seed S]
+    // --partial-area LOW,HIGH [--partial-focus specificity|sensitivity]
+    // [--bootstrap B] [--seed S]: the Settings sheet's "Partial Area".
+    std::optional<std::pair<double, double>> partialArea;
+    bool partialSensitivity = false;
+    std::optional<int> bootstrap;
+    std::optional<std::uint32_t> seed;
+    // --accuracy: the accuracy at cut-offs, its bootstrap with the
+    // replicates and seed of --bootstrap and --seed.
     bool accuracy = false;
-    std::optional<QString> bootstrap, seed;
 };
 
 // --graph-format bmp|png|svg|pdf: the form of the graph files a command
@@ -57,6 +65,9 @@ int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o);
 
 // Says what is wrong, and the usage, on standard error; returns the exit status 2.
 int analyzeUsageError(const QString& what);
+// Says in one line what is wrong with an option's value, on standard error;
+// returns the exit status 2.
+int optionValueError(const QString& what);
 // The command and the usage analyzeUsageError names: "analyze" and its own
 // until a command that shares these options (compare) sets its own.
 void setUsage(const char* command, const char* usage);

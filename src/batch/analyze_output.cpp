@@ -13,6 +13,7 @@
 #include "data/dataset_store.h"
 #include "data/value_text.h"
 #include "batch/batch_start.h"
+#include "reports/partial_area_json.h"
 #include "reports/accuracy_report.h"
 #include "reports/print_output.h"
 #include "reports/save_output.h"
@@ -125,6 +126,10 @@ QJsonObject groupJson(const GroupResult& g)
     }
     o["confidence"] = confidence(g);
     o["fit"] = fit;
+    if (g.bootstrapped) {
+        o["bootstrapArea"] = bootstrapAreaJson(g.bootstrap);
+        if (g.bootstrap.hasPartial) o["partialArea"] = partialAreaJson(g.bootstrap);
+    }
     if (g.accuracyShown) o["accuracy"] = accuracyJson(g.accuracy);
     return o;
 }
@@ -140,6 +145,10 @@ bool writeOutputs(const QString& dir, const std::string& graphEnding)
     };
     for (const auto& [window, name] : reports)
         if (!writeReportText(*window, dir + "/" + name, "analyze")) return false;
+    // Only a run that asked for the bootstrap has this report.
+    if (GLOBAL_VAR.PARTIAL_WINDOW.hasReport == 1 &&
+        !writeReportText(GLOBAL_VAR.PARTIAL_WINDOW, dir + "/partial.txt", "analyze"))
+        return false;
     if (TORVIK_VAR.SETTINGS.ACCURACY_AT_CUTOFFS == 1 &&
         !writeReportText(GLOBAL_VAR.ACCURACY_WINDOW, dir + "/accuracy.txt", "analyze"))
         return false;

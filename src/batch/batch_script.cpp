@@ -75,7 +75,8 @@ SelectionRow selectionRow(const Comparison& c)
 bool wantsSettings(const AnalyzeOptions& o)
 {
     return o.modelGiven || o.maxIterations || o.tolerance || o.maxCategories || o.graphs || o.curveOnly ||
-           o.confidence || o.prior || o.costFp || o.costFn || o.benefitTp || o.benefitTn || o.accuracy;
+           o.confidence || o.prior || o.costFp || o.costFn || o.benefitTp || o.benefitTn || o.partialArea ||
+           o.bootstrap || o.accuracy;
 }
 
 int applySettings(const AnalyzeOptions& o)
@@ -114,10 +115,29 @@ int applySettings(const AnalyzeOptions& o)
     typeInto(s.COST_FALSE_NEGATIVE, o.costFn);
     typeInto(s.BENEFIT_TRUE_POSITIVE, o.benefitTp);
     typeInto(s.BENEFIT_TRUE_NEGATIVE, o.benefitTn);
+    // The page "Partial Area": --bootstrap alone bootstraps the whole area.
+    if (o.partialArea) {
+        s.PARTIAL_AREA = 1;
+        if (o.partialSensitivity)
+            choose(s.PARTIAL_SENSITIVITY, {&s.PARTIAL_SPECIFICITY});
+        else
+            choose(s.PARTIAL_SPECIFICITY, {&s.PARTIAL_SENSITIVITY});
+        s.PARTIAL_FROM = o.partialArea->first;
+        s.PARTIAL_TO = o.partialArea->second;
+    }
+    if (o.bootstrap) {
+        // Beside --accuracy alone, the replicates are the accuracy's and ask
+        // for no bootstrap of the area.
+        if (!o.accuracy || o.partialArea) s.BOOTSTRAP_AREA = 1;
+        s.PARTIAL_REPLICATES = *o.bootstrap;
+    }
+    if (o.seed) s.PARTIAL_SEED = *o.seed;
+    // The page "Accuracy": its bootstrap takes the replicates and seed of
+    // --bootstrap and --seed.
     if (o.accuracy) {
         s.ACCURACY_AT_CUTOFFS = 1;
-        typeInto(s.ACCURACY_REPLICATES, o.bootstrap);
-        typeInto(s.ACCURACY_SEED, o.seed);
+        if (o.bootstrap) s.ACCURACY_REPLICATES = *o.bootstrap;
+        if (o.seed) s.ACCURACY_SEED = static_cast<int>(*o.seed);
     }
     EXITSETTINGS();
     return GLOBAL_VAR.ERROR_NUMBER;

@@ -46,7 +46,8 @@ std::optional<int> namesOption(const AnalyzeOptions& o);
 
 // Whether the options change the Settings sheet, and the sheet's choices
 // made from them (the model, the three binormal fields, the graphs, the
-// level, the prior, the two costs and two benefits), checked as its OK
+// level, the prior, the two costs and two benefits, the partial area and
+// the bootstrap), checked as its OK
 // checks them. Returns the error shown, or 0.
 bool wantsSettings(const AnalyzeOptions& o);
 int applySettings(const AnalyzeOptions& o);

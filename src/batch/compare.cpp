@@ -14,6 +14,7 @@
 #include "batch/batch_session.h"
 #include "batch/batch_start.h"
 #include "batch/compare_options.h"
+#include "reports/partial_area_json.h"
 #include "reports/save_output.h"
 
 namespace {
@@ -78,6 +79,7 @@ QJsonObject comparisonJson(const ComparedAreas& c)
     o["joint"] = QJsonObject{{"chiSquare", jsonNumber(x.joint.chiSquare)},
                              {"df", k - 1},
                              {"p", jsonNumber(x.joint.p)}};
+    if (c.partial) addPartialComparisonJson(o, *c.partial);
     return o;
 }
 

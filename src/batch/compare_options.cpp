@@ -17,7 +17,7 @@ const char* const USAGE =
 // The options of analyze that have no meaning for a comparison.
 const char* const NOT_TAKEN[] = {"max-iterations", "max-categories", "tolerance", "prior", "cost-fp", "cost-fn",
                                  "benefit-tp", "benefit-tn", "graphs", "curve-only", "print", "print-items",
-                                 "accuracy", "bootstrap", "seed"};
+                                 "accuracy"};
 
 bool isOption(const QString& a, const QString& name) { return a == "--" + name || a == "-" + name; }
 
@@ -54,5 +54,9 @@ int parseCompareOptions(const QStringList& arguments, CompareOptions& o)
     if (o.paired && o.analysis.modelGiven && o.analysis.binormal)
         return analyzeUsageError("--model binormal belongs to the comparison of groups (one surrogate)");
     if (o.surrogates.contains(o.analysis.gold)) return analyzeUsageError("a surrogate cannot be the gold standard");
+    // The bootstrap compares partial areas of surrogates on the same cases.
+    if (!o.paired && o.analysis.partialArea)
+        return optionValueError("--partial-area belongs to the comparison of surrogates on the same cases");
+    if (o.analysis.bootstrap && !o.analysis.partialArea) return optionValueError("--bootstrap in compare needs --partial-area");
     return 0;
 }

@@ -47,7 +47,8 @@ const char* const USAGE =
 // The options of analyze that have no meaning for a screen.
 const char* const NOT_TAKEN[] = {"model", "max-iterations", "max-categories", "tolerance", "prior", "cost-fp",
                                  "cost-fn", "benefit-tp", "benefit-tn", "graphs", "curve-only", "print",
-                                 "print-items", "group", "graph-format", "accuracy", "bootstrap", "seed"};
+                                 "print-items", "group", "graph-format", "partial-area", "partial-focus",
+                                 "bootstrap", "seed", "accuracy"};
 
 struct ScreenOptions {
     AnalyzeOptions analysis;  // its surrogate is a stand-in: the list is `surrogates`

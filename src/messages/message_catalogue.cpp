@@ -115,6 +115,10 @@ const Entry kErrors[] = {
     {154, "A comparison of independent groups needs a grouping variable\n"
           "with two to eight groups. Choose it with Analyze by Groups."},
     {155, "A comparison of independent groups takes exactly one Surrogate."},
+    {161, "The range of the partial area must run from a lower value\n"
+          "to a higher one, both from 0 to 1."},
+    {162, "The seed of the bootstrap must be a whole number\n"
+          "from 0 to 4294967295."},
     {201, "The Gold Standard and the Surrogate cannot be the same variable."},
     {202, "The Surrogate variable must be a numeric variable."},
     {203, "The Gold Standard variable contains fewer than\n"

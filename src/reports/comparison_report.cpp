@@ -113,7 +113,16 @@ std::string comparisonBlock(const ComparedAreas& c)
         addRule(text);
         return text;
     }
-    if (c.paired)
+    if (c.partial) {
+        const PartialComparison& b = *c.partial;
+        const bool specificity = b.range.focus == PartialFocus::Specificity;
+        addLine(text, 0, 0,
+                std::string("    Partial areas of the same cases over ") + (specificity ? "specificity " : "sensitivity ") +
+                    numberText(b.range.from, 4) + " to " + numberText(b.range.to, 4) + ",");
+        addLine(text, 0, 0,
+                "    paired bootstrap of " + integerText(b.replicates) + " replicates (seed " + integerText(b.seed) +
+                    "), percentile limits");
+    } else if (c.paired)
         addLine(text, 0, 0, "    Non-parametric areas of the same cases, covariances by DeLong's method");
     else
         addLine(text, 0, 0,

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
+#include "stats/bootstrap.h"
 #include "stats/roc_comparison.h"
 
 // One comparison as the run hands it to the report.
@@ -20,6 +23,9 @@ struct ComparedAreas {
     int casesLeftOut = 0;            // cases of the comparison's group (all, unpaired) not used
     std::vector<std::string> names;  // the curves: surrogate names, or group values (unpaired)
     RocComparison result;            // status FIT_NOT_ESTIMABLE: too few cases of a state
+    // A paired comparison of partial areas (the Settings sheet's "Partial
+    // Area"): its bootstrap record, whose comparison `result` holds.
+    std::optional<PartialComparison> partial;
 };
 
 // The block of one comparison, lines without trailing blanks ended by CR LF:
@@ -29,7 +35,8 @@ struct ComparedAreas {
 // form; the selection), then the counts, the table of curves, the pairs and
 // the joint test, and the rule of 80 underscores. A figure that cannot be
 // computed shows as ".". A comparison that could not be estimated says so
-// after the counts instead of the figures.
+// after the counts instead of the figures. A comparison of partial areas
+// names the range and the bootstrap before the table of curves.
 std::string comparisonBlock(const ComparedAreas& c);
 
 // Appends the block to the "Comparison of ROC Areas" window (created for

@@ -4,6 +4,7 @@
 
 #include "data/number_format.h"
 #include "reports/accuracy_report.h"
+#include "reports/partial_area_report.h"
 #include "reports/report_routines.h"
 #include "reports/report_text.h"
 #include "reports/report_window.h"
@@ -49,6 +50,7 @@ void presentGroup(const GroupResult& g)
         SHOCUMPROB(group, K, values, X, Y);
     }
     SHOFREQ(group, K, values, g.nNeg.data(), g.nPos.data(), g.NNeg, g.NPos);
+    if (g.bootstrapped) writeReport(Report::Partial, group, partialAreaBlock(g.bootstrap));
     if (g.accuracyShown)
         writeReport(Report::Accuracy, group, accuracyBlock(g.accuracy, TORVIK_VAR.RUN.LOW_VALUES_POSITIVE));
 }

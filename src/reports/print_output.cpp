@@ -103,6 +103,7 @@ void MA_PRNOUT5(Printer& p) { printReport(p, GLOBAL_VAR.THRESH_WINDOW, "ROC Thre
 void MA_PRNOUT4(Printer& p) { PRINTROC(p); }
 void MA_PRNOUT3(Printer& p) { PRINTCIPLOT(p); }
 void printComparison(Printer& p) { printReport(p, GLOBAL_VAR.COMPARE_WINDOW, "Comparison of ROC Areas"); }
+void printPartial(Printer& p) { printReport(p, GLOBAL_VAR.PARTIAL_WINDOW, "Partial Area and Bootstrap Limits"); }
 void printAccuracy(Printer& p) { printReport(p, GLOBAL_VAR.ACCURACY_WINDOW, "Accuracy at Cut-offs"); }
 
 }  // namespace
@@ -112,7 +113,8 @@ PrintItems existingPrintItems()
     const GlobalVar& g = GLOBAL_VAR;
     return PrintItems{g.FREQ_WINDOW.hasReport != 0,  g.PROB_WINDOW.hasReport != 0, g.STAT_WINDOW.hasReport != 0,
                       g.THRESH_WINDOW.hasReport != 0, g.ROC_WINDOW.hasReport != 0, g.CI_WINDOW.hasReport != 0,
-                      g.COMPARE_WINDOW.hasReport != 0, g.ACCURACY_WINDOW.hasReport != 0};
+                      g.COMPARE_WINDOW.hasReport != 0, g.PARTIAL_WINDOW.hasReport != 0,
+                      g.ACCURACY_WINDOW.hasReport != 0};
 }
 
 bool printItemsNamed(const std::string& list, PrintItems& items)
@@ -121,6 +123,7 @@ bool printItemsNamed(const std::string& list, PrintItems& items)
     const std::pair<const char*, bool PrintItems::*> names[] = {
         {"freq", &PrintItems::frequencies}, {"prob", &PrintItems::probabilities}, {"stat", &PrintItems::statistics},
         {"thresh", &PrintItems::thresholds}, {"roc", &PrintItems::rocGraph},     {"ci", &PrintItems::ciPlot},
+        {"compare", &PrintItems::comparison}, {"partial", &PrintItems::partial},
         {"compare", &PrintItems::comparison}, {"accuracy", &PrintItems::accuracy},
     };
     std::size_t start = 0;
@@ -145,7 +148,7 @@ namespace {
 bool anyItem(const PrintItems& i)
 {
     return i.frequencies || i.probabilities || i.statistics || i.thresholds || i.rocGraph || i.ciPlot || i.comparison ||
-           i.accuracy;
+           i.partial || i.accuracy;
 }
 
 void printItemsOn(Printer& printer, const PrintItems& i)
@@ -157,6 +160,7 @@ void printItemsOn(Printer& printer, const PrintItems& i)
     if (i.rocGraph) MA_PRNOUT4(printer);
     if (i.ciPlot) MA_PRNOUT3(printer);
     if (i.comparison) printComparison(printer);
+    if (i.partial) printPartial(printer);
     if (i.accuracy) printAccuracy(printer);
     if (!printer.close()) SHOERR(1);
 }
@@ -192,6 +196,7 @@ int MA_PRNOUT()
     g.PRINT_ROC = exist.rocGraph;
     g.PRINT_CIPLOT = exist.ciPlot;
     g.PRINT_COMPARE = exist.comparison;
+    g.PRINT_PARTIAL = exist.partial;
     g.PRINT_ACCURACY = exist.accuracy;
 
     Window w("Print Output");
@@ -209,6 +214,7 @@ int MA_PRNOUT()
         {"ROC Graphics", g.PRINT_ROC, &g.ROC_WINDOW.hasReport},
         {"Plot of Confidence Interval(s) for ROC Area", g.PRINT_CIPLOT, &g.CI_WINDOW.hasReport},
         {"Comparison of ROC Areas", g.PRINT_COMPARE, &g.COMPARE_WINDOW.hasReport},
+        {"Partial Area and Bootstrap Limits", g.PRINT_PARTIAL, &g.PARTIAL_WINDOW.hasReport},
         {"Accuracy at Cut-offs", g.PRINT_ACCURACY, &g.ACCURACY_WINDOW.hasReport},
     };
     for (const auto& b : boxes) w.indent(2).check(b.label, b.choice, {}, b.exists).newline();
@@ -223,7 +229,8 @@ int MA_PRNOUT_CB()
 {
     const GlobalVar& g = GLOBAL_VAR;
     printOutputItems(PrintItems{g.PRINT_FREQ == 1, g.PRINT_PROB == 1, g.PRINT_STAT == 1, g.PRINT_THRESH == 1,
-                                g.PRINT_ROC == 1, g.PRINT_CIPLOT == 1, g.PRINT_COMPARE == 1, g.PRINT_ACCURACY == 1});
+                                g.PRINT_ROC == 1, g.PRINT_CIPLOT == 1, g.PRINT_COMPARE == 1, g.PRINT_PARTIAL == 1,
+                                g.PRINT_ACCURACY == 1});
     return 0;
 }
 

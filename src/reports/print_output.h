@@ -1,5 +1,5 @@
 #pragma once
-// Printing results: the four text reports from the text their windows hold,
+// Printing results: the text reports from the text their windows hold,
 // the ROC graphs and the confidence-interval plot from the temporary bitmaps
 // the graph windows leave in the current folder. All chosen items go into
 // one print job, in a fixed order, after the printer dialog has been
@@ -24,6 +24,7 @@ struct PrintItems {
     bool rocGraph = false;
     bool ciPlot = false;
     bool comparison = false;  // the "Comparison of ROC Areas" report
+    bool partial = false;     // the "Partial Area and Bootstrap Limits" report
     bool accuracy = false;    // the "Accuracy at Cut-offs" report, printed last
 };
 
@@ -32,13 +33,13 @@ struct PrintItems {
 PrintItems existingPrintItems();
 
 // The items named in a comma-separated list of freq, prob, stat, thresh,
-// roc, ci, compare and accuracy (the batch tool's --print-items). False for an empty list or
+// roc, ci, compare, partial and accuracy (the batch tool's --print-items). False for an empty list or
 // an unknown name; `items` is then unchanged.
 bool printItemsNamed(const std::string& list, PrintItems& items);
 
 // Opens the printer dialog once and prints the chosen items into one job, in
 // the order frequencies, probabilities, statistics, thresholds, ROC graph,
-// confidence-interval plot, comparison of areas, accuracy at cut-offs. Returns false, printing nothing and showing
+// confidence-interval plot, comparison of areas, partial area, accuracy at cut-offs. Returns false, printing nothing and showing
 // nothing, when no item is chosen or the printer dialog was cancelled.
 // A printer that cannot be started or finished is error 1 (fatal), like a
 // graph bitmap that cannot be loaded; a bitmap that cannot be printed is

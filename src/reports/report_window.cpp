@@ -19,7 +19,8 @@ struct ReportSpec {
 // torn down after the application object at exit.
 TextBox& textBox(int n)
 {
-    static TextBox* boxes[6] = {new TextBox, new TextBox, new TextBox, new TextBox, new TextBox, new TextBox};
+    static TextBox* boxes[7] = {new TextBox, new TextBox, new TextBox, new TextBox,
+                                new TextBox, new TextBox, new TextBox};
     return *boxes[n];
 }
 
@@ -34,8 +35,10 @@ ReportSpec specOf(Report report)
         return {GLOBAL_VAR.THRESH_WINDOW, "Decision Threshold Data", EXITTHRESH, false, textBox(3)};
     case Report::Comparison:
         return {GLOBAL_VAR.COMPARE_WINDOW, "Comparison of ROC Areas", EXITCOMPARE, false, textBox(4)};
+    case Report::Partial:
+        return {GLOBAL_VAR.PARTIAL_WINDOW, "Partial Area and Bootstrap Limits", EXITPARTIAL, false, textBox(5)};
     case Report::Accuracy:
-        return {GLOBAL_VAR.ACCURACY_WINDOW, "Accuracy at Cut-offs", EXITACCURACY, false, textBox(5)};
+        return {GLOBAL_VAR.ACCURACY_WINDOW, "Accuracy at Cut-offs", EXITACCURACY, false, textBox(6)};
     case Report::Frequencies:
         break;
     }
@@ -109,6 +112,7 @@ int EXITCUMPROB() { return exitReportWindow(GLOBAL_VAR.PROB_WINDOW); }
 int EXITSTAT() { return exitReportWindow(GLOBAL_VAR.STAT_WINDOW); }
 int EXITTHRESH() { return exitReportWindow(GLOBAL_VAR.THRESH_WINDOW); }
 int EXITCOMPARE() { return exitReportWindow(GLOBAL_VAR.COMPARE_WINDOW); }
+int EXITPARTIAL() { return exitReportWindow(GLOBAL_VAR.PARTIAL_WINDOW); }
 int EXITACCURACY() { return exitReportWindow(GLOBAL_VAR.ACCURACY_WINDOW); }
 
 void closeReportWindow(ReportWindow& window)

@@ -1,8 +1,9 @@
 #pragma once
 // The text report windows: "Data Frequencies", "ROC Probabilities",
 // "ROC Statistics" and "Decision Threshold Data" of an analysis, and
-// "Comparison of ROC Areas" of a comparison, and "Accuracy at Cut-offs" of
-// an analysis with that choice on. Each lives in the frame of
+// "Partial Area and Bootstrap Limits" and "Accuracy at Cut-offs" of an
+// analysis that asks for them, and "Comparison of ROC Areas" of a
+// comparison. Each lives in the frame of
 // the window GLOBAL_VAR.MAIN_HANDLE, holds its report as the text of a
 // TextBox (ReportWindow.textBox: lines without trailing blanks, each ended by
 // CR LF, which saving and printing read as one buffer) and grows by one block
@@ -21,7 +22,7 @@
 void setReportWindowsShown(bool shown);
 bool reportWindowsShown();
 
-enum class Report { Frequencies, Probabilities, Statistics, Thresholds, Comparison, Accuracy };
+enum class Report { Frequencies, Probabilities, Statistics, Thresholds, Comparison, Partial, Accuracy };
 
 // The record of a report's window (GLOBAL_VAR.FREQ_WINDOW and its twins).
 ReportWindow& reportWindow(Report report);
@@ -51,6 +52,7 @@ int EXITCUMPROB();
 int EXITSTAT();
 int EXITTHRESH();
 int EXITCOMPARE();
+int EXITPARTIAL();
 int EXITACCURACY();
 
 // The program closing a report or graph window for good: keepOpen to 0 and

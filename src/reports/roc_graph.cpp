@@ -201,6 +201,24 @@ void drawEmpiricalCurve(const Geometry& p, int K, const double* X, const double*
     g.line(pointX(p, X, K), pointY(p, Y, K), p.x0, p.y0 + p.H, colour);
 }
 
+// The range of the partial area, lightly shaded across the plot: the
+// false-positive fractions 1 - to .. 1 - from of a specificity range, the
+// true-positive fractions from .. to of a sensitivity range. Drawn first, so
+// that the axes, the diagonal and the curve lie over it.
+void shadePartialRange(const Geometry& p)
+{
+    const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+    if (s.PARTIAL_AREA != 1 || !(0.0 <= s.PARTIAL_FROM && s.PARTIAL_FROM < s.PARTIAL_TO && s.PARTIAL_TO <= 1.0))
+        return;
+    const Rgb shade = GLOBAL_CON.LIGHT_GREY;
+    if (s.PARTIAL_SENSITIVITY == 1)
+        region().rectangle(p.x0, pixel(p.y0 + p.H * (1.0 - s.PARTIAL_TO)), p.x0 + p.W,
+                           pixel(p.y0 + p.H * (1.0 - s.PARTIAL_FROM)), shade, true);
+    else
+        region().rectangle(pixel(p.x0 + p.W * (1.0 - s.PARTIAL_TO)), p.y0, pixel(p.x0 + p.W * (1.0 - s.PARTIAL_FROM)),
+                           p.y0 + p.H, shade, true);
+}
+
 // A red ring round the point and its label beside it, inside the plot:
 // right of and below the point where there is room, else left or above.
 void drawMark(const Geometry& p, const FontSpec& font, const GraphMark& m)
@@ -272,12 +290,14 @@ void drawRocGraph(int group, int K, const double* X, const double* Y, double dPr
     const auto [cw, ch] = g.textSize("X", font);
     Geometry p{(REGION_WIDTH - PLOT_SIDE) / (multiple ? 4 : 2), (ch + 3) * 5 + 5, PLOT_SIDE, PLOT_SIDE, cw, ch};
 
+    const bool estimated = K >= 2 && status == 0;
+    if (!multiple && estimated) shadePartialRange(p);
     drawTitles(font, multiple, style.curveNames);
     drawAxes(p, font);
     const Rgb colour = multiple ? groupColour(group) : GLOBAL_CON.BLACK;
     if (multiple) drawLegendEntry(p, font, group, style.curveNames);
 
-    if (K < 2 || status != 0) {
+    if (!estimated) {
         if (multiple)
             g.text(p.x0 + 10, p.y0 + p.H, " ONE OR MORE ROCs COULD NOT BE ESTIMATED.", font, GLOBAL_CON.RED);
         else

@@ -8,6 +8,9 @@
 // GROUP_COUNT) steps through the pictures. Multiple ROCs (GRAPH_MULTIPLE 1):
 // the curves of groups 1 to 8 are drawn over each other with a legend, and
 // the picture so far is written to "tmpROCall.bmp" after every group.
+// With the partial area asked for (PARTIAL_AREA), an individual graph of a
+// curve that could be estimated shades the range lightly across the plot
+// under everything else.
 //
 // SHOROCPLOT itself is declared with the other report routines
 // (report_routines.h). The helpers below the callbacks are shared with the

@@ -99,12 +99,14 @@ struct GlobalVar {
     ReportWindow FREQ_WINDOW, PROB_WINDOW, STAT_WINDOW, THRESH_WINDOW;
     ReportWindow ROC_WINDOW, CI_WINDOW;
     ReportWindow COMPARE_WINDOW;  // "Comparison of ROC Areas"
+    ReportWindow PARTIAL_WINDOW;  // "Partial Area and Bootstrap Limits"
     ReportWindow ACCURACY_WINDOW;  // "Accuracy at Cut-offs"
     int VIEWER_OPEN = 0;  // open flag of the viewer of saved output (negative while open)
 
     // --- saving and printing output: the choices of the two dialogs (1 = save or print)
     int SAVE_FREQ = 0, SAVE_PROB = 0, SAVE_STAT = 0, SAVE_THRESH = 0, SAVE_ROC = 0, SAVE_CI = 0;
     int SAVE_COMPARE = 0, PRINT_COMPARE = 0;
+    int SAVE_PARTIAL = 0, PRINT_PARTIAL = 0;
     int SAVE_ACCURACY = 0, PRINT_ACCURACY = 0;
     int PRINT_FREQ = 0, PRINT_PROB = 0, PRINT_STAT = 0, PRINT_THRESH = 0, PRINT_ROC = 0, PRINT_CIPLOT = 0;
 
@@ -183,6 +185,13 @@ struct AnalysisSettings {
     int COMPARE_PAIRED = 1, COMPARE_UNPAIRED = 0;  // the same cases, or the groups as independent samples
     int COMPARE_COUNT = 0;                         // surrogates chosen for the paired form
     int COMPARE_VAR[9] = {};                       // their variable numbers, 1..COMPARE_COUNT
+    // --- partial area and bootstrap limits (Settings sheet "Partial Area", reports/partial_area_report.h)
+    int PARTIAL_AREA = 0;    // 1: the partial area over the range, with bootstrap limits
+    int BOOTSTRAP_AREA = 0;  // 1: bootstrap limits of the whole area (PARTIAL_AREA gives them too)
+    int PARTIAL_SPECIFICITY = 1, PARTIAL_SENSITIVITY = 0;  // the focus of the range
+    double PARTIAL_FROM = 0.9, PARTIAL_TO = 1.0;          // 0 <= from < to <= 1
+    int PARTIAL_REPLICATES = 2000;                         // B, 200 to 100000 (stats/bootstrap.h)
+    double PARTIAL_SEED = 1989;  // a whole number 0..4294967295: a double, so that a field holds every one
     // --- accuracy at cut-offs (reports/accuracy_report.h): off, as every run was before it
     int ACCURACY_AT_CUTOFFS = 0;            // 1: the run adds the "Accuracy at Cut-offs" report
     int ACCURACY_REPLICATES = 1000;         // the bootstrap's replicates, 200..100000 (ACCURACY_DEFAULT_REPLICATES)
@@ -211,6 +220,7 @@ struct TorvikVar {
     RunResults RUN;
     int LIST_SELECTION = 0;  // selected entry of the variable lists of the analysis dialogs
     int BINORMAL_FIELDS_ENABLED = 0;  // 1 while the Settings sheet's binormal fields may be edited
+    int BOOTSTRAP_FIELDS_ENABLED = 0; // 1 while its replicates and seed may be edited (a bootstrap is asked for)
 
     // --- per-group values of the graphs
     int PLOT_SCROLL_MAX = 0;

@@ -8,6 +8,7 @@
 
 #include "state/global_state.h"
 #include "data/dataset_store.h"
+#include "stats/bootstrap.h"
 #include "stats/confidence.h"
 #include "stats/cutoff_accuracy.h"
 #include "stats/fit_status.h"
@@ -53,6 +54,12 @@ struct GroupResult {
     ConfidenceLevel level;
     AreaLimits areaLimits;  // of the area, at the run's level; unknown where the reports print "."
 
+    // The bootstrap limits of the nonparametric area and, with a range, the
+    // partial area (the Settings sheet's "Partial Area"), set only when a
+    // bootstrap was asked for. Under the binormal model too they are the
+    // figures of the empirical curve, every distinct value a category.
+    bool bootstrapped = false;
+    AreaBootstrap bootstrap;
     // --- accuracy at cut-offs: only when the Settings sheet's choice is on,
     // over the nonparametric categories (every distinct value) whatever the model
     bool accuracyShown = false;

@@ -240,14 +240,18 @@ std::vector<std::string> sorted(std::vector<std::string> texts)
 }
 
 // Fields of the sheet, in order.
-enum Field { ITERATIONS = 1, TOLERANCE, CATEGORIES, PRIOR, COST_FP, COST_FN, BENEFIT_TP, BENEFIT_TN, REPLICATES, SEED };
+enum Field {
+    ITERATIONS = 1, TOLERANCE, CATEGORIES, PRIOR, COST_FP, COST_FN, BENEFIT_TP, BENEFIT_TN,
+    PARTIAL_FROM, PARTIAL_TO, REPLICATES, SEED, ACCURACY_REPLICATES, ACCURACY_SEED
+};
 
 TEST_F(AnalysisDialog, TheSheetHasFourPagesWithAcceleratorsAndOpensOnModel)
 {
     TestUser user;
     openSheet(user)
         .check([](LiveWindow& w) {
-            EXPECT_EQ(w.pageTitles(), (std::vector<std::string>{"&Model", "&Graphics", "&Parameters", "&Accuracy"}));
+            EXPECT_EQ(w.pageTitles(),
+                      (std::vector<std::string>{"&Model", "&Graphics", "&Parameters", "Pa&rtial Area", "&Accuracy"}));
             // Every label and radio button of the four pages (the order in which the
             // pages' widgets are found is no order of the sheet's).
             EXPECT_EQ(sorted(w.texts()), sorted({"Use the: ",
@@ -263,6 +267,13 @@ TEST_F(AnalysisDialog, TheSheetHasFourPagesWithAcceleratorsAndOpensOnModel)
                                                 "Cost of a False Negative   = ",
                                                 "Benefit of a True Positive = ",
                                                 "Benefit of a True Negative = ",
+                                                "Range of: ",
+                                                "From = ",
+                                                "  To = ",
+                                                "Stratified resampling, percentile limits.",
+                                                "Number of replicates (200 to 100000) = ",
+                                                "Seed of the random numbers = ",
+
                                                 "Sensitivity, specificity, likelihood ratios and",
                                                 "predictive values at every cut-off, and the",
                                                 "Youden criterion with bootstrap limits.",
@@ -272,12 +283,13 @@ TEST_F(AnalysisDialog, TheSheetHasFourPagesWithAcceleratorsAndOpensOnModel)
                                                  "Display individual ROC Graph(s)",
                                                  "Display multiple ROC's on a single Graph",
                                                  "Display data points and ROC curve",
-                                                 "Display ROC curve only", "90%", "95%", "99%"}));
+                                                 "Display ROC curve only", "90%", "95%", "99%", "Specificity",
+                                                 "Sensitivity"}));
             std::vector<std::string> boxes;
             for (QGroupBox* b : w.widget()->findChildren<QGroupBox*>())
                 if (!b->title().isEmpty()) boxes.push_back(b->title().toStdString());
-            EXPECT_EQ(sorted(boxes),
-                      sorted({"Binormal Settings", "Parameters to Determine Best Threshold", "Accuracy at Cut-offs"}));
+            EXPECT_EQ(sorted(boxes), sorted({"Binormal Settings", "Parameters to Determine Best Threshold", "Bootstrap",
+                                             "Accuracy at Cut-offs"}));
             EXPECT_EQ(w.currentPage(), "Model");
             EXPECT_EQ(w.buttons(), std::vector<std::string>{"OK"});
             EXPECT_TRUE(w.isDefault("OK"));
@@ -293,6 +305,10 @@ TEST_F(AnalysisDialog, TheSheetHasFourPagesWithAcceleratorsAndOpensOnModel)
             EXPECT_EQ(w.currentPage(), "Parameters");
         })
         .screenshot(screenshotPath("settings-parameters.png"))
+        .check([](LiveWindow& w) {
+            QTest::keyClick(w.widget(), Qt::Key_R, Qt::AltModifier);
+            EXPECT_EQ(w.currentPage(), "Partial Area");
+        })
         .check([](LiveWindow& w) {
             QTest::keyClick(w.widget(), Qt::Key_A, Qt::AltModifier);
             EXPECT_EQ(w.currentPage(), "Accuracy");
@@ -365,18 +381,18 @@ TEST_F(AnalysisDialog, TheAccuracyChoiceIsOffByDefaultAndOpensItsReport)
         .page("Accuracy")
         .check([](LiveWindow& w) {
             EXPECT_FALSE(w.isChecked("Accuracy at cut-offs"));
-            EXPECT_FALSE(w.isFieldEnabled(REPLICATES));
-            EXPECT_FALSE(w.isFieldEnabled(SEED));
-            EXPECT_EQ(w.fieldText(REPLICATES), "1000");
-            EXPECT_EQ(w.fieldText(SEED), "20250917");
+            EXPECT_FALSE(w.isFieldEnabled(ACCURACY_REPLICATES));
+            EXPECT_FALSE(w.isFieldEnabled(ACCURACY_SEED));
+            EXPECT_EQ(w.fieldText(ACCURACY_REPLICATES), "1000");
+            EXPECT_EQ(w.fieldText(ACCURACY_SEED), "20250917");
         })
         .tick("Accuracy at cut-offs")
         .check([](LiveWindow& w) {
-            EXPECT_TRUE(w.isFieldEnabled(REPLICATES));
-            EXPECT_TRUE(w.isFieldEnabled(SEED));
+            EXPECT_TRUE(w.isFieldEnabled(ACCURACY_REPLICATES));
+            EXPECT_TRUE(w.isFieldEnabled(ACCURACY_SEED));
         })
-        .type(REPLICATES, "150")  // below the limit: the nearer limit, 200
-        .type(SEED, "12345")
+        .type(ACCURACY_REPLICATES, "150")  // below the limit: the nearer limit, 200
+        .type(ACCURACY_SEED, "12345")
         .screenshot(screenshotPath("settings-accuracy.png"))
         .press("OK");
     user.expect("Values for State of the Gold Standard").choose("1.0").press("OK");
@@ -507,6 +523,105 @@ TEST_F(AnalysisDialog, ParameterFaultsTurnToTheirPageAndHighlightTheirField)
         const std::vector<int> shown = c.error ? std::vector<int>{c.error, c.error} : std::vector<int>{};
         EXPECT_EQ(user.numbers("error"), shown);
         EXPECT_DOUBLE_EQ(settings().PRIOR_PROBABILITY, c.error ? 0.0 : c.prior);
+    }
+}
+
+// --- the page "Partial Area"
+
+TEST_F(AnalysisDialog, PartialAreaIsOffByDefaultAndItsFieldsFollowTheTwoChoices)
+{
+    TestUser user;
+    openSheet(user)
+        .page("Partial Area")
+        .check([](LiveWindow& w) {
+            EXPECT_FALSE(w.isChecked("Partial area under the ROC, with bootstrap limits"));
+            EXPECT_FALSE(w.isChecked("Bootstrap limits of the whole area"));
+            EXPECT_TRUE(w.isChecked("Specificity"));
+            EXPECT_FALSE(w.isEnabled("Specificity"));
+            EXPECT_FALSE(w.isEnabled("Sensitivity"));
+            for (int f : {PARTIAL_FROM, PARTIAL_TO, REPLICATES, SEED}) EXPECT_FALSE(w.isFieldEnabled(f)) << f;
+            EXPECT_EQ(w.fieldText(PARTIAL_FROM), "0.9");
+            EXPECT_EQ(w.fieldText(PARTIAL_TO), "1");
+            EXPECT_EQ(w.fieldText(REPLICATES), "2000");
+            EXPECT_EQ(w.fieldText(SEED), "1989");
+        })
+        // The whole area's bootstrap opens the replicates and seed, not the range.
+        .tick("Bootstrap limits of the whole area")
+        .check([](LiveWindow& w) {
+            EXPECT_FALSE(w.isFieldEnabled(PARTIAL_FROM));
+            EXPECT_FALSE(w.isEnabled("Sensitivity"));
+            EXPECT_TRUE(w.isFieldEnabled(REPLICATES));
+            EXPECT_TRUE(w.isFieldEnabled(SEED));
+        })
+        .untick("Bootstrap limits of the whole area")
+        .tick("Partial area under the ROC, with bootstrap limits")
+        .check([](LiveWindow& w) {
+            for (int f : {PARTIAL_FROM, PARTIAL_TO, REPLICATES, SEED}) EXPECT_TRUE(w.isFieldEnabled(f)) << f;
+            EXPECT_TRUE(w.isEnabled("Sensitivity"));
+        })
+        .choose("Sensitivity")
+        .type(PARTIAL_FROM, "0.25")
+        .type(PARTIAL_TO, "0.75")
+        .type(REPLICATES, "50")       // below the limit: the nearer limit
+        .type(SEED, "4294967295")
+        .screenshot(screenshotPath("settings-partial-area.png"))
+        .press("OK");
+    TORVIKGO();
+    const AnalysisSettings& s = settings();
+    EXPECT_EQ(s.PARTIAL_AREA, 1);
+    EXPECT_EQ(s.BOOTSTRAP_AREA, 0);
+    EXPECT_EQ(s.PARTIAL_SENSITIVITY, 1);
+    EXPECT_EQ(s.PARTIAL_SPECIFICITY, 0);
+    EXPECT_DOUBLE_EQ(s.PARTIAL_FROM, 0.25);
+    EXPECT_DOUBLE_EQ(s.PARTIAL_TO, 0.75);
+    EXPECT_EQ(s.PARTIAL_REPLICATES, 200);
+    EXPECT_EQ(s.PARTIAL_SEED, 4294967295.0);
+    EXPECT_EQ(TORVIK_VAR.BOOTSTRAP_FIELDS_ENABLED, 1);
+}
+
+TEST_F(AnalysisDialog, PartialAreaFaultsTurnToItsPageAndAreCheckedOnlyWhenUsed)
+{
+    struct Case {
+        const char* what;
+        bool partial, bootstrap;
+        std::vector<std::pair<int, const char*>> typed;
+        int error;  // 0: accepted
+        int field;
+    } cases[] = {
+        {"from above to", true, false, {{PARTIAL_FROM, "0.8"}, {PARTIAL_TO, "0.2"}}, 161, PARTIAL_FROM},
+        {"from equal to to", true, false, {{PARTIAL_FROM, "0.5"}, {PARTIAL_TO, "0.5"}}, 161, PARTIAL_FROM},
+        {"an empty range left with the choice off", false, false, {{PARTIAL_FROM, "0.5"}, {PARTIAL_TO, "0.5"}}, 0, 0},
+        {"a fractional seed", false, true, {{SEED, "12.5"}}, 162, SEED},
+        {"a fractional seed with the partial area", true, false, {{SEED, "0.5"}}, 162, SEED},
+        {"a fractional seed with no bootstrap", false, false, {{SEED, "12.5"}}, 0, 0},
+        {"a range over the whole square", true, false, {{PARTIAL_FROM, "0"}, {PARTIAL_TO, "1"}}, 0, 0},
+        {"seed 0", false, true, {{SEED, "0"}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TORVIK_VAR.SETTINGS = AnalysisSettings{};
+        TORVIK_VAR.SETTINGS.PARTIAL_AREA = c.partial ? 1 : 0;
+        TORVIK_VAR.SETTINGS.BOOTSTRAP_AREA = c.bootstrap ? 1 : 0;
+        TestUser user;
+        ScriptStep& sheet = openSheet(user);
+        // Greyed fields take no typing: open them, type, then put the choice back.
+        sheet.page("Partial Area").tick("Partial area under the ROC, with bootstrap limits");
+        for (const auto& [field, text] : c.typed) sheet.type(field, text);
+        if (!c.partial) sheet.untick("Partial area under the ROC, with bootstrap limits");
+        sheet.page("Model").press("OK");
+        if (c.error) {
+            const int field = c.field;
+            sheet.check([field](LiveWindow& w) {
+                EXPECT_EQ(w.currentPage(), "Partial Area");
+                EXPECT_TRUE(w.fieldHighlighted(field)) << "focus on field " << w.focusedField();
+            });
+            user.expect(ERROR).press("OK");
+            for (const auto& [typedField, text] : c.typed)
+                sheet.type(typedField, typedField == PARTIAL_FROM ? "0" : typedField == PARTIAL_TO ? "1" : "7");
+            sheet.press("OK");
+        }
+        TORVIKGO();
+        EXPECT_EQ(user.numbers("error"), c.error ? std::vector<int>{c.error} : std::vector<int>{});
     }
 }
 

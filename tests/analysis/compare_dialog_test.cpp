@@ -172,4 +172,27 @@ TEST_F(CompareDialog, AFailedRunBringsTheDialogBackAndTheUnpairedFormRuns)
     EXPECT_NE(text.find("    Cases used = 8   Cases left out = 0\r\n"), std::string::npos) << text;
 }
 
+TEST_F(CompareDialog, ThePartialAreaOfTheSettingsSheetComparesPartialAreasByTheBootstrap)
+{
+    TestUser user;
+    ScriptStep& step = user.expect(DIALOG);
+    step.select(1, "Disease").press("Choose->").select(1, "M1").press("Add->").select(1, "M2").press("Add->");
+    step.press("Settings");
+    user.expect("Settings").page("Partial Area").tick("Partial area under the ROC, with bootstrap limits").press("OK");
+    step.press("Go!");
+    user.expect(GOLD_VALUES).choose("1.0").press("OK");
+    TORVIKCOMPARE();
+    ASSERT_EQ(GLOBAL_VAR.ERROR_NUMBER, 0);
+    const std::string text = report();
+    EXPECT_NE(text.find("    Partial areas of the same cases over specificity 0.9000 to 1.0000,\r\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("    paired bootstrap of 2000 replicates (seed 1989), percentile limits\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("DeLong"), std::string::npos);
+    // Over FPR 0..0.1: M1 separates the states, TPR 1 throughout: 0.1; M2
+    // rises from (0, 1/3) to (0.25, 2/3): 0.1 / 3 + (4 / 3) 0.005 = 0.04.
+    EXPECT_NE(text.find("    M1              0.1000"), std::string::npos);
+    EXPECT_NE(text.find("    M2              0.0400"), std::string::npos);
+    EXPECT_NE(text.find("        Difference = 0.0600   Std. Error = "), std::string::npos);
+}
+
 }  // namespace

@@ -103,7 +103,8 @@ TEST_F(MainWindowTest, MenusInOrderWithTheirAccessKeys)
     EXPECT_EQ(menuLines(menuItem({"View"})->menu()),
               (std::vector<std::string>{"&Data Window", "Data &Frequencies", "ROC &Probabilities", "ROC &Statistics",
                                         "&Threshold Data", "ROC &Graph(s)", "&Confidence Interval Plot",
-                                        "Co&mparison of ROC Areas", "&Accuracy at Cut-offs"}));
+                                        "Co&mparison of ROC Areas", "Partial Area and Bootstrap &Limits",
+                                        "&Accuracy at Cut-offs"}));
     EXPECT_EQ(menuLines(menuItem({"Help"})->menu()),
               (std::vector<std::string>{"&Help for Torvik", "&About Torvik..."}));
     EXPECT_FALSE(menuItem({"Analysis"})->menu());
@@ -123,7 +124,9 @@ TEST_F(MainWindowTest, ViewItemsAreGreyedUntilTheirWindowHoldsAResult)
         {"Data Frequencies", &GLOBAL_VAR.FREQ_WINDOW}, {"ROC Probabilities", &GLOBAL_VAR.PROB_WINDOW},
         {"ROC Statistics", &GLOBAL_VAR.STAT_WINDOW},   {"Threshold Data", &GLOBAL_VAR.THRESH_WINDOW},
         {"ROC Graph(s)", &GLOBAL_VAR.ROC_WINDOW},      {"Confidence Interval Plot", &GLOBAL_VAR.CI_WINDOW},
-        {"Comparison of ROC Areas", &GLOBAL_VAR.COMPARE_WINDOW}, {"Accuracy at Cut-offs", &GLOBAL_VAR.ACCURACY_WINDOW}};
+        {"Comparison of ROC Areas", &GLOBAL_VAR.COMPARE_WINDOW},
+        {"Partial Area and Bootstrap Limits", &GLOBAL_VAR.PARTIAL_WINDOW},
+        {"Accuracy at Cut-offs", &GLOBAL_VAR.ACCURACY_WINDOW}};
     for (const auto& [text, window] : items) {
         EXPECT_FALSE(menuItem({"View", text})->isEnabled()) << text.toStdString();
         window->hasReport = 1;

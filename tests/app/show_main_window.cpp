@@ -1,13 +1,16 @@
 // Starts the program in the current folder (a run folder) and, once its main
 // window is up, opens one of its windows as a person would: for looking at
 // them on a real display (tools/xvfb-screenshot.sh).
-//   show_main_window [options|about|help|recent|analysis FILE GOLD SURROGATE [binormal] [accuracy] [graph]
+//   show_main_window [options|about|help|recent
+//                     |analysis FILE GOLD SURROGATE [binormal|partial|partial-graph] [accuracy] [graph]
 //                     |editor FILE [typing|scrolled|default]
 //                     |compare FILE GOLD SURROGATE SURROGATE... |compare-dialog FILE GOLD SURROGATE...]
 // "analysis" opens FILE and analyses it, the dialogs answered by a script as
-// a person would answer them, and leaves the reports in the main window;
-// "accuracy" ticks the accuracy at cut-offs on the Settings sheet, "graph"
-// brings the ROC graph to the top at the end.
+// a person would answer them, and leaves the reports in the main window
+// ("partial": with the partial area over specificity 0.8 to 1 and its
+// bootstrap limits; "partial-graph": the same with the ROC graph on top;
+// "accuracy" ticks the accuracy at cut-offs, "graph" brings the ROC graph to
+// the top at the end).
 // "editor" opens FILE into the data editor and brings the editor up, with a
 // value being typed into a cell or with the grid scrolled far right and down.
 // "compare" opens FILE and compares the surrogates' areas, leaving the
@@ -62,17 +65,24 @@ void analyse(const std::string& file, const std::string& gold, const std::string
     ScriptStep& step = user.expect("ROC Analysis");
     step.select(1, gold).press("Choose->", 1).select(1, surrogate).press("Choose->", 2);
     // The Settings sheet opens inside the analysis dialog's step, so it is the next step.
-    if (binormal || accuracy) {
+    const bool partial = flag("partial") || flag("partial-graph");
+    if (binormal || partial || accuracy) {
         step.press("Settings");
         ScriptStep& sheet = user.expect("Settings");
         if (binormal) sheet.choose("Bivariate Normal Model");
+        // From, the ninth field of the sheet.
+        if (partial)
+            sheet.page("Partial Area").tick("Partial area under the ROC, with bootstrap limits").type(9, "0.8");
         if (accuracy) sheet.page("Accuracy").tick("Accuracy at cut-offs");
         sheet.press("OK");
     }
     step.press("Go!");
-    user.expect("Values for State of the Gold Standard").press("OK");
+    ScriptStep& values = user.expect("Values for State of the Gold Standard");
+    // The state a study calls positive, when the gold standard has it.
+    if (partial || accuracy) values.check([](LiveWindow& w) { w.choose("1.0"); });
+    values.press("OK");
     TORVIKGO();
-    if (flag("graph")) MA_VIEWPLOT();
+    if (flag("graph") || flag("partial-graph")) MA_VIEWPLOT();
 }
 // args: FILE, GOLD, then the surrogates.
 int variable(const std::string& name)

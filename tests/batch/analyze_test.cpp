@@ -551,10 +551,9 @@ TEST(BatchAnalyze, AnOptionValueOutsideItsRangeIsAUsageError)
         {{"--accuracy", "--bootstrap", "199"}, "--bootstrap takes an integer from 200 to 100000, not \"199\""},
         {{"--accuracy", "--bootstrap", "100001"}, "--bootstrap takes an integer from 200 to 100000"},
         {{"--accuracy", "--bootstrap", "1e3"}, "--bootstrap takes an integer from 200 to 100000"},
-        {{"--accuracy", "--seed", "-1"}, "--seed takes an integer from 0 to 2147483647, not \"-1\""},
-        {{"--accuracy", "--seed", "2147483648"}, "--seed takes an integer from 0 to 2147483647"},
-        {{"--bootstrap", "500"}, "--bootstrap belongs to --accuracy"},
-        {{"--seed", "5"}, "--seed belongs to --accuracy"},
+        {{"--accuracy", "--seed", "-1"}, "--seed takes an integer from 0 to 4294967295, not \"-1\""},
+        {{"--accuracy", "--seed", "2147483648"}, "--seed with --accuracy takes an integer from 0 to 2147483647"},
+        {{"--seed", "5"}, "--seed needs --partial-area or --bootstrap"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.options.join(' ').toStdString());
@@ -676,6 +675,9 @@ TEST(BatchAnalyze, AccuracyWritesItsReportAndARecordInEachGroup)
     EXPECT_EQ(y["bootstrap"].toInt(), 300);
     EXPECT_EQ(y["seed"].toInt(), 99);
     EXPECT_EQ(a["closestToCorner"].toObject()["row"].toInt(), 3);
+    // Beside --accuracy alone, --bootstrap is the accuracy's: no bootstrap of the area.
+    EXPECT_FALSE(onlyGroup(o).contains("bootstrapArea"));
+    EXPECT_FALSE(QFile::exists(out + "/partial.txt"));
 
     QFile report(out + "/accuracy.txt");
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));

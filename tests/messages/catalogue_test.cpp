@@ -79,6 +79,10 @@ const Listed kListed[] = {
     {F::Error, 153, R"(There are too few positive or negative cases to compare the areas.\nEach Gold Standard state needs at least two cases.)"},
     {F::Error, 154, R"(A comparison of independent groups needs a grouping variable\nwith two to eight groups. Choose it with Analyze by Groups.)"},
     {F::Error, 155, R"(A comparison of independent groups takes exactly one Surrogate.)"},
+    {F::Error, 161, R"(The range of the partial area must run from a lower value
+to a higher one, both from 0 to 1.)"},
+    {F::Error, 162, R"(The seed of the bootstrap must be a whole number
+from 0 to 4294967295.)"},
     {F::Error, 201, R"(The Gold Standard and the Surrogate cannot be the same variable.)"},
     {F::Error, 202, R"(The Surrogate variable must be a numeric variable.)"},
     {F::Error, 203, R"(The Gold Standard variable contains fewer than\ntwo unique values (excluding missing data).)"},
