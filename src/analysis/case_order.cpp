@@ -79,6 +79,14 @@ int CASECOUNT(int c)
     return static_cast<int>(whole);
 }
 
+bool WEIGHTSFIT(const int* CASE_ORDER, int n)
+{
+    long long total = 0;
+    for (int k = 1; k <= n; ++k)
+        if (CASE_ORDER[k] != 0) total += CASECOUNT(CASE_ORDER[k]);
+    return total < INT_MAX;
+}
+
 void LISTWISE(int* CASE_ORDER)
 {
     const AnalysisSettings& s = TORVIK_VAR.SETTINGS;

@@ -19,6 +19,12 @@ void NDXSORT(int* CASE_ORDER);
 // too large for a count counts 2147483647.
 int CASECOUNT(int c);
 
+// Whether the weights (CASECOUNT) of the cases at the positions 1..n that
+// are not 0 add up to less than the largest int, so that no sum of them can
+// wrap; a weight CASECOUNT had to cut counts the largest int itself, which
+// this also refuses. The run and the comparison stop with error 143 when not.
+bool WEIGHTSFIT(const int* CASE_ORDER, int n);
+
 // Sets to 0 every position whose case misses a value the run needs: the
 // grouping value, either selection variable's value, the gold-standard or the
 // surrogate value (when set; a number is missing when not above

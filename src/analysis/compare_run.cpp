@@ -1,5 +1,7 @@
 #include "analysis/compare_run.h"
 
+#include <algorithm>
+
 #include <memory>
 #include <new>
 #include <utility>
@@ -284,7 +286,8 @@ void compareUnpaired(const int* order)
     if (!obtain(values, n + 1) || !obtain(neg, n + 1) || !obtain(pos, n + 1)) return;
     const RocGraphStyle style = comparisonGraph(false);
     TORVIK_VAR.RUN.GROUP_COUNT = k;
-    bool anySe = false;
+    bool anySe = false, oneValue = false;
+    int withoutSe = 0;
     for (int j = 0; j < k; ++j) {
         const Segment& g = groups[j];
         c.names.push_back(groupName(g));
@@ -333,6 +336,12 @@ void compareUnpaired(const int* order)
             se[j] = npar.seArea;
         }
         anySe = anySe || se[j] >= 0.0;  // 0 is a standard error: the states are separated
+        if (!(se[j] >= 0.0)) ++withoutSe;
+        // Enough cases of both states and one value of the surrogate among them
+        // (not one category: the binormal merging may leave one of many values).
+        if (K < 2 && NNeg >= 2 && NPos >= 2 && std::all_of(values.begin() + 1, values.begin() + m + 1,
+                                                          [&](double x) { return x == values[1]; }))
+            oneValue = true;
         takeSegmentGroup(g);
         drawRocGraph(j + 1, K, X.data(), Y.data(), dPrime, b, status, style);
         SHOMSG(PROGRESS_NOTICE, 0, 0);
@@ -340,8 +349,10 @@ void compareUnpaired(const int* order)
     CLOSEWAIT();
     if (!anySe) {
         closeReportWindow(GLOBAL_VAR.ROC_WINDOW);
-        return stop(153);
+        return stop(oneValue ? 164 : 153);
     }
+    // The groups without an area or standard error leave their figures empty: said, not silent.
+    if (withoutSe > 0) SHOWRN(205);
     COMPAREUNPAIRED(k, area.data(), se.data(), nNegOf.data(), nPosOf.data(), confidenceMultiplier(), c.result);
     std::vector<ComparedAreas> done;
     done.push_back(std::move(c));
@@ -380,6 +391,8 @@ void runComparison(RunDecisions* decisions)
     if (GLOBAL_VAR.ERROR_NUMBER != 0) return;
     leaveOut(order.data(), comparedVariables());
     if (r.EXCLUDED_CASES >= n) return stop(152);
+    // The curves' counts are ints, as the run's are.
+    if (!WEIGHTSFIT(order.data(), n)) return stop(143);
     SHOMSG(PROGRESS_NOTICE, 0, 0);
     r.GROUP_COUNT = 0;
     if (TORVIK_VAR.SETTINGS.COMPARE_UNPAIRED == 1)

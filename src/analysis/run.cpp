@@ -44,18 +44,6 @@ std::unique_ptr<T[]> obtain(int n)
     return p;
 }
 
-// The counts of the run are ints (the categories, the totals, the reports'
-// fields). The weights of all the cases it uses must add up to less than
-// the largest int, so that no sum of them can wrap; CASECOUNT gives the
-// largest int itself for a weight it had to cut, which this also refuses.
-bool weightsFit(const int* order, int n)
-{
-    long long total = 0;
-    for (int k = 1; k <= n; ++k)
-        if (order[k] != 0) total += CASECOUNT(order[k]);
-    return total < INT_MAX;
-}
-
 void stop(int number)
 {
     CLOSEWAIT();
@@ -269,7 +257,8 @@ void runGroupsOf(RunDecisions* decisions)
     if (GLOBAL_VAR.ERROR_NUMBER != 0) return;
     LISTWISE(order.get());
     if (r.EXCLUDED_CASES >= n) return stop(14);
-    if (!weightsFit(order.get(), n)) return stop(143);
+    // The counts of the run are ints (the categories, the totals, the reports' fields).
+    if (!WEIGHTSFIT(order.get(), n)) return stop(143);
 
     auto values = obtain<double>(n + 1);
     auto nNeg = obtain<int>(n + 1);

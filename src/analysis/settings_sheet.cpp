@@ -200,9 +200,9 @@ int EXITSETTINGS()
     // checked only when they are used, so that a range left behind with the
     // choice off never stops the sheet.
     if (s.PARTIAL_AREA == 1 && !(s.PARTIAL_FROM >= 0.0 && s.PARTIAL_FROM < s.PARTIAL_TO && s.PARTIAL_TO <= 1.0))
-        return refuse(161, partialFromField, partialPage);
+        return refuse(166, partialFromField, partialPage);
     if ((s.PARTIAL_AREA == 1 || s.BOOTSTRAP_AREA == 1) &&
         !(s.PARTIAL_SEED >= 0.0 && s.PARTIAL_SEED <= MOST_SEED && s.PARTIAL_SEED == std::floor(s.PARTIAL_SEED)))
-        return refuse(162, partialSeedField, partialPage);
+        return refuse(167, partialSeedField, partialPage);
     return 0;
 }

@@ -26,8 +26,8 @@ int PARTIALCB();
 // negative), a false-positive cost and true-negative benefit both 0 (205,
 // on the true-negative field), a false-negative cost and true-positive
 // benefit both 0 (206, on the true-positive field); with the partial area
-// asked for, a range that is not 0 <= From < To <= 1 (161, on "From"); with a
+// asked for, a range that is not 0 <= From < To <= 1 (166, on "From"); with a
 // bootstrap asked for, a seed that is not a whole number from 0 to
-// 4294967295 (162). The last two turn the sheet to "Partial Area".
+// 4294967295 (167). The last two turn the sheet to "Partial Area".
 // Otherwise returns 0.
 int EXITSETTINGS();

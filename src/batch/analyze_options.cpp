@@ -32,7 +32,9 @@ std::optional<Comparison> parseComparison(const QString& text)
     const QRegularExpressionMatch m = form.match(text);
     // "=>", "==" or "><" would leave an operator at the head of the value,
     // which the dialog then refuses as no number or matches as no value.
-    if (!m.hasMatch() || QStringLiteral("=<>").contains(m.captured(3).left(1))) return std::nullopt;
+    // (An empty value is in every text, so it is looked at only when there is one.)
+    const QString value = m.captured(3);
+    if (!m.hasMatch() || (!value.isEmpty() && QStringLiteral("=<>").contains(value.left(1)))) return std::nullopt;
     const QString op = m.captured(2);
     Comparison c;
     c.name = m.captured(1);

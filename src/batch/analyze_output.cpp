@@ -137,6 +137,7 @@ QJsonObject groupJson(const GroupResult& g)
 bool writeOutputs(const QString& dir, const std::string& graphEnding)
 {
     if (!QDir().mkpath(dir)) return false;
+    const FolderLock lock(dir);
     const std::pair<const ReportWindow*, const char*> reports[] = {
         {&GLOBAL_VAR.FREQ_WINDOW, "frequencies.txt"},
         {&GLOBAL_VAR.PROB_WINDOW, "probabilities.txt"},

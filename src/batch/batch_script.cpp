@@ -1,6 +1,7 @@
 #include "batch/batch_script.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -167,6 +168,24 @@ WorkFolder::~WorkFolder()
     delete d_;
 }
 
+namespace {
+
+// A graph of --out in the run's form, numbered for groups or not (ROC.png,
+// ROC(3).png, CIplot.png): the number of groups is known only after the run,
+// so every such name in the folder is looked at, links included.
+QString graphNamingInput(const AnalyzeOptions& o)
+{
+    if (o.outDir.isEmpty()) return {};
+    const QRegularExpression graph("^(ROC|CIplot)(\\([0-9]+\\))?" +
+                                   QRegularExpression::escape(QString::fromStdString(o.graphEnding)) + "$");
+    const QDir folder(o.outDir);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::System | QDir::Hidden))
+        if (graph.match(name).hasMatch() && sameFile(folder.filePath(name), o.file)) return folder.filePath(name);
+    return {};
+}
+
+}  // namespace
+
 QString outputNamingInput(const AnalyzeOptions& o, std::initializer_list<const char*> outFiles)
 {
     QStringList outputs{o.printPdf};
@@ -175,7 +194,7 @@ QString outputNamingInput(const AnalyzeOptions& o, std::initializer_list<const c
         for (const char* name : outFiles) outputs << o.outDir + "/" + name;
     for (const QString& out : outputs)
         if (!out.isEmpty() && sameFile(out, o.file)) return out;
-    return {};
+    return graphNamingInput(o);
 }
 
 int variableNumber(const QString& name)
@@ -184,6 +203,22 @@ int variableNumber(const QString& name)
         if (QString::fromStdString(GLOBAL_VAR.DATA.VAR_NAME[v].trimmed()) == name) return v;
     return 0;
 }
+
+namespace {
+
+// Why a name given is none of the file's: the reader cuts names to 12
+// characters (warning 1), so the name may stand there cut; a names row alone
+// has variables but no cases.
+QString noVariableText(const QString& name)
+{
+    QString text = "the file has no variable " + name;
+    if (name.size() > 12 && variableNumber(name.left(12)) > 0)
+        text += ": names are cut to 12 characters, and this one reads " + name.left(12);
+    if (GLOBAL_VAR.DATA.N_CASES == 0) text += " (and no cases: it holds only its names row)";
+    return text;
+}
+
+}  // namespace
 
 bool fileReadable(const AnalyzeOptions& o, const char* command)
 {
@@ -205,7 +240,10 @@ int openWithOptions(BatchSession& session, const AnalyzeOptions& o, const QStrin
     names << others << o.group << o.freq << (o.upper ? o.upper->name : QString())
           << (o.lower ? o.lower->name : QString());
     for (const QString& name : names)
-        if (!name.isEmpty() && variableNumber(name) == 0) return analyzeUsageError("the file has no variable " + name);
+        if (!name.isEmpty() && variableNumber(name) == 0) {
+            session.printWarnings();
+            return analyzeUsageError(noVariableText(name));
+        }
 
     // Analyze by Groups, Select Cases and Frequency Variable, in the order of the menu.
     int error = o.group.isEmpty() ? 0 : chooseOne(o.group, BYCB);

@@ -33,8 +33,8 @@ private:
 };
 
 // An output must never be written over the data it was made from: the
-// output (--print, --json, or one of `outFiles` in --out) that is the input
-// file itself, or empty.
+// output (--print, --json, one of `outFiles` in --out, or a graph of --out
+// in the run's form, numbered or not) that is the input file itself, or empty.
 QString outputNamingInput(const AnalyzeOptions& o, std::initializer_list<const char*> outFiles);
 
 // The variable of that name, or 0.

@@ -7,6 +7,7 @@
 
 #include "state/global_state.h"
 #include "files/open_data_file.h"
+#include "messages/message_catalogue.h"
 
 namespace {
 
@@ -37,7 +38,12 @@ std::optional<char> delimiterNamed(const std::optional<QString>& name)
 BatchSession::BatchSession(const char* command) : command_(command)
 {
     setStructureAnswer(answerStructure);
-    setMessageRecorder([this](const ShownMessage& m) { shown_.push_back(m); });
+    setMessageRecorder([this](const ShownMessage& m) {
+        shown_.push_back(m);
+        // A fatal error ends the process before the command gets back to print it.
+        if (m.family == "error" && isFatalError(m.number))
+            std::fprintf(stderr, "torvik-batch: error %d: %s\n", m.number, m.text.c_str());
+    });
 }
 
 BatchSession::BatchSession(const char* command, std::optional<QString> delimiter, std::optional<int> names,
@@ -78,6 +84,13 @@ void BatchSession::printErrors() const
     for (const ShownMessage& m : shown_)
         if (m.family == "error")
             std::fprintf(stderr, "torvik-batch %s: error %d: %s\n", command_, m.number, m.text.c_str());
+}
+
+void BatchSession::printWarnings() const
+{
+    for (const ShownMessage& m : shown_)
+        if (m.family == "warning")
+            std::fprintf(stderr, "torvik-batch %s: warning %d: %s\n", command_, m.number, m.text.c_str());
 }
 
 QJsonArray BatchSession::messagesJson() const

@@ -35,6 +35,8 @@ public:
     bool errorShown() const;
     // Each error shown, on standard error under the command's name.
     void printErrors() const;
+    // Each warning shown, the same way.
+    void printWarnings() const;
     // The messages as the JSON lists them: {family, number, text}, and their texts alone.
     QJsonArray messagesJson() const;
     QJsonArray messageTexts() const;

@@ -1,6 +1,9 @@
 #include "batch/batch_start.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -53,7 +56,7 @@ bool writeOutputFile(const QByteArray& bytes, const QString& path, std::string& 
         return ok;
     }
     if (replaceFileWith(path.toLocal8Bit().toStdString(), bytes.constData(), n) == 0) return true;
-    why = std::strerror(errno != 0 ? errno : EIO);
+    why = errno == EISDIR ? "it is a folder, not a file" : std::strerror(errno != 0 ? errno : EIO);
     return false;
 }
 
@@ -62,4 +65,17 @@ bool sameFile(const QString& a, const QString& b)
     struct stat sa, sb;
     return ::stat(a.toLocal8Bit().constData(), &sa) == 0 && ::stat(b.toLocal8Bit().constData(), &sb) == 0 &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+FolderLock::FolderLock(const QString& folder)
+{
+    fd_ = ::open(folder.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+FolderLock::~FolderLock()
+{
+    if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
 }

@@ -21,3 +21,18 @@ bool writeOutputFile(const QByteArray& bytes, const QString& path, std::string& 
 
 // Through any path or link: the same file is the same device and inode.
 bool sameFile(const QString& a, const QString& b);
+
+// Holds an exclusive lock on a folder while it lives, so that runs writing
+// their set of files into one folder at once take turns: the folder always
+// holds one run's files, not a mix. A folder that cannot be locked (it does
+// not exist yet, or its file system has no locks) is written unlocked.
+class FolderLock {
+public:
+    explicit FolderLock(const QString& folder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};

@@ -104,6 +104,7 @@ bool writeCompareJson(const CompareOptions& c, const BatchSession& session, cons
 bool writeCompareOutputs(const QString& dir, const std::string& graphEnding)
 {
     if (!QDir().mkpath(dir)) return false;
+    const FolderLock lock(dir);
     if (!writeReportText(GLOBAL_VAR.COMPARE_WINDOW, dir + "/comparison.txt", "compare")) return false;
     GLOBAL_VAR.ERROR_NUMBER = 0;
     if (GLOBAL_VAR.ROC_WINDOW.hasReport == 1) MA_SAVOUT4(dir.toStdString() + "/ROC" + graphEnding);

@@ -71,14 +71,14 @@ int runConvert(const QStringList& arguments)
         return failure("error " + std::to_string(scanError) + ": " +
                        errorText(scanError, FILE_SPEC.LINE_NO, FILE_SPEC.LINE_POS));
     reportShown(session);
-    if (GLOBAL_VAR.DATA.N_VARS == 0) return failure(in.toStdString() + " holds no cases: nothing to write");
 
     if (out.endsWith(".pdf", Qt::CaseInsensitive)) {
         if (!printDataToPdf(out.toStdString())) return failure("cannot write " + out.toStdString());
         return 0;
     }
+    if (QFileInfo(out).isDir()) return failure("cannot write " + out.toStdString() + ": it is a folder, not a file");
     if (const int error = WRITEDATAFILE(out.toStdString()))
         return failure("cannot write " + out.toStdString() + ": error " + std::to_string(error) + ": " +
-                       errorText(error));
+                       errorText(error, refusedCell().first, refusedCell().second));
     return 0;
 }

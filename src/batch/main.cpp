@@ -14,6 +14,7 @@
 #include "batch/convert.h"
 #include "batch/inspect.h"
 #include "batch/screen.h"
+#include "batch/scratch_folder.h"
 
 namespace {
 
@@ -61,6 +62,23 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
     if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
+// The command on its screen; what the two leave in the temporary folder goes
+// with the scratch folder after them.
+int runCommand(const Entry& command, int argc, char** argv, const QStringList& arguments)
+{
+    qInstallMessageHandler(quietMessages);
+    QTemporaryFile screen;
+    if (!chooseOffscreenScreen(screen)) {
+        std::fputs("torvik-batch: cannot write the offscreen screen's description\n", stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    initPlatform();
+    const int status = command.run(arguments);
+    releaseWindows();
+    return status;
+}
+
 }  // namespace
 
 bool asksForHelp(const char* argument)
@@ -89,15 +107,8 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
-    qInstallMessageHandler(quietMessages);
-    QTemporaryFile screen;
-    if (!chooseOffscreenScreen(screen)) {
-        std::fputs("torvik-batch: cannot write the offscreen screen's description\n", stderr);
-        return 1;
-    }
-    QApplication app(argc, argv);
-    initPlatform();
-    const int status = command->run(arguments);
-    releaseWindows();
+    if (!openScratchFolder()) return 1;
+    const int status = runCommand(*command, argc, argv, arguments);
+    closeScratchFolder();
     return status;
 }

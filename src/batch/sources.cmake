@@ -10,3 +10,4 @@ target_sources(torvik_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/analyze_output.cpp)
 target_sources(torvik_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/convert.cpp)
 target_sources(torvik_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/screen.cpp ${CMAKE_CURRENT_LIST_DIR}/screen_output.cpp)
+target_sources(torvik_lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/scratch_folder.cpp)

@@ -222,6 +222,14 @@ void WIPEMEM()
     }
 }
 
+bool readsAsNumber(std::string_view text)
+{
+    if (text.size() > PUT_TEXT_LIMIT) return false;
+    char buffer[PUT_TEXT_LIMIT];
+    const std::string_view squeezed = squeeze(text, buffer);
+    return squeezed.empty() || (squeezed.size() == 1 && squeezed[0] == MISSING_CHAR) || isNumericText(squeezed);
+}
+
 void PUTVIRTUAL(std::string_view text, int c, int v)
 {
     if (text.size() > PUT_TEXT_LIMIT || !inData(c, v)) return;

@@ -66,6 +66,11 @@ void WIPEMEM();
 // numeric one gets the number they read as, or MISSING_VALUE when they are
 // empty, ".", not a number, or 1e35 or more in magnitude.
 void PUTVIRTUAL(std::string_view text, int c, int v);
+
+// Whether PUTVIRTUAL stores text in a numeric cell as what it says: a number
+// (however large), or missing for an empty text or "."; false for a text
+// that is no number, which it would store as missing all the same.
+bool readsAsNumber(std::string_view text);
 // What PUTVIRTUAL does, for each k from 0 to n - 1, with a text for cell
 // (c, v + k) that is not UNSET_CELL and reads as the number xs[k] (below
 // MISSING_LIMIT in magnitude): in a numeric variable's cell the number; a

@@ -7,10 +7,36 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
+
+// The temporary files being written at this moment, for removeTemporariesNow
+// to find from a signal handler: fixed buffers and flags, nothing that a
+// handler could find half-built.
+constexpr int IN_FLIGHT = 4;
+char g_inFlight[IN_FLIGHT][PATH_MAX];
+volatile std::sig_atomic_t g_inFlightUsed[IN_FLIGHT] = {};
+
+int noteInFlight(const std::string& name)
+{
+    if (name.size() >= PATH_MAX) return -1;
+    for (int i = 0; i < IN_FLIGHT; ++i)
+        if (!g_inFlightUsed[i]) {
+            std::memcpy(g_inFlight[i], name.c_str(), name.size() + 1);
+            g_inFlightUsed[i] = 1;
+            return i;
+        }
+    return -1;
+}
+
+void forgetInFlight(int slot)
+{
+    if (slot >= 0) g_inFlightUsed[slot] = 0;
+}
 
 SaveFault g_fault;
 long long g_written = 0;  // bytes written since the fault was set
@@ -129,11 +155,26 @@ int replaceFile(const std::string& path, const std::function<bool(int fd)>& fill
     const std::string target = saveTarget(path);
     struct stat old;
     const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode)) return 120;
+    if (exists && S_ISDIR(old.st_mode)) {
+        errno = EISDIR;
+        return 120;
+    }
     if (exists && !S_ISREG(old.st_mode)) return writeThrough(target, fill);
+    if (exists && isReadOnly(target, old)) {
+        errno = EACCES;
+        return 120;
+    }
 
+    // The signals that remove the files in flight wait until the new file is
+    // noted as one: in between, a handler would not know of it.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&ending, signal);
+    sigprocmask(SIG_BLOCK, &ending, &before);
     std::string temporary;
     const int fd = makeTemporary(target, temporary);
+    const int slot = fd >= 0 ? noteInFlight(temporary) : -1;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     if (fd < 0) return 120;
     if (exists) keepAttributes(fd, old);
     bool ok = fill(fd);
@@ -141,9 +182,13 @@ int replaceFile(const std::string& path, const std::function<bool(int fd)>& fill
     ok = (::close(fd) == 0 && !g_fault.closeFails) && ok;
     ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) {
+        const int why = errno;
         ::unlink(temporary.c_str());
+        forgetInFlight(slot);
+        errno = why;
         return 120;
     }
+    forgetInFlight(slot);
     syncFolder(folderOf(target));
     return 0;
 }
@@ -156,6 +201,37 @@ bool folderTakesNewFile(const std::string& path)
     ::close(fd);
     ::unlink(temporary.c_str());
     return true;
+}
+
+bool isReadOnly(const std::string& target, const struct stat& st)
+{
+    return ::access(target.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+int replaceFileFrom(const std::string& path, const std::string& source)
+{
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return 120;
+    const int result = replaceFile(path, [in](int fd) {
+        std::vector<char> block(1 << 20);
+        for (;;) {
+            const ssize_t n = ::read(in, block.data(), block.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) return true;
+            if (!writeAll(fd, block.data(), static_cast<std::size_t>(n))) return false;
+        }
+    });
+    const int why = errno;
+    ::close(in);
+    errno = why;
+    return result;
+}
+
+void removeTemporariesNow()
+{
+    for (int i = 0; i < IN_FLIGHT; ++i)
+        if (g_inFlightUsed[i]) ::unlink(g_inFlight[i]);
 }
 
 int replaceFileWith(const std::string& path, const char* bytes, std::size_t n)

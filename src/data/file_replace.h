@@ -11,6 +11,8 @@
 // The data writer, the batch tool's outputs and the saved output of the
 // desktop program all write through here.
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -31,6 +33,18 @@ std::string folderOf(const std::string& path);
 // link (a device, a named pipe) cannot be replaced by a rename without
 // losing what it is; it is opened and written through instead.
 int replaceFile(const std::string& path, const std::function<bool(int fd)>& fill);
+
+// An existing target is refused (120, errno EACCES) when it is read-only:
+// no write permission for the user, or no write bit at all, which even the
+// superuser respects here; the rename would ignore both.
+bool isReadOnly(const std::string& target, const struct stat& st);
+
+// replaceFile with the content of the file `source`, read to its end.
+int replaceFileFrom(const std::string& path, const std::string& source);
+
+// Removes every new file that replaceFile is writing at this moment, for a
+// handler of a signal that ends the program: it only calls unlink.
+void removeTemporariesNow();
 
 // replaceFile with the whole of `bytes` as the content.
 int replaceFileWith(const std::string& path, const char* bytes, std::size_t n);

@@ -301,6 +301,13 @@ std::string FLOATTOCHAR(double value, int length)
     return fitText(body + exponent, text.size());
 }
 
+bool savableCharacterValue(std::string_view value)
+{
+    return value.find('"') == std::string_view::npos || value.find('\'') == std::string_view::npos;
+}
+
+bool savableName(std::string_view name) { return name.find(',') == std::string_view::npos; }
+
 void CHECKNAME(std::string& name, int focusVar)
 {
     GLOBAL_VAR.ERROR_NUMBER = 0;
@@ -315,6 +322,11 @@ void CHECKNAME(std::string& name, int focusVar)
     }
     if (const int bad = firstBadCharacter(n, 106)) {
         GLOBAL_VAR.ERROR_NUMBER = bad;
+        return;
+    }
+    // The names row of a saved file is split at its commas.
+    if (!savableName(n)) {
+        GLOBAL_VAR.ERROR_NUMBER = 161;
         return;
     }
     if (n.size() == 8 && n.compare(0, 3, "Var") == 0 && isDigit(n[3]) && isDigit(n[4]) && isDigit(n[5])
@@ -354,6 +366,10 @@ void CHECKDATA(std::string& value, int focusVar)
     const std::string t = trimRight(value);
     if (const int bad = firstBadCharacter(t, 108)) {
         GLOBAL_VAR.ERROR_NUMBER = bad;
+        return;
+    }
+    if (!numeric && !savableCharacterValue(t)) {
+        GLOBAL_VAR.ERROR_NUMBER = 160;
         return;
     }
     // A lone "." is the missing-value entry, not a number; it is accepted.

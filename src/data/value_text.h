@@ -32,11 +32,18 @@ constexpr std::size_t FLOAT_TEXT_ROOM = 32;
 // writer that writes millions of them.
 std::size_t floatText(double value, char* out);
 
+// What a saved data file can hold for the reader to read back unchanged: a
+// character value is quoted with the mark it does not hold, so it may not
+// hold both; the names row is split at commas, so a name holds none.
+bool savableCharacterValue(std::string_view value);
+bool savableName(std::string_view name);
+
 // Prepares and checks a variable name typed in the editor. name keeps its
 // size: it is left-adjusted and blanked beyond 12 characters (a longer name
 // sets WARNING_NUMBER = 103). ERROR_NUMBER is 0 when the name is acceptable,
 // else the first fault found: 106 (not starting with a letter A-Z/a-z, or
-// an embedded blank), 109 (a character outside codes 32..126), 105 (the
+// an embedded blank), 109 (a character outside codes 32..126), 161 (a
+// comma), 105 (the
 // generic form "Var" + five digits), 107 (equal to the name of another
 // variable 1..N_VARS than `focusVar`, whose name it replaces).
 void CHECKNAME(std::string& name, int focusVar);
@@ -48,7 +55,8 @@ void CHECKNAME(std::string& name, int focusVar);
 // an embedded blank, 116 when it is not a number by the numeric-text rule.
 // Empty and a lone "." pass: both store as a missing value.
 // Character: STRIPQUOTES first (its 110 ends the check), blanked beyond 12
-// (warning 103), then 109 and 108 as above.
+// (warning 103), then 109 and 108 as above, and 160 for a value holding
+// both quotation marks.
 // Sets ERROR_NUMBER (0: acceptable) and WARNING_NUMBER; the dataset is not
 // touched.
 void CHECKDATA(std::string& value, int focusVar);

@@ -13,6 +13,7 @@
 #include "files/data_file.h"
 #include "files/data_print.h"
 #include "files/data_save.h"
+#include "files/data_writer.h"
 #include "files/open_data_file.h"
 #include "files/recent_files.h"
 #include "files/recent_menu.h"
@@ -81,7 +82,8 @@ void writeData()
     SAVEDATA();
     const int error = GLOBAL_VAR.ERROR_NUMBER;
     if (error != 0) {
-        SHOERR(error);
+        const auto [row, column] = refusedCell();
+        SHOERR(error, row, column);
         f.SAVE_NAME.blank();
         GLOBAL_VAR.ERROR_NUMBER = error;
         return;

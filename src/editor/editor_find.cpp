@@ -236,6 +236,16 @@ int messageOffset()
     return 3 * scope + way;
 }
 
+// The characters a character cell keeps of r: its printable ones without
+// blanks, at most 12, as PUTVIRTUAL stores them.
+std::string storedCharacters(const std::string& r)
+{
+    std::string kept;
+    for (char ch : r)
+        if (ch > ' ' && ch <= '~' && kept.size() < static_cast<std::size_t>(CELL_BYTES)) kept += ch;
+    return kept;
+}
+
 // The fault of storing replacement r at p, 0 when it may be stored; a name
 // is prepared by CHECKNAME on the way.
 int replacementFault(std::string& r, const Position& p)
@@ -247,7 +257,7 @@ int replacementFault(std::string& r, const Position& p)
         g.WARNING_NUMBER = 0;  // a name longer than 12 characters is cut without a word
         return g.ERROR_NUMBER;
     }
-    if (data().VAR_TYPE[p.v] == 'C') return 0;
+    if (data().VAR_TYPE[p.v] == 'C') return savableCharacterValue(storedCharacters(r)) ? 0 : 160;
     const std::string s = trimRight(r);
     if (s.empty() || s == std::string(1, MISSING_CHAR) || isNumericText(s)) return 0;
     return 118;

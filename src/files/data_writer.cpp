@@ -55,40 +55,62 @@ private:
 // first blank after at least one, in quotation marks. A value that holds a
 // double quotation mark goes in single ones, which the reader also takes; a
 // blank or unset cell is a quoted blank.
-void putCharacterValue(RowWriter& out, const Name12& cell)
+// A value holding both marks has no quoted form (it came from a file, where
+// it is legal, or from before the editor refused it): false, nothing written.
+bool putCharacterValue(RowWriter& out, const Name12& cell)
 {
     const bool shown = static_cast<unsigned char>(cell[0]) > ' ';
     std::size_t n = 1;
     while (shown && n < CELL_BYTES && static_cast<unsigned char>(cell[n]) > ' ') ++n;
     const char* chars = shown ? cell.data() : " ";
-    const char mark = std::memchr(chars, '"', n) && !std::memchr(chars, '\'', n) ? '\'' : '"';
+    const bool doubleMark = std::memchr(chars, '"', n) != nullptr;
+    const bool singleMark = std::memchr(chars, '\'', n) != nullptr;
+    if (doubleMark && singleMark) return false;
+    const char mark = doubleMark ? '\'' : '"';
     char* p = out.room();
     p[0] = mark;
     std::memcpy(p + 1, chars, n);
     p[n + 1] = mark;
     out.advance(n + 2);
+    return true;
 }
 
-void putRows(RowWriter& out)
+// The cell that stopped the last save, and why (0: none did).
+struct Refusal {
+    int error = 0;
+    int caseNo = 0;
+    int var = 0;
+};
+Refusal g_refused;
+
+// False when a cell cannot be written; g_refused then says which.
+bool putRows(RowWriter& out)
 {
     const Dataset& d = GLOBAL_VAR.DATA;
     for (int v = 1; v <= d.N_VARS; ++v) {
         if (v > 1) out.put(',');
         const std::string name = d.VAR_NAME[v].trimmed();
+        if (!savableName(name)) {
+            g_refused = {163, 0, v};
+            return false;
+        }
         out.put(name.data(), name.size());
     }
     out.put("\r\n", 2);
     for (int c = 1; c <= d.N_CASES && out.ok(); ++c) {
         for (int v = 1; v <= d.N_VARS; ++v) {
             if (v > 1) out.put(',');
-            if (d.VAR_TYPE[v] == 'C')
-                putCharacterValue(out, CHARVM(c, v));
-            else
+            if (d.VAR_TYPE[v] != 'C') {
                 out.advance(floatText(REALVM(c, v), out.room()));
+            } else if (!putCharacterValue(out, CHARVM(c, v))) {
+                g_refused = {162, c, v};
+                return false;
+            }
         }
         out.put("\r\n", 2);
     }
     out.flush();
+    return true;
 }
 
 }  // namespace
@@ -99,8 +121,10 @@ int checkSaveTarget(const std::string& path)
     const std::string target = saveTarget(path);
     struct stat st;
     if (::stat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return 120;
-        if (::access(target.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return 120;
+        if (S_ISDIR(st.st_mode)) return 120;
+        // A device or a pipe is written through, as every other output writes it.
+        if (!S_ISREG(st.st_mode)) return ::access(target.c_str(), W_OK) == 0 ? 0 : 120;
+        if (isReadOnly(target, st)) return 120;
     }
     const std::string folder = folderOf(target);
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 120;
@@ -109,10 +133,13 @@ int checkSaveTarget(const std::string& path)
 
 int WRITEDATAFILE(const std::string& path)
 {
+    g_refused = {};
     if (checkSaveTarget(path) != 0) return 120;
-    return replaceFile(path, [](int fd) {
+    const int error = replaceFile(path, [](int fd) {
         RowWriter out(fd);
-        putRows(out);
-        return out.ok();
+        return putRows(out) && out.ok();
     });
+    return g_refused.error != 0 ? g_refused.error : error;
 }
+
+std::pair<int, int> refusedCell() { return {g_refused.caseNo, g_refused.var}; }

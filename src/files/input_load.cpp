@@ -131,13 +131,29 @@ bool storeValue(std::string_view text, int c, int v)
     return n > NAME_LENGTH;
 }
 
+// What the scan takes for a field of a numeric variable: a number (with a
+// decimal comma where the file has them), or another program's missing value.
+bool scannedAsNumber(std::string_view text)
+{
+    if (readsAsNumber(text)) return true;
+    std::size_t from = 0, to = text.size();
+    while (from < to && text[from] == ' ') ++from;
+    while (to > from && text[to - 1] == ' ') --to;
+    if (otherMissingSpelling(text.substr(from, to - from)) >= 0) return true;
+    if (FILE_SPEC.DECIMAL_COMMA != 1 || text.find(',') == std::string_view::npos || text.size() > MAX_FIELD) return false;
+    char point[MAX_FIELD];
+    for (std::size_t i = 0; i < text.size(); ++i) point[i] = text[i] == ',' ? '.' : text[i];
+    return readsAsNumber(std::string_view(point, text.size()));
+}
+
 void padCase(int c, int fromVar, int toVar)
 {
     for (int v = fromVar; v <= toVar; ++v) PUTVIRTUAL(std::string_view(), c, v);
 }
 
 // The data rows of cases c to lastCase, into the cells of nVars variables.
-// `changed` tells of a row of other than fileVars fields. Returns the case
+// `changed` tells of a row of other than fileVars fields, or of a field of a
+// numeric variable that is no number. Returns the case
 // after the last one read: lastCase + 1 unless the data ended or a read
 // failed (r.error) first.
 int readRows(FieldReader& r, int c, int lastCase, int nVars, int fileVars, LoadReport* report, int& lastWarning,
@@ -165,6 +181,9 @@ int readRows(FieldReader& r, int c, int lastCase, int nVars, int fileVars, LoadR
         if (countsAsField(r.content, count, r.rowEnd, r.delimiter)) {
             ++count;
             if (count <= nVars && storeValue(r.field(), c, count)) lastWarning = 3;
+            // What the scan judged a number and is none now was rewritten
+            // since: as a missing value it would pass for data.
+            if (count <= nVars && types[count] == 'N' && !scannedAsNumber(r.field())) changed = true;
         }
         if (!r.rowEnd) continue;
         if (r.openQuote) lastWarning = 6;
@@ -364,7 +383,9 @@ void GETFILEDATA(LoadReport* report, int threads)
         for (int v = 1; v <= fileVars; ++v) d.VAR_NAME[v] = genericName(v);
     }
 
-    if (FILE_SPEC.FILE_CASES <= 0) return;
+    // A names row alone is its variables without cases: the editor shows
+    // them and a save writes them back.
+    if (FILE_SPEC.FILE_CASES <= 0 && FILE_SPEC.NAMES_IN_FILE != 1) return;
     // The scan checked the counts against the block it saw; WIPEMEM may have
     // had to take a smaller one since.
     d.N_VARS = std::min(fileVars, d.MAX_VARS);

@@ -30,11 +30,12 @@ constexpr int FILE_CHANGED = 144;
 // Loads FILE_SPEC.DATA_FILE with the structure the scan found: VAR_TYPE from
 // the scan (all 1000 entries), the names (from the file, cut to 12 with warning
 // 1, inner blanks as "_"; generic names without a names row and for
-// duplicates, warning 2), then, when FILE_CASES > 0, N_VARS = FILE_VARS and
-// N_CASES = FILE_CASES and every cell through PUTVIRTUAL (character values cut
-// to 12 with warning 3; a row ending inside a quote, warning 6). A file that
-// changed since the scan (a row with another number of fields, rows lost or
-// added) sets ERROR_NUMBER to FILE_CHANGED and shows none of warnings 3 and 6;
+// duplicates, warning 2), then, when FILE_CASES > 0 or the file has a names
+// row, N_VARS = FILE_VARS and N_CASES = FILE_CASES (so a names row alone is
+// its variables without cases) and every cell through PUTVIRTUAL (character
+// values cut to 12 with warning 3; a row ending inside a quote, warning 6). A
+// file that changed since the scan (a row with another number of fields,
+// rows lost or added, a numeric field that is no number) sets ERROR_NUMBER to FILE_CHANGED and shows none of warnings 3 and 6;
 // every cell of the N_CASES x N_VARS block is written even so (lost cells
 // missing), so the counts, types and cells agree. A read failure sets
 // ERROR_NUMBER to 1 and stops. VAR_DECIMALS is not touched. Does nothing when

@@ -29,12 +29,16 @@ bool nameField(std::string_view field)
 // written as the scan keeps it, with its marks.
 const char* const kOtherMissing[OTHER_MISSING_SPELLINGS] = {"NA", "NaN", "nan", "#N/A", "N/A", "NULL", "\"\""};
 
+}  // namespace
+
 int otherMissingSpelling(std::string_view text)
 {
     for (int k = 0; k < OTHER_MISSING_SPELLINGS; ++k)
         if (text == kOtherMissing[k]) return k;
     return -1;
 }
+
+namespace {
 
 // Fields of each variable in these spellings, for the warning of the loader.
 int g_otherMissing[MAX_VARS_LIMIT + 1][OTHER_MISSING_SPELLINGS];

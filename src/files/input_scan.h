@@ -45,6 +45,9 @@ void setRowMarkSpacing(std::size_t bytes);  // 0: the default, 1 MiB
 // (NA, NaN, nan, #N/A, N/A, NULL and the empty quoted field "") in the
 // variables it found numeric; in a character variable they are texts.
 constexpr int OTHER_MISSING_SPELLINGS = 7;
+// Which of other programs' spellings of a missing number the field is
+// ("NA", "NaN", "nan", "#N/A", "N/A", "NULL", or an empty quoted field), or -1.
+int otherMissingSpelling(std::string_view text);
 struct OtherMissing {
     int fields[OTHER_MISSING_SPELLINGS] = {};
     int total = 0;

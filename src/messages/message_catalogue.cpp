@@ -115,9 +115,23 @@ const Entry kErrors[] = {
     {154, "A comparison of independent groups needs a grouping variable\n"
           "with two to eight groups. Choose it with Analyze by Groups."},
     {155, "A comparison of independent groups takes exactly one Surrogate."},
-    {161, "The range of the partial area must run from a lower value\n"
+    {165, "The disk is full: the file could not be saved whole.\n"
+          "Whatever stood under that name is as it was.\n"
+          "Please make room on the disk, or save to another one."},
+    {164, "The Surrogate has only one value in a group that has enough\n"
+          "positive and negative cases, so no ROC area can be estimated there;\n"
+          "no group of this comparison has an area to compare."},
+    {160, "A data value may not contain both a single (') and\n"
+          "a double (\") quotation mark."},
+    {161, "The name of a variable may not contain a comma."},
+    {162, "The value of case {row} of variable {column} holds both quotation\n"
+          "marks (' and \"), which a data file cannot hold. Please change it;\n"
+          "nothing has been saved."},
+    {163, "The name of variable {column} holds a comma, which the names row of\n"
+          "a data file cannot hold. Please change it; nothing has been saved."},
+    {166, "The range of the partial area must run from a lower value\n"
           "to a higher one, both from 0 to 1."},
-    {162, "The seed of the bootstrap must be a whole number\n"
+    {167, "The seed of the bootstrap must be a whole number\n"
           "from 0 to 4294967295."},
     {201, "The Gold Standard and the Surrogate cannot be the same variable."},
     {202, "The Surrogate variable must be a numeric variable."},
@@ -174,6 +188,9 @@ const Entry kWarnings[] = {
     {203, "The Confidence Interval graph and the Multiple ROC graph show\n"
           "only the first 8 groups in your data. However, all other output\n"
           "is shown for EVERY group. See Help/DataOptions for more info."},
+    {205, "No ROC area and standard error could be estimated for one or more\n"
+          "groups of this comparison (too few positive or negative cases, a\n"
+          "Surrogate with one value there, or no binormal fit): their figures are empty."},
     {204, "The estimated area under the ROC is below 0.5 for one or more\n"
           "groups. The positive value of the Gold Standard, or whether high\n"
           "or low values indicate it, may be the wrong way round."},

@@ -3,6 +3,7 @@
 #include "state/global_state.h"
 #include "platform/window.h"
 #include "data/dataset_store.h"
+#include "data/file_replace.h"
 #include "state/error_hook.h"
 
 #include <utility>
@@ -39,9 +40,16 @@ void showWithOk(const char* caption, const char* family, int number, Icon icon, 
 }
 
 void SHOERR_handler(int number, int row, int column) { SHOERR(number, row, column); }
+
+int placePdf(const std::string& draft, const std::string& target) { return replaceFileFrom(target, draft); }
 }  // namespace
 
-void installMessageHandlers() { setErrorHandler(&SHOERR_handler); }
+void installMessageHandlers()
+{
+    setErrorHandler(&SHOERR_handler);
+    // The printer's PDF files are written as every other file the program writes.
+    setPdfPlacer(&placePdf);
+}
 
 void setMessageRecorder(std::function<void(const ShownMessage&)> r) { recorder() = std::move(r); }
 

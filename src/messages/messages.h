@@ -24,7 +24,8 @@ int SHOMSG(int number, int value, int mode);
 void CLOSEWAIT();
 // Gives FOCUS_CONTROL the keyboard focus; returns 1 (a callback that keeps its window open).
 int RESETFOCUS();
-// Makes SHOERR the way Qt-free code shows its errors (error_hook.h).
+// Makes SHOERR the way Qt-free code shows its errors (error_hook.h), and the
+// file writer the way the printer puts its PDF files in place.
 void installMessageHandlers();
 
 // A message as a person would have read it: "error", "warning" or "message",

@@ -1,5 +1,6 @@
 // Graphics regions, pictures and text boxes.
 
+#include <QSvgRenderer>
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QImage>
@@ -317,6 +318,18 @@ Picture::Picture() : impl_(new Impl) {}
 Picture::~Picture() = default;
 bool Picture::load(const std::string& path, PictureFormat format)
 {
+    if (format == PictureFormat::Svg) {
+        // A drawing is rendered at its own size on white, as the graphs were drawn.
+        QSvgRenderer svg(qs(path));
+        if (!svg.isValid() || svg.defaultSize().isEmpty()) return false;
+        QImage image(svg.defaultSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        svg.render(&painter);
+        painter.end();
+        impl_->image = image;
+        return true;
+    }
     return impl_->image.load(qs(path), format == PictureFormat::Png ? "PNG" : "BMP");
 }
 bool Picture::write(const std::string& path) const { return loaded() && impl_->image.save(qs(path), "BMP"); }

@@ -2,6 +2,8 @@
 // shown in a text browser whose links stay inside the file. Links to the web
 // go to the desktop's browser.
 
+#include <QProcess>
+#include <QMimeDatabase>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -186,5 +188,12 @@ bool openDocument(const std::string& path)
         user->record(ShownRecord{"document", 0, path, {}});
         return true;
     }
+    // The desktop's opener starts and says "yes" whether or not anything can
+    // show the file: ask first which application it would use.
+    const QString type = QMimeDatabase().mimeTypeForFile(qs(path)).name();
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForFinished(5000) || query.exitCode() != 0 || query.readAllStandardOutput().trimmed().isEmpty())
+        return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(qs(path)).absoluteFilePath()));
 }

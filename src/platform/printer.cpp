@@ -1,7 +1,10 @@
 // Printing through Qt's printer, answered by a script where one plays the user.
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryFile>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -18,7 +21,42 @@ struct Printer::Impl {
     std::unique_ptr<QPainter> painter;
     bool pageStarted = false;
     int lineWidth = 0;
+    // A PDF file is printed into `draft` and put in place of `target` at the end.
+    QString draft, target;
 };
+
+namespace {
+PdfPlacer g_placer = nullptr;
+
+// A PDF file chosen for the printout is not written where it stands: Qt's
+// writer says nothing of a write that failed, and a printout that is
+// stopped half-way would leave a torn file in place of the old one.
+bool printIntoDraft(QPrinter& p, QString& draft, QString& target)
+{
+    draft.clear();
+    target.clear();
+    if (!g_placer || p.outputFormat() != QPrinter::PdfFormat || p.outputFileName().isEmpty()) return true;
+    QTemporaryFile file(QDir::tempPath() + "/torvik-printout.XXXXXX.pdf");
+    file.setAutoRemove(false);
+    if (!file.open()) return false;
+    draft = file.fileName();
+    file.close();
+    target = p.outputFileName();
+    p.setOutputFileName(draft);
+    return true;
+}
+
+// A whole PDF ends with its %%EOF line.
+bool wholePdf(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 6) return false;
+    f.seek(std::max<qint64>(0, f.size() - 64));
+    return f.readAll().trimmed().endsWith("%%EOF");
+}
+}  // namespace
+
+void setPdfPlacer(PdfPlacer placer) { g_placer = placer; }
 
 Printer::Printer() : impl_(new Impl) {}
 
@@ -101,6 +139,10 @@ bool Printer::open(const std::string& folder)
             lastPrintFile = ss(p.outputFileName());
     }
     impl_->pageStarted = false;
+    if (!printIntoDraft(p, impl_->draft, impl_->target)) {
+        impl_->printer.reset();
+        return false;
+    }
     return true;
 }
 
@@ -111,6 +153,10 @@ bool Printer::openPdf(const std::string& path)
     impl_->printer->setOutputFileName(qs(path));
     defaultPaper(*impl_->printer);
     impl_->pageStarted = false;
+    if (!printIntoDraft(*impl_->printer, impl_->draft, impl_->target)) {
+        impl_->printer.reset();
+        return false;
+    }
     return true;
 }
 
@@ -192,8 +238,17 @@ bool Printer::drawPicture(const Picture& picture, int x, int y, int width, int h
 bool Printer::close()
 {
     bool ok = true;
+    const bool printed = impl_->painter != nullptr;
     if (impl_->painter) ok = impl_->painter->end();
     impl_->painter.reset();
     impl_->printer.reset();
+    if (!impl_->draft.isEmpty()) {
+        // Nothing printed leaves the chosen file as it was, as printing in place did.
+        if (printed)
+            ok = ok && wholePdf(impl_->draft) &&
+                 g_placer(impl_->draft.toLocal8Bit().toStdString(), impl_->target.toLocal8Bit().toStdString()) == 0;
+        QFile::remove(impl_->draft);
+        impl_->draft.clear();
+    }
     return ok;
 }

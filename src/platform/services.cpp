@@ -401,8 +401,15 @@ void runUntilClosed(WindowHandle w)
     loop.exec();
 }
 
+namespace {
+void (*g_exitCleanup)() = nullptr;
+}  // namespace
+
+void setExitCleanup(void (*cleanup)()) { g_exitCleanup = cleanup; }
+
 void exitProgramNow(int status)
 {
+    if (g_exitCleanup) g_exitCleanup();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(status);

@@ -449,6 +449,14 @@ void refresh(T& variable) { refreshAddress(&variable); }
 // ---------------------------------------------------------------------------
 // Printing
 
+// A printout into a PDF file is drawn into a draft in the temporary folder;
+// when the job closes whole, the placer set here puts the draft in place of
+// the chosen file (0 on success) and the draft goes. The program sets its
+// file writer, which replaces a file only once the new one is whole; with no
+// placer set the PDF is written where it stands.
+using PdfPlacer = int (*)(const std::string& draft, const std::string& target);
+void setPdfPlacer(PdfPlacer placer);
+
 // One print job on the system printer, or on a PDF file where no printer is
 // installed (the printer dialog offers it). Coordinates are the printer's
 // pixels, from the top left of the printable area.
@@ -488,7 +496,8 @@ public:
     // Draws a picture with its top left at (x, y), scaled to width x height
     // (0 for either keeps the picture's proportions).
     bool drawPicture(const Picture& picture, int x, int y, int width, int height);
-    // Ends the print job; false when it could not be finished.
+    // Ends the print job; false when it could not be finished or its PDF
+    // file not put in place (the file chosen is then as it was).
     bool close();
 
     struct Impl;
@@ -570,8 +579,10 @@ void runUntilClosed(WindowHandle w);
 std::string programFolder();
 // Runs cb once from the event loop, after the events already waiting.
 void runSoon(std::function<void()> cb);
-// Ends the process at once, with no further shut-down.
+// Ends the process at once, with no further shut-down than the cleanup set
+// with setExitCleanup (none by default).
 [[noreturn]] void exitProgramNow(int status);
+void setExitCleanup(void (*cleanup)());
 
 // Sets up the application-wide look (default font, tooltip delay); called
 // once after the QApplication exists.

@@ -144,25 +144,25 @@ int MA_OPENOUT()
     FILE_SPEC.OUTPUT_FILE_NAME = adjusted;
     const std::size_t dot = adjusted.rfind('.');
     const std::string ending = dot == std::string::npos ? std::string() : adjusted.substr(dot);
-    // A saved drawing or document is best seen in the desktop's own viewer,
-    // which zooms into its vectors and finds its texts; a region of the
-    // graph's pixels could show neither. Without such a viewer nothing here
-    // can show it either.
-    if (ending == ".svg" || ending == ".pdf") {
+    // A saved document is best seen in the desktop's own viewer, which
+    // zooms into it and finds its texts; without one nothing here can show
+    // it. A drawing Qt renders itself, in the viewer as a bitmap is shown.
+    if (ending == ".pdf") {
         if (!openDocument(name)) {
             GLOBAL_VAR.ERROR_NUMBER = 211;
             SHOERR(211);
         }
         return KEEP_WINDOW_OPEN;
     }
-    if (ending != ".txt" && ending != ".bmp" && ending != ".png") {
+    if (ending != ".txt" && ending != ".bmp" && ending != ".png" && ending != ".svg") {
         GLOBAL_VAR.ERROR_NUMBER = 211;
         SHOERR(211);
         return KEEP_WINDOW_OPEN;
     }
     SHOMSG(PROGRESS_NOTICE, 0, 0);
     if (ending == ".txt") showTextFile(name);
-    else showBitmap(name, ending == ".png" ? PictureFormat::Png : PictureFormat::Bmp);
+    else
+        showBitmap(name, ending == ".png" ? PictureFormat::Png : ending == ".svg" ? PictureFormat::Svg : PictureFormat::Bmp);
     CLOSEWAIT();
     return KEEP_WINDOW_OPEN;
 }

@@ -162,7 +162,8 @@ void printItemsOn(Printer& printer, const PrintItems& i)
     if (i.comparison) printComparison(printer);
     if (i.partial) printPartial(printer);
     if (i.accuracy) printAccuracy(printer);
-    if (!printer.close()) SHOERR(1);
+    // A PDF file that could not be written is no reason to end the program.
+    if (!printer.close()) SHOERR(17);
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "reports/save_output.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -13,6 +14,10 @@
 #include "reports/roc_graph.h"
 
 namespace {
+
+// A save that failed because the disk is full says so (165); any other
+// failure is 120, whose text asks whether the file is read-only.
+int saveError() { return errno == ENOSPC || errno == EDQUOT ? 165 : 120; }
 
 // The text of the file being saved while MA_SAVOUT_CB runs: gathered whole,
 // then written in one piece, so that a failure leaves the old file as it was.
@@ -103,8 +108,8 @@ bool saveReports()
         const int written = replaceFileWith(name, OUTPUT_TEXT.data(), OUTPUT_TEXT.size());
         OUTPUT_TEXT.clear();
         if (written != 0) {
-            g.ERROR_NUMBER = 120;
-            SHOERR(120);
+            g.ERROR_NUMBER = saveError();
+            SHOERR(g.ERROR_NUMBER);
             continue;
         }
         FILE_SPEC.OUTPUT_FILE_NAME.blank();
@@ -154,10 +159,11 @@ bool copyGraph(const std::string& from, const std::string& to)
         made = Drawing(picture).encode(format, bytes);
         picture.release();
     }
+    errno = 0;
     const bool written = made && replaceFileWith(to, bytes.data(), bytes.size()) == 0;
     if (!written) {
-        GLOBAL_VAR.ERROR_NUMBER = 120;
-        SHOERR(120);
+        GLOBAL_VAR.ERROR_NUMBER = saveError();
+        SHOERR(GLOBAL_VAR.ERROR_NUMBER);
     }
     return written;
 }

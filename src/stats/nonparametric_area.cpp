@@ -9,7 +9,30 @@
 
 #include "data/dataset_store.h"
 
-void NPAR(int K, const double* X, const double* Y, const int* nNeg, const int* nPos, int NNeg, int NPos,
+namespace {
+
+// The trapezoids under the points (X(k), Y(k)), closed by the origin, are the
+// Mann-Whitney count with ties one half over NNeg * NPos. Counted in halves
+// it is an integer, and the one rounding of its division stays within 0..1:
+// summed from the rounded fractions X and Y, perfectly separated data gave
+// 1.0000000000000002. 128 bits hold 2 * NNeg * NPos for any int counts.
+double exactArea(int K, const int* nNeg, const int* nPos, int NNeg, int NPos)
+{
+    unsigned __int128 halves = 0;
+    unsigned long long below = 0;  // negatives in the categories below i
+    for (int i = 1; i <= K; ++i) {
+        halves += static_cast<unsigned __int128>(static_cast<unsigned>(nPos[i])) *
+                  (2 * below + static_cast<unsigned>(nNeg[i]));
+        below += static_cast<unsigned>(nNeg[i]);
+    }
+    const unsigned __int128 pairs = 2 * static_cast<unsigned __int128>(static_cast<unsigned>(NNeg)) *
+                                    static_cast<unsigned>(NPos);
+    return static_cast<double>(halves) / static_cast<double>(pairs);
+}
+
+}  // namespace
+
+void NPAR(int K, const double* /*X*/, const double* /*Y*/, const int* nNeg, const int* nPos, int NNeg, int NPos,
           NonparametricArea& result)
 {
     result.area = MISSING_VALUE;
@@ -20,9 +43,7 @@ void NPAR(int K, const double* X, const double* Y, const int* nNeg, const int* n
         return;
     }
 
-    // Trapezoids under the points (X(k), Y(k)), closed by the origin.
-    double area = X[K] * Y[K] / 2.0;
-    for (int i = 1; i < K; ++i) area += (Y[i] + Y[i + 1]) * (X[i] - X[i + 1]) / 2.0;
+    const double area = exactArea(K, nNeg, nPos, NNeg, NPos);
     result.area = area;
 
     if (NNeg < 2 || NPos < 2) return;

@@ -18,7 +18,9 @@ struct NonparametricArea {
 // owns every array; NPAR reads them and writes only `result`.
 //   K          number of categories, 1 = least, K = most indicative of a
 //              positive state (as CLASSIFY leaves them)
-//   X, Y       cumulative fractions of GETDATAPOINTS, X(1) = Y(1) = 1
+//   X, Y       cumulative fractions of GETDATAPOINTS, X(1) = Y(1) = 1; the
+//              area is their trapezoids, but taken from the counts, exactly
+//              (so never beyond 0..1), the fractions themselves unread
 //   nNeg, nPos counts of negative and positive cases per category
 //   NNeg, NPos their totals
 // Promises: result.area and seArea start at MISSING_VALUE, status at 0.

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "stats/confidence.h"
 #include "stats/distribution.h"
 
 namespace {
@@ -62,11 +63,15 @@ void PAIRTESTS(std::vector<ComparedPair>& pairs)
 
 namespace {
 
+// The statistics report's rule (stats/confidence.h): no limits without a
+// positive area and standard error (a perfect curve's standard error of 0
+// gives none).
 void setLimits(ComparedCurve& c, double z)
 {
     if (!given(c.seArea)) return;
-    c.lower = std::max(0.0, c.area - z * c.seArea);
-    c.upper = std::min(1.0, c.area + z * c.seArea);
+    const AreaLimits l = areaLimits(c.area, c.seArea, z);
+    c.lower = l.lower;
+    c.upper = l.upper;
 }
 
 // The pairs of the curves from their areas and covariance matrix.

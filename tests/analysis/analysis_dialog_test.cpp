@@ -588,11 +588,11 @@ TEST_F(AnalysisDialog, PartialAreaFaultsTurnToItsPageAndAreCheckedOnlyWhenUsed)
         int error;  // 0: accepted
         int field;
     } cases[] = {
-        {"from above to", true, false, {{PARTIAL_FROM, "0.8"}, {PARTIAL_TO, "0.2"}}, 161, PARTIAL_FROM},
-        {"from equal to to", true, false, {{PARTIAL_FROM, "0.5"}, {PARTIAL_TO, "0.5"}}, 161, PARTIAL_FROM},
+        {"from above to", true, false, {{PARTIAL_FROM, "0.8"}, {PARTIAL_TO, "0.2"}}, 166, PARTIAL_FROM},
+        {"from equal to to", true, false, {{PARTIAL_FROM, "0.5"}, {PARTIAL_TO, "0.5"}}, 166, PARTIAL_FROM},
         {"an empty range left with the choice off", false, false, {{PARTIAL_FROM, "0.5"}, {PARTIAL_TO, "0.5"}}, 0, 0},
-        {"a fractional seed", false, true, {{SEED, "12.5"}}, 162, SEED},
-        {"a fractional seed with the partial area", true, false, {{SEED, "0.5"}}, 162, SEED},
+        {"a fractional seed", false, true, {{SEED, "12.5"}}, 167, SEED},
+        {"a fractional seed with the partial area", true, false, {{SEED, "0.5"}}, 167, SEED},
         {"a fractional seed with no bootstrap", false, false, {{SEED, "12.5"}}, 0, 0},
         {"a range over the whole square", true, false, {{PARTIAL_FROM, "0"}, {PARTIAL_TO, "1"}}, 0, 0},
         {"seed 0", false, true, {{SEED, "0"}}, 0, 0},

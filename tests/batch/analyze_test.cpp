@@ -481,6 +481,45 @@ struct DataFile {
 // Weights whose total reaches the largest int would wrap the run's counts:
 // the run stops with error 143 before any figure. A total just below it is
 // counted exactly.
+// A name the file does not hold as given: the reader's warnings are said,
+// a name cut to 12 characters is named as it stands, and a names row alone
+// is said to have no cases.
+TEST(BatchAnalyze, AVariableNotFoundSaysWhatTheFileHolds)
+{
+    const struct {
+        const char* what;
+        QByteArray file;
+        QString gold;
+        int status;
+        std::vector<const char*> said;
+    } cases[] = {
+        {"a name cut to 12", "DiseaseStatus,Score\n0,1\n1,2\n0,1\n1,3\n", "DiseaseStatus", 2,
+         {"warning 1: One or more variable names are longer", "no variable DiseaseStatus: names are cut to 12",
+          "reads DiseaseStatu"}},
+        {"a names row alone", "Gold,Score\n", "Gold", 1, {"error 13: There are no data cases to use."}},
+        {"a names row alone without the name", "Gold,Score\n", "Disease", 2,
+         {"no variable Disease (and no cases: it holds only its names row)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DataFile data(c.file);
+        const Outcome o = analyze({data.path, "--gold", c.gold, "--surrogate", "Score"});
+        EXPECT_EQ(o.status, c.status) << o.err.toStdString();
+        for (const char* part : c.said) EXPECT_NE(o.err.indexOf(part), -1) << part << "\n" << o.err.toStdString();
+    }
+}
+
+// A blank comparison value is one the Select Cases dialog takes: not a usage error.
+TEST(BatchAnalyze, ABlankSelectionValueIsNoUsageError)
+{
+    const DataFile data("G,S,Sex\n0,1,M\n1,2,F\n0,1,F\n1,3,M\n");
+    for (const char* select : {"Sex = ", "Sex =", "Sex <> "}) {
+        const Outcome o = analyze({data.path, "--gold", "G", "--surrogate", "S", "--select", select, "--json", "-"});
+        EXPECT_NE(o.status, 2) << select << "\n" << o.err.toStdString();
+        EXPECT_EQ(o.err.indexOf("usage:"), -1) << select << "\n" << o.err.toStdString();
+    }
+}
+
 TEST(BatchAnalyze, FrequencyWeightsBeyondTheCountsAreRefusedNotWrapped)
 {
     QByteArray tenBillion = "G,S,W\n";

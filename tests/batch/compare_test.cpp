@@ -92,7 +92,9 @@ TEST(BatchCompare, PairedByGroupsFieldByField)
         EXPECT_EQ(b["name"].toString(), "B");
         EXPECT_DOUBLE_EQ(a["area"].toDouble(), 1.0);
         EXPECT_DOUBLE_EQ(a["seArea"].toDouble(-1), 0.0);
-        EXPECT_DOUBLE_EQ(a["lower"].toDouble(), 1.0);
+        // A standard error of 0 gives no limits, as in analyze.
+        EXPECT_TRUE(a["lower"].isNull());
+        EXPECT_TRUE(a["upper"].isNull());
         EXPECT_DOUBLE_EQ(b["area"].toDouble(), groups[g].areaB);
         EXPECT_NEAR(b["seArea"].toDouble(), std::sqrt(groups[g].varB), 1e-15);
         EXPECT_NEAR(b["lower"].toDouble(), std::max(0.0, groups[g].areaB - 1.959963984540054 * std::sqrt(groups[g].varB)), 1e-9);
@@ -227,6 +229,86 @@ TEST(BatchCompare, WeightsAreRepeatedCases)
             }
         };
     same(cw, cr, "comparison");
+}
+
+// Weights whose total passes the largest count are error 143 in both forms,
+// as in analyze: not wrapped into negative counts, not cut to 2147483647.
+TEST(BatchCompare, FrequencyWeightsBeyondTheCountsAreRefusedNotWrapped)
+{
+    QByteArray tenBillion = "G,S,T,Grp,W\n";
+    for (int i = 0; i < 12; ++i)
+        tenBillion += QByteArray::number(i % 2) + "," + QByteArray::number(i) + "," + QByteArray::number(11 - i) +
+                      (i < 6 ? ",a" : ",b") + ",1e9\n";
+    QByteArray oneHuge = "G,S,T,Grp,W\n";
+    for (int i = 0; i < 8; ++i)
+        oneHuge += QByteArray::number(i % 2) + "," + QByteArray::number(i) + "," + QByteArray::number(7 - i) +
+                   (i < 4 ? ",a" : ",b") + (i == 0 ? ",3e9\n" : ",1\n");
+    const QStringList paired{"--surrogate", "S", "--surrogate", "T"}, unpaired{"--surrogate", "S", "--group", "Grp"};
+    QTemporaryDir dir;
+    int n = 0;
+    for (const QByteArray& file : {tenBillion, oneHuge})
+        for (const QStringList& form : {paired, unpaired}) {
+            SCOPED_TRACE(form.join(' ').toStdString() + (file == oneHuge ? ", one weight of 3e9" : ", 1e9 each"));
+            const QString path = dir.path() + "/w" + QString::number(++n) + ".csv";
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(file);
+            f.close();
+            const BatchOutcome r = runBatch(QStringLiteral(TORVIK_BATCH),
+                                            QStringList{"compare", path, "--gold", "G", "--positive", "1", "--freq",
+                                                        "W", "--json", "-"} + form);
+            EXPECT_EQ(r.status, 1) << r.err.toStdString();
+            EXPECT_NE(r.err.indexOf("error 143"), -1) << r.err.toStdString();
+            const QJsonObject j = QJsonDocument::fromJson(r.out).object();
+            EXPECT_TRUE(j["comparisons"].toArray().isEmpty()) << r.out.toStdString();
+        }
+}
+
+// A surrogate with one value in a group that has enough cases of both
+// states: error 164 when no group has an area (not 153, "too few cases"),
+// warning 205 in the messages when others have one.
+TEST(BatchCompare, ASurrogateWithOneValueInAGroupIsSaidSo)
+{
+    const struct {
+        const char* what;
+        QByteArray file;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"one value in every group", "G,T,Grp\n0,5,a\n0,5,a\n1,5,a\n1,5,a\n0,5,b\n0,5,b\n1,5,b\n1,5,b\n", 1,
+         "The Surrogate has only one value in a group"},
+        {"one value in one group", "G,T,Grp\n0,5,a\n0,5,a\n1,5,a\n1,5,a\n0,1,b\n0,6,b\n1,7,b\n1,5,b\n", 0,
+         "No ROC area and standard error could be estimated for one or more"},
+        {"too few positives everywhere", "G,T,Grp\n0,1,a\n0,2,a\n1,3,a\n0,1,b\n0,2,b\n1,3,b\n", 1,
+         "There are too few positive or negative cases"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile f(dir.path() + "/data.csv");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.file);
+        f.close();
+        const BatchOutcome r = runBatch(QStringLiteral(TORVIK_BATCH),
+                                        {"compare", f.fileName(), "--gold", "G", "--positive", "1", "--surrogate", "T",
+                                         "--group", "Grp", "--json", "-"});
+        EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+        const QJsonObject j = QJsonDocument::fromJson(r.out).object();
+        const QJsonArray messages = j["messages"].toArray();
+        ASSERT_EQ(messages.size(), 1) << r.out.toStdString();
+        EXPECT_TRUE(messages[0].toString().startsWith(c.said)) << messages[0].toString().toStdString();
+        if (c.status == 0) {
+            const QJsonArray curves = j["comparisons"].toArray()[0].toObject()["curves"].toArray();
+            EXPECT_TRUE(curves[0].toObject()["area"].isNull());
+            // Negatives 1 and 6, positives 7 and 5: 3 of the 4 pairs ordered.
+            EXPECT_DOUBLE_EQ(curves[1].toObject()["area"].toDouble(), 0.75);
+        }
+    }
+    // Many values that the binormal merging leaves in one category are not one value.
+    const BatchOutcome merged = runBatch(QStringLiteral(TORVIK_BATCH),
+                                         {"compare", DATA, "--gold", "Gold",
+                                          "--surrogate", "A", "--group", "Site", "--model", "binormal"});
+    EXPECT_EQ(merged.err.indexOf("only one value"), -1) << merged.err.toStdString();
 }
 
 TEST(BatchCompare, OutWritesTheReportAndTheGraph)

@@ -2,9 +2,15 @@
 // small inputs worked out by hand, its PDF, and how it refuses what it must.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstring>
 
 #include "support/batch_run.h"
 
@@ -77,6 +83,15 @@ TEST_F(BatchConvert, WritesTextBeyondAsciiAsUtf8)
     EXPECT_TRUE(latin.err.contains("warning 7")) << latin.err.constData();
 }
 
+// A names row alone is its variables without cases: written back as that row.
+TEST_F(BatchConvert, ANamesOnlyFileIsWrittenAsItsNamesRow)
+{
+    const BatchOutcome r = convert({FIXTURES + "names_only.csv", at("names.csv")});
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    EXPECT_EQ(bytesOf(at("names.csv")), QByteArray("Age,Weight\r\n"));
+    EXPECT_EQ(r.err, QByteArray());
+}
+
 // The options answer the File Structure dialog as inspect's do.
 TEST_F(BatchConvert, StructureOptionsAsInspectTakesThem)
 {
@@ -133,9 +148,99 @@ TEST_F(BatchConvert, AnInputThatCannotBeReadIsStatus1)
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.constData();
         EXPECT_FALSE(QFile::exists(at("out.csv")));
     }
+    // A folder as the output is said to be one.
+    const BatchOutcome folder = convert({FIXTURES + "char_values.csv", dir.path()});
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_TRUE(folder.err.contains("it is a folder, not a file")) << folder.err.constData();
     const BatchOutcome names = convert({FIXTURES + "names_bad.csv", at("out.csv"), "--names"});
     EXPECT_EQ(names.status, 1);
     EXPECT_TRUE(names.err.contains("See row 1, column 8 in your file.")) << names.err.constData();
+}
+
+// A value holding both quotation marks, or a name holding a comma, is legal
+// in a file read but has no form the reader takes back: convert refuses it
+// with the error that names the cell, and writes nothing.
+TEST_F(BatchConvert, WhatTheReaderCouldNotReadBackIsNotWritten)
+{
+    const struct {
+        QByteArray in;
+        const char* message;
+    } cases[] = {
+        {"Code,Note\r\n1,it's\"x\"\r\n", "error 162: The value of case 1 of variable 2 holds both quotation"},
+        {"Dose,mg Weight\n1 2\n", "error 163: The name of variable 1 holds a comma"},
+    };
+    for (const auto& c : cases) {
+        write(at("in.txt"), c.in);
+        write(at("out.csv"), "the old output\n");
+        const BatchOutcome r = convert({at("in.txt"), at("out.csv")});
+        EXPECT_EQ(r.status, 1) << c.in.constData();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.constData();
+        EXPECT_EQ(bytesOf(at("out.csv")), QByteArray("the old output\n"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+}
+
+// A convert ended by SIGTERM, SIGINT or SIGHUP while it writes leaves the
+// old output as it was (or, when the signal came after the rename, the
+// whole new one), no new file beside it and nothing in the temporary folder,
+// and ends with the signal.
+TEST_F(BatchConvert, ASignalWhileWritingLeavesTheOldOutputAndNothingElse)
+{
+    QByteArray big = "V1";
+    for (int v = 2; v <= 200; ++v) big += ",V" + QByteArray::number(v);
+    big += "\n";
+    QByteArray row;
+    for (int v = 1; v <= 200; ++v) row += (v > 1 ? "," : "") + QByteArray::number(v * 0.001234567, 'f', 7);
+    row += "\n";
+    for (int c = 0; c < 10000; ++c) big += row;
+    write(at("big.csv"), big);
+    QDir(dir.path()).mkdir("out");
+    QDir(dir.path()).mkdir("tmp");
+    const QString tmp = at("tmp");
+    for (const char* target : {"out/data.csv", "out/data.pdf"}) {
+        const bool pdf = QString(target).endsWith(".pdf");
+        ASSERT_EQ(convert({at("big.csv"), at(target)}).status, 0);
+        const QByteArray whole = bytesOf(at(target));
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::string(target) + " " + strsignal(signal));
+            int endedWhileWriting = 0;
+            for (int attempt = 0; attempt < 8 && endedWhileWriting == 0; ++attempt) {
+                write(at(target), "the old output\n");
+                QProcess p;
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.remove("QT_QPA_PLATFORM");
+                env.insert("TMPDIR", tmp);
+                p.setProcessEnvironment(env);
+                p.start(TORVIK_BATCH, {"convert", at("big.csv"), at(target)});
+                ASSERT_TRUE(p.waitForStarted());
+                // The moment the new file is being written: beside the target
+                // for a data file, the printout's draft for a PDF.
+                QElapsedTimer waited;
+                waited.start();
+                auto writing = [&] {
+                    if (!pdf) return !QDir(at("out")).entryList({".data.csv.*.tmp"}, QDir::Files | QDir::Hidden).isEmpty();
+                    for (const QString& run : QDir(tmp).entryList({"torvik-batch.*"}, QDir::Dirs))
+                        if (!QDir(tmp + "/" + run).entryList({"torvik-printout.*"}, QDir::Files).isEmpty()) return true;
+                    return false;
+                };
+                while (!writing() && p.state() == QProcess::Running && waited.elapsed() < 60000) QThread::usleep(200);
+                ::kill(static_cast<pid_t>(p.processId()), signal);
+                ASSERT_TRUE(p.waitForFinished(60000));
+                const QByteArray now = bytesOf(at(target));
+                if (p.exitStatus() == QProcess::CrashExit) {
+                    EXPECT_EQ(p.exitCode(), signal);
+                    if (now == "the old output\n") ++endedWhileWriting;
+                }
+                // PDFs carry the time they were made: a whole one is as long as the first.
+                EXPECT_TRUE(now == "the old output\n" || (pdf ? now.size() == whole.size() : now == whole))
+                    << now.left(40).toStdString();
+                EXPECT_EQ(QDir(at("out")).entryList(QDir::Files | QDir::Hidden), QStringList{QString(target).mid(4)});
+                EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+            }
+            EXPECT_EQ(endedWhileWriting, 1);
+        }
+        QFile::remove(at(target));
+    }
 }
 
 // The input as the output, by its own name, another path or a link to it,

@@ -13,9 +13,12 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "state/global_state.h"
 #include "batch/analyze.h"
+#include "batch/convert.h"
 #include "batch/inspect.h"
 #include "data/file_replace.h"
 #include "support/batch_run.h"
@@ -52,30 +55,60 @@ const Output OUTPUTS[] = {
     {"analyze --out (statistics.txt)",
      [](const QString& p) { return runAnalyze(ANALYZE + QStringList{"--out", QFileInfo(p).path()}); }, "\r\n"},
     {"inspect --json", [](const QString& p) { return runInspect({RATINGS, "--json", p}); }, "{"},
+    {"convert (data file)", [](const QString& p) { return runConvert({RATINGS, p}); }, "Disease,"},
+    {"convert (.pdf)", [](const QString& p) { return runConvert({RATINGS, p}); }, "%PDF"},
 };
+
+bool isPdf(const Output& o) { return QString(o.what).contains(".pdf"); }
 
 QString outputIn(const QTemporaryDir& dir, const Output& o)
 {
-    return dir.path() + (QString(o.what).contains("--out") ? "/statistics.txt" : "/output");
+    return dir.path() + (QString(o.what).contains("--out") ? "/statistics.txt" : isPdf(o) ? "/output.pdf" : "/output");
 }
 
+QStringList filesIn(const QTemporaryDir& dir) { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+// A disk that fills after 10 bytes, and a file the user made read-only
+// (which the rename would ignore; every output refuses it as a save does).
 TEST(BatchOutputs, AFailedWriteLeavesTheOldFileAndNoStrayFile)
 {
-    for (const Output& o : OUTPUTS) {
-        SCOPED_TRACE(o.what);
-        QTemporaryDir dir;
-        const QString path = outputIn(dir, o);
-        put(path, "the old output\n");
-        const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-        setSaveFault({10, false, false});  // a disk that fills after 10 bytes
-        const int status = o.run(path);
-        setSaveFault({});
-        EXPECT_EQ(status, 1);
-        EXPECT_EQ(contents(path), "the old output\n");
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), before.size())
-            << QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
-        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
-            EXPECT_FALSE(name.endsWith(".tmp")) << name.toStdString();
+    for (const bool readOnly : {false, true}) {
+        for (const Output& o : OUTPUTS) {
+            SCOPED_TRACE(std::string(o.what) + (readOnly ? ", read-only" : ", full disk"));
+            QTemporaryDir dir;
+            const QString path = outputIn(dir, o);
+            put(path, "the old output\n");
+            if (readOnly) {
+                ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+            }
+            const QStringList before = filesIn(dir);
+            if (!readOnly) setSaveFault({10, false, false});
+            const int status = o.run(path);
+            setSaveFault({});
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(contents(path), "the old output\n");
+            // --out writes its reports one by one: those before the refused one are new.
+            if (!readOnly || !QString(o.what).contains("--out")) {
+                EXPECT_EQ(filesIn(dir).size(), before.size()) << filesIn(dir).join(' ').toStdString();
+            }
+            for (const QString& name : filesIn(dir)) EXPECT_FALSE(name.endsWith(".tmp")) << name.toStdString();
+        }
+    }
+}
+
+// A folder given as an output file is said to be one, not an input/output error.
+TEST(BatchOutputs, AFolderAsTheOutputIsSaidToBeOne)
+{
+    QTemporaryDir dir;
+    const QStringList cases[] = {
+        QStringList{"analyze"} + ANALYZE + QStringList{"--json", dir.path()},
+        {"inspect", RATINGS, "--json", dir.path()},
+        {"convert", RATINGS, dir.path()},
+    };
+    for (const QStringList& c : cases) {
+        const BatchOutcome r = runBatch(TORVIK_BATCH, c);
+        EXPECT_EQ(r.status, 1) << c.join(' ').toStdString();
+        EXPECT_NE(r.err.indexOf("it is a folder, not a file"), -1) << r.err.toStdString();
     }
 }
 
@@ -100,11 +133,14 @@ TEST(BatchOutputs, ADeviceIsWrittenThroughNotReplaced)
         if (QString(o.what).contains("--out")) continue;  // a folder of files, not one path
         SCOPED_TRACE(o.what);
         QTemporaryDir dir;
-        const QString link = dir.path() + "/full";
+        const QString link = dir.path() + (isPdf(o) ? "/full.pdf" : "/full");
         ASSERT_TRUE(QFile::link("/dev/full", link));
         EXPECT_EQ(o.run(link), 1);
         EXPECT_TRUE(QFileInfo(link).isSymLink());
         EXPECT_FALSE(QFileInfo("/dev/full").isFile());
+        const QString null = dir.path() + (isPdf(o) ? "/null.pdf" : "/null");
+        ASSERT_TRUE(QFile::link("/dev/null", null));
+        EXPECT_EQ(o.run(null), 0);
         EXPECT_EQ(o.run("/dev/null"), 0);
         EXPECT_FALSE(QFileInfo("/dev/null").isFile());
     }
@@ -140,6 +176,74 @@ TEST(BatchOutputs, AnOutputNamingTheInputIsRefused)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(contents(reports.path() + "/statistics.txt"), data);
     EXPECT_EQ(contents(input), data);
+}
+
+// An input that bears the name of a graph of --out, in any form, numbered
+// for groups or not, is refused before anything is written, by analyze and
+// by compare.
+TEST(BatchOutputs, AnInputNamedLikeAGraphOfOutIsRefused)
+{
+    const struct {
+        const char* name;
+        const char* format;
+    } cases[] = {{"ROC.png", "png"}, {"ROC.svg", "svg"}, {"CIplot.pdf", "pdf"}, {"ROC(2).png", "png"},
+                 {"CIplot(1).svg", "svg"}, {"ROC.bmp", "bmp"}};
+    for (const auto& c : cases)
+        for (const char* command : {"analyze", "compare"}) {
+            SCOPED_TRACE(std::string(command) + " " + c.name);
+            QTemporaryDir dir;
+            const QString input = dir.path() + "/" + c.name;
+            ASSERT_TRUE(QFile::copy(RATINGS, input));
+            const QByteArray data = contents(input);
+            QStringList arguments{command, input, "--gold", "Disease", "--surrogate", "Rating"};
+            if (QString(command) == "compare") arguments << "--surrogate" << "Disease2";
+            arguments << "--out" << dir.path() << "--graph-format" << c.format;
+            const BatchOutcome r = runBatch(TORVIK_BATCH, arguments);
+            EXPECT_EQ(r.status, 1) << r.err.toStdString();
+            EXPECT_NE(r.err.indexOf("is the input file"), -1) << r.err.toStdString();
+            EXPECT_EQ(contents(input), data);
+            EXPECT_EQ(filesIn(dir), QStringList{c.name});
+        }
+}
+
+// Runs writing --out into one folder at once take turns: afterwards every
+// report there is of one run (each run's surrogate has its own name).
+TEST(BatchOutputs, RunsIntoOneOutFolderAtOnceLeaveOneRunsFiles)
+{
+    QTemporaryDir dir;
+    const QByteArray data = contents(RATINGS);
+    const int runs = 8;
+    for (int i = 1; i <= runs; ++i) {
+        QByteArray renamed = data;
+        renamed.replace("Rating", "Score" + QByteArray::number(i));
+        put(dir.path() + "/in" + QString::number(i) + ".txt", renamed);
+    }
+    const char* reports[] = {"frequencies.txt", "probabilities.txt", "statistics.txt", "thresholds.txt"};
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (int i = 1; i <= runs; ++i) {
+            auto p = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove("QT_QPA_PLATFORM");
+            p->setProcessEnvironment(env);
+            p->start(TORVIK_BATCH, {"analyze", dir.path() + "/in" + QString::number(i) + ".txt", "--gold", "Disease",
+                                    "--surrogate", "Score" + QString::number(i), "--out", dir.path() + "/out"});
+            running.push_back(std::move(p));
+        }
+        for (auto& p : running) {
+            ASSERT_TRUE(p->waitForFinished(60000));
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        }
+        QString which;
+        for (const char* name : reports) {
+            const QByteArray text = contents(dir.path() + "/out/" + name);
+            const qsizetype at = text.indexOf("Score");
+            ASSERT_NE(at, -1) << name;
+            const QString run = QString::fromLatin1(text.mid(at, 6));
+            if (which.isEmpty()) which = run;
+            EXPECT_EQ(run, which) << name << " in round " << round;
+        }
+    }
 }
 
 TEST(BatchOutputs, AFullStandardOutputIsExitOneWithAMessage)

@@ -198,6 +198,10 @@ TEST_F(EntryCheck, Names)
         {"var00012", "var00012", 0, 0},
         {"AVeryLongName1", "AVeryLongNam", 0, 103},
         {"Age         x", "Age", 107, 103},
+        // The names row of a saved file is split at commas; quotation marks are plain there.
+        {"A,b", "A,b", 161, 0},
+        {"Dose,", "Dose,", 161, 0},
+        {"It's\"", "It's\"", 0, 0},
     };
     expectChecks(CHECKNAME, cases, 20);
 }
@@ -236,6 +240,11 @@ TEST_F(EntryCheck, CharacterValues)
         {"e5", "e5", 0, 0},
         {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKL", 0, 103},
         {"\"abc\"x", " abc x", 110, 0},
+        // A saved value is quoted with the mark it does not hold: never both.
+        {"a'b\"c", "a'b\"c", 160, 0},
+        {"x\"y'", "x\"y'", 160, 0},
+        {"'a\"b'", "a\"b", 0, 0},
+        {"\"it's\"", "it's", 0, 0},
     };
     expectChecks(CHECKDATA, cases, 30);
 }

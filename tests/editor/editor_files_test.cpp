@@ -81,6 +81,16 @@ public:
         ADD_FAILURE() << "no recent item " << path;
     }
     static std::string caption() { return windowCaption(EDITOR_VAR.EDITOR_HANDLE); }
+    // Opens the editor and in it `path` through Recent Data..., the File
+    // Structure dialog accepted as it comes.
+    static void openThroughRecent(const std::string& path)
+    {
+        FILE_SPEC.RECENT_FILES[1] = path;
+        open();
+        TestUser user;
+        user.expect("File Structure").press("OK");
+        chooseRecent(editorWidget(), path);
+    }
 
     TempFolder temp;
 };
@@ -298,13 +308,7 @@ TEST_F(EditorFiles, SaveDataWithoutAFileRunsSaveAs)
 TEST_F(EditorFiles, SaveDataIntoTheFileReadAsksOnceThenWritesWithoutAQuestion)
 {
     const std::string path = file("read.csv", kReadable);
-    FILE_SPEC.RECENT_FILES[1] = path;
-    open();
-    {
-        TestUser user;
-        user.expect("File Structure").press("OK");
-        chooseRecent(editorWidget(), path);
-    }
+    openThroughRecent(path);
     ASSERT_EQ(GLOBAL_VAR.DATA.N_CASES, 2);
     {
         TestUser user;  // unchanged: nothing at all
@@ -378,6 +382,76 @@ TEST_F(EditorFiles, AFailedSaveIsError120AndKeepsTheDataTheChangeFlagAndTheJourn
     }
     EXPECT_EQ(slurp(elsewhere), "Age,Sex\r\n35.0,\"M\"\r\n .,\" \"\r\n");
     EXPECT_EQ(EDITOR_VAR.DATA_CHANGED, 0);
+}
+
+// What no saved file could hold is refused where it is typed (160, 161);
+// what came in from a file before is refused by the save, which names the
+// cell (162, 163) and keeps the old file.
+TEST_F(EditorFiles, WhatASavedFileCannotHoldIsRefusedWhereTypedAndWhenSaved)
+{
+    ageSex();
+    open();
+    const struct {
+        int row, col;
+        const char* typed;
+        int error;
+    } typedCases[] = {{1, 2, "a'b\"c", 160}, {0, 1, "Age,y", 161}};
+    for (const auto& t : typedCases) {
+        SCOPED_TRACE(t.typed);
+        TestUser user;
+        user.expect("Torvik Error Message").press("OK");
+        click(t.row, t.col);
+        type(t.typed);
+        keys("Return");
+        EXPECT_EQ(user.numbers("error"), std::vector<int>{t.error});
+        EXPECT_EQ(cellEditBox().text(), t.typed);  // kept in the box to be mended
+        cellEditBox().setText("");
+    }
+    EXPECT_EQ(GLOBAL_VAR.DATA.VAR_NAME[1].trimmed(), "Age");
+    EXPECT_EQ(CHARVM(1, 2).trimmed(), "M");
+
+    const std::string path = file("kept.csv", kReadable);
+    const struct {
+        std::vector<std::string> names;
+        std::vector<std::vector<std::string>> rows;
+        int error;
+        const char* names_the_cell;
+    } saved[] = {
+        {{"Age", "Sex"}, {{"34", "M"}, {"51", "it's\"x\""}}, 162, "The value of case 2 of variable 2 holds both"},
+        {{"Age", "Sex,m"}, {{"34", "M"}, {"51", "F"}}, 163, "The name of variable 2 holds a comma"},
+    };
+    for (const auto& c : saved) {
+        SCOPED_TRACE(c.error);
+        load(c.names, "NC", c.rows);
+        TestUser user;
+        user.expectSaveFile("Save As").returns(path);
+        user.expect("Message").press("Yes");
+        user.expect("Torvik Error Message").press("OK");
+        ED_SAVAS();
+        EXPECT_EQ(user.numbers("error"), std::vector<int>{c.error});
+        ASSERT_FALSE(user.shown().empty());
+        EXPECT_NE(user.shown().back().text.find(c.names_the_cell), std::string::npos) << user.shown().back().text;
+        EXPECT_EQ(slurp(path), kReadable);
+        EXPECT_TRUE(FILE_SPEC.SAVE_NAME.isBlank());
+    }
+}
+
+// A names row alone opens as its variables without cases, and Save As
+// writes the row back.
+TEST_F(EditorFiles, ANamesOnlyFileOpensAsItsVariablesAndSavesBack)
+{
+    const std::string path = file("names.csv", "Age,Weight\r\n");
+    openThroughRecent(path);
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 2);
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 0);
+    EXPECT_EQ(GLOBAL_VAR.DATA.VAR_NAME[2].trimmed(), "Weight");
+    const std::string copy = temp / "copy.csv";
+    {
+        TestUser user;
+        user.expectSaveFile("Save As").returns(copy);
+        ED_SAVAS();
+    }
+    EXPECT_EQ(slurp(copy), "Age,Weight\r\n");
 }
 
 // Closing the editor: Yes to saving and a save that fails keeps it open

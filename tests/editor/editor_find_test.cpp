@@ -353,6 +353,14 @@ TEST_F(FindTest, ReplaceChangesOnlyAMatchingFocusCellAndRefusesWhatTheCellCannot
     replaceText("\"New York City\"");
     press("Replace");
     EXPECT_EQ(CHARVM(1, 2).trimmed(), "NewYorkCity");
+    // Both quotation marks in what a cell would keep: no saved file could
+    // hold it, so it is error 160 and the cell stays.
+    user.clearRecords();
+    replaceText("it's \"x\"");
+    press("Replace");
+    EXPECT_EQ(user.numbers("error"), std::vector<int>{160});
+    EXPECT_EQ(CHARVM(1, 2).trimmed(), "NewYorkCity");
+    user.clearRecords();
 
     // A number refuses a text: error 118, the cell as it was.
     findText("7");
@@ -375,6 +383,7 @@ TEST_F(FindTest, ReplaceChangesOnlyAMatchingFocusCellAndRefusesWhatTheCellCannot
     };
     const NameCase names[] = {
         {"Name", 107}, {"Var00001", 105}, {"9lives", 106}, {"two words", 106}, {"Sc\xC3\xB6re", 109},
+        {"Dose,mg", 161},
     };
     findText("score");
     focusOn(0, 1);

@@ -2,15 +2,20 @@
 // variables and cases each page holds and in what order, the page-count
 // question, a dataset without cases, and the title.
 
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <sstream>
 
 #include "state/global_state.h"
 #include "data/dataset_store.h"
+#include "data/file_replace.h"
 #include "files/data_print.h"
 #include "save_support.h"
 #include "support/gui_support.h"
@@ -147,6 +152,46 @@ TEST_F(PrintData, VariablesWithoutCasesPrintTheirHeadingsOnOnePage)
     makeDataset(0, 0);
     EXPECT_EQ(dataPageCount(), 0);
     EXPECT_FALSE(printDataToPdf(temp / "nothing.pdf"));
+}
+
+// A PDF is printed into a draft and put in place only when whole: a full
+// disk, /dev/full or a read-only file fail the printout and leave what
+// stood there as it was, and no draft stays in the temporary folder.
+TEST_F(PrintData, APrintoutThatCannotBeWrittenLeavesTheOldFile)
+{
+    makeDataset(3, 120);
+    // The drafts go to the temporary folder: one of the test's own, which
+    // tests running beside it do not share.
+    TempFolder tmp;
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(tmp.path()));
+    auto drafts = [] {
+        return QDir(QDir::tempPath()).entryList({"torvik-printout.*"}, QDir::Files | QDir::Hidden).size();
+    };
+    const std::string old = temp / "old.pdf";
+    const std::string readOnly = temp / "locked.pdf";
+    const std::string full = temp / "full.pdf";
+    spill(old, "the old printout\n");
+    spill(readOnly, "the old printout\n");
+    ::chmod(readOnly.c_str(), 0444);
+    ASSERT_EQ(::symlink("/dev/full", full.c_str()), 0);
+    const struct {
+        std::string path;
+        SaveFault fault;
+    } cases[] = {{old, {2000, false, false}}, {old, {-1, true, false}}, {readOnly, {}}, {full, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        setSaveFault(c.fault);
+        EXPECT_FALSE(printDataToPdf(c.path));
+        setSaveFault({});
+        if (c.path != full) {
+            EXPECT_EQ(slurp(c.path), "the old printout\n");
+        }
+        EXPECT_EQ(QDir(QString::fromStdString(temp.path())).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
+    }
+    EXPECT_EQ(drafts(), 0);
+    qputenv("TMPDIR", tmpBefore);
+    EXPECT_EQ(printed("old.pdf").size(), 3u);  // and with room, the new printout takes its place
 }
 
 TEST_F(PrintData, TheTitleSaysWhereTheDataCameFrom)

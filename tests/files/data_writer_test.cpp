@@ -166,8 +166,8 @@ TEST_F(WriterTest, RandomDatasetsComeBackAsSaved)
                 char text[64];
                 bool shortNumber = false;
                 if (type == 'C') {
-                    // Printable characters without blanks; both quotation marks
-                    // in one value cannot be quoted for the reader, so never both.
+                    // Printable characters without blanks, commas and quotation
+                    // marks among them; the value may hold one of the marks.
                     std::string value;
                     const int length = below(13);
                     const bool noDouble = below(2) == 0;
@@ -202,6 +202,41 @@ TEST_F(WriterTest, RandomDatasetsComeBackAsSaved)
                 exact.push_back(shortNumber);
             }
         }
+        // A name with a comma, or a value with both quotation marks, has no
+        // saved form the reader takes back: the save is refused at the first
+        // (the names row first, then case by case), the old file kept.
+        if (round % 4 == 1) {
+            auto badVars = vars;
+            auto badRows = rows;
+            int wantError = 0, wantCase = 0, wantVar = 0;
+            if (below(2) == 0) {
+                const int v = below(nVars);
+                std::string& name = badVars[static_cast<std::size_t>(v)].first;
+                name.insert(1 + static_cast<std::size_t>(below(std::min<int>(static_cast<int>(name.size()), 11))), ",");
+                wantError = 163;
+                wantVar = v + 1;
+            } else if (nCases > 0) {
+                for (int v = 0; v < nVars; ++v)
+                    if (vars[static_cast<std::size_t>(v)].second == 'C') {
+                        const int c = below(nCases);
+                        badRows[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] = "a'b\"" + std::to_string(c);
+                        if (wantError == 0 || c + 1 < wantCase) {
+                            wantError = 162;
+                            wantCase = c + 1;
+                            wantVar = v + 1;
+                        }
+                    }
+            }
+            if (wantError != 0) {
+                makeDataset(badVars, badRows);
+                const std::string before = slurp(path);
+                const std::set<std::string> files = filesIn(folder);
+                ASSERT_EQ(WRITEDATAFILE(path), wantError) << round;
+                EXPECT_EQ(refusedCell(), std::make_pair(wantCase, wantVar)) << round;
+                EXPECT_EQ(slurp(path), before) << round;
+                EXPECT_EQ(filesIn(folder), files) << round;
+            }
+        }
         makeDataset(vars, rows);
         std::vector<std::vector<double>> numbers(rows.size());
         std::vector<std::vector<std::string>> chars(rows.size());
@@ -217,8 +252,8 @@ TEST_F(WriterTest, RandomDatasetsComeBackAsSaved)
         const Dataset& d = GLOBAL_VAR.DATA;
         EXPECT_EQ(seen().warnings, std::vector<int>()) << round;
         EXPECT_EQ(FILE_SPEC.FILE_VARS, nVars) << round;
-        // A names row alone loads no cases, and no variables with them.
-        EXPECT_EQ(d.N_VARS, nCases > 0 ? nVars : 0) << round;
+        // A names row alone loads its variables without cases.
+        EXPECT_EQ(d.N_VARS, nVars) << round;
         EXPECT_EQ(d.N_CASES, nCases) << round;
         for (int v = 1; v <= nVars; ++v) {
             EXPECT_EQ(d.VAR_NAME[v].trimmed(), vars[v - 1].first) << round;
@@ -243,10 +278,8 @@ TEST_F(WriterTest, RandomDatasetsComeBackAsSaved)
                     EXPECT_EQ(back, std::strtod(trimRight(FLOATTOCHAR(x)).c_str(), nullptr)) << rows[c - 1][v - 1];
                 }
             }
-        if (nCases > 0) {
-            ASSERT_EQ(WRITEDATAFILE(path), 0);
-            EXPECT_EQ(slurp(path), saved) << round;
-        }
+        ASSERT_EQ(WRITEDATAFILE(path), 0);
+        EXPECT_EQ(slurp(path), saved) << round;
         if (HasFailure()) return;
     }
 }

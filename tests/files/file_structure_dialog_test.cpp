@@ -208,8 +208,8 @@ TEST_F(OpenSequence, WarningsAreShownInOrderAfterTheDialog)
 std::string g_changedPath, g_afterScan;
 void changeTheFile() { std::ofstream(g_changedPath, std::ios::binary | std::ios::trunc) << g_afterScan; }
 
-// A file cut short or grown between its scan and its load no longer has the
-// rows the scan counted: error 144, none of the load's warnings, and
+// A file cut short, grown or with a number rewritten as a text between its
+// scan and its load no longer has the rows the scan counted: error 144, none of the load's warnings, and
 // the data, their names and DATA_FILE_NAME as they were.
 TEST_F(OpenSequence, AFileThatChangesAfterItsScanIsRefusedAndTheDataStay)
 {
@@ -228,6 +228,7 @@ TEST_F(OpenSequence, AFileThatChangesAfterItsScanIsRefusedAndTheDataStay)
         {"cut inside a row", "Size,Name\n1,\"a long name to be cut\"\n2,b\n3"},
         {"cut at a row's end", "Size,Name\n1,\"a long name to be cut\"\n2,b\n"},
         {"grown by a row", "Size,Name\n1,\"a long name to be cut\"\n2,b\n3,c\n4,d\n"},
+        {"a number rewritten as a text", "Size,Name\n1,\"a long name to be cut\"\nx,b\n3,c\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -222,7 +222,7 @@ TEST_P(FixtureTable, ScanAndLoad)
     const Dataset& d = GLOBAL_VAR.DATA;
     EXPECT_EQ(FILE_SPEC.FILE_VARS, e.vars);
     EXPECT_EQ(FILE_SPEC.FILE_CASES, e.cases);
-    EXPECT_EQ(d.N_VARS, e.cases > 0 ? e.vars : 0);
+    EXPECT_EQ(d.N_VARS, e.vars);  // a names row alone too: its variables without cases
     EXPECT_EQ(d.N_CASES, e.cases);
     EXPECT_EQ(std::string(d.VAR_TYPE + 1, d.VAR_TYPE + 1 + e.vars), e.types);
     for (int v = e.vars + 1; v <= MAX_VARS_LIMIT; ++v) ASSERT_EQ(d.VAR_TYPE[v], 'N') << v;
@@ -590,6 +590,12 @@ TEST_F(ReaderTest, TheLoadTellsAFileThatNoLongerMatchesItsScan)
         {"emptied", "", FILE_CHANGED},
         {"a row added", scanned + "10,11,12\n", FILE_CHANGED},
         {"a field added to a row", "a,b,c\n1,2,3\n4,5,6,7\n7,8,9\n", FILE_CHANGED},
+        // A number rewritten: as another number, or missing, it is data; as
+        // a text the scan would have made its column character.
+        {"a number rewritten as another", "a,b,c\n1,2,3\n4,5,6\n7,0,9\n", 0},
+        {"a number rewritten as missing", "a,b,c\n1,2,3\n4,.,6\n7,8,9\n", 0},
+        {"a number rewritten as a text", "a,b,c\n1,2,3\n4,x,6\n7,8,9\n", FILE_CHANGED},
+        {"a number rewritten as a quoted text", "a,b,c\n1,2,3\n4,5,6\n7,8,'y'\n", FILE_CHANGED},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

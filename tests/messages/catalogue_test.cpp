@@ -79,9 +79,15 @@ const Listed kListed[] = {
     {F::Error, 153, R"(There are too few positive or negative cases to compare the areas.\nEach Gold Standard state needs at least two cases.)"},
     {F::Error, 154, R"(A comparison of independent groups needs a grouping variable\nwith two to eight groups. Choose it with Analyze by Groups.)"},
     {F::Error, 155, R"(A comparison of independent groups takes exactly one Surrogate.)"},
-    {F::Error, 161, R"(The range of the partial area must run from a lower value
+    {F::Error, 165, R"(The disk is full: the file could not be saved whole.\nWhatever stood under that name is as it was.\nPlease make room on the disk, or save to another one.)"},
+    {F::Error, 164, R"(The Surrogate has only one value in a group that has enough\npositive and negative cases, so no ROC area can be estimated there;\nno group of this comparison has an area to compare.)"},
+    {F::Error, 160, R"(A data value may not contain both a single (') and\na double (") quotation mark.)"},
+    {F::Error, 161, R"(The name of a variable may not contain a comma.)"},
+    {F::Error, 162, R"(The value of case {row} of variable {column} holds both quotation\nmarks (' and "), which a data file cannot hold. Please change it;\nnothing has been saved.)"},
+    {F::Error, 163, R"(The name of variable {column} holds a comma, which the names row of\na data file cannot hold. Please change it; nothing has been saved.)"},
+    {F::Error, 166, R"(The range of the partial area must run from a lower value
 to a higher one, both from 0 to 1.)"},
-    {F::Error, 162, R"(The seed of the bootstrap must be a whole number
+    {F::Error, 167, R"(The seed of the bootstrap must be a whole number
 from 0 to 4294967295.)"},
     {F::Error, 201, R"(The Gold Standard and the Surrogate cannot be the same variable.)"},
     {F::Error, 202, R"(The Surrogate variable must be a numeric variable.)"},
@@ -112,6 +118,7 @@ from 0 to 4294967295.)"},
     {F::Warning, 103, R"(The item just entered was truncated because it was too long.)"},
     {F::Warning, 202, R"(The Confidence Interval graph shows only the first 8 groups in\nyour data. However, all other output is shown for EVERY group.\nSee Help/DataOptions for more information.)"},
     {F::Warning, 203, R"(The Confidence Interval graph and the Multiple ROC graph show\nonly the first 8 groups in your data. However, all other output\nis shown for EVERY group. See Help/DataOptions for more info.)"},
+    {F::Warning, 205, R"(No ROC area and standard error could be estimated for one or more\ngroups of this comparison (too few positive or negative cases, a\nSurrogate with one value there, or no binormal fit): their figures are empty.)"},
     {F::Warning, 204, R"(The estimated area under the ROC is below 0.5 for one or more\ngroups. The positive value of the Gold Standard, or whether high\nor low values indicate it, may be the wrong way round.)"},
     {F::Message, 1, R"(The requested file already exists.Do you wish to write over it?)"},
     {F::Message, 2, R"(Nothing has been saved yet.)"},

@@ -35,7 +35,7 @@ TEST_F(ComparisonBlock, PairedSurrogatesWithEveryFigureLabelled)
                     "    Non-parametric areas of the same cases, covariances by DeLong's method",
                     "",
                     "    Surrogate         Area  Std. Error  95% Confidence Limits    Neg.    Pos.",
-                    "    A               1.0000      0.0000        (1.0000,1.0000)       2       2",
+                    "    A               1.0000      0.0000                  (.,.)       2       2",
                     "    B               0.7500      0.3536        (0.0570,1.0000)       2       2",
                     "",
                     "    Differences of Areas (first minus second)",

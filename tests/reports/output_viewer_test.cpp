@@ -1,6 +1,7 @@
 // Reopening saved output: text files line for line, the checks that refuse
 // what is not plain text, the endings that can be opened, and bitmaps.
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -173,9 +174,30 @@ TEST_F(OutputViewer, AReopenedPngImageIsShownAsABitmapIs)
     EXPECT_EQ(GLOBAL_VAR.VIEWER_OPEN, 0);
 }
 
+// A saved drawing is rendered by the program itself in its viewer, a saved
+// document goes to the desktop's viewer; other endings are error 211.
 TEST_F(OutputViewer, ASavedDrawingOrDocumentGoesToTheDesktopsViewerOtherCasesAreError211)
 {
-    for (const char* name : {"graph.svg", "graph.pdf"}) {
+    ASSERT_TRUE(writeFile(path("graph.svg"),
+                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" height=\"480\">"
+                          "<rect x=\"100\" y=\"100\" width=\"100\" height=\"100\" fill=\"#ff0000\"/></svg>"));
+    {
+        TestUser user;
+        reopen(user, "graph.svg");
+        EXPECT_LT(GLOBAL_VAR.VIEWER_OPEN, 0);
+        const Graphics& shown = viewerPicture();
+        EXPECT_EQ(shown.pixel(150, 150), Colour::Red);
+        EXPECT_EQ(shown.pixel(50, 50), Colour::White);
+        EXPECT_EQ(GLOBAL_VAR.WAIT_NOTICE, 0);
+    }
+    // A file named .svg that is no drawing is invalid data, as a false bitmap is.
+    ASSERT_TRUE(writeFile(path("fake.svg"), "saved"));
+    {
+        TestUser user;
+        reopen(user, "fake.svg", [&] { user.expect("Torvik Error Message").press("OK"); });
+        EXPECT_EQ(user.numbers("error"), std::vector<int>{213});
+    }
+    for (const char* name : {"graph.pdf"}) {
         ASSERT_TRUE(writeFile(path(name), "saved"));
         TestUser user;
         reopen(user, name);
@@ -193,6 +215,18 @@ TEST_F(OutputViewer, ASavedDrawingOrDocumentGoesToTheDesktopsViewerOtherCasesAre
         reopen(user, name, [&] { user.expect("Torvik Error Message").press("OK"); });
         EXPECT_EQ(user.numbers("error"), std::vector<int>{211}) << name;
     }
+}
+
+// Where the desktop has no viewer for a kind of file (here: no opener at
+// all), showing one is refused, so that the caller can say error 211.
+TEST_F(OutputViewer, ADocumentNothingCanShowIsRefused)
+{
+    ASSERT_TRUE(writeFile(path("graph.pdf"), "saved"));
+    QTemporaryDir empty;
+    const QByteArray before = qgetenv("PATH");
+    qputenv("PATH", empty.path().toLocal8Bit());
+    EXPECT_FALSE(openDocument(path("graph.pdf").toStdString()));
+    qputenv("PATH", before);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/file_replace.h"
 #include "state/global_state.h"
 #include "output_support.h"
 #include "reports/output_commands.h"
@@ -283,6 +284,36 @@ TEST_F(PrintOutput, NothingTickedOrACancelledPrinterDialogPrintsNothingAndSaysNo
         for (const ShownRecord& r : user.shown()) EXPECT_TRUE(r.kind == "window" || r.kind == "printer") << r.kind;
     }
     EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+// A PDF file that cannot be written (a full disk, a read-only file) is
+// error 17, which the program survives; the old file stays as it was.
+TEST_F(PrintOutput, APdfThatCannotBeWrittenIsError17AndTheOldFileStays)
+{
+    fillReport(GLOBAL_VAR.STAT_WINDOW, stat_, numberedLines(200));
+    const QString locked = path("locked.pdf");
+    for (const QString& target : {pdf(), locked}) {
+        SCOPED_TRACE(target.toStdString());
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old printout\n");
+        old.close();
+        if (target == locked) {
+            ASSERT_TRUE(old.setPermissions(QFileDevice::ReadOwner));
+        } else {
+            setSaveFault({4000, false, false});
+        }
+        TestUser user;
+        user.expect("Print Output").press("OK");
+        user.expectPrinter().returns(target.toStdString());
+        user.expect("Torvik Error Message").press("OK");
+        MA_PRNOUT();
+        setSaveFault({});
+        EXPECT_EQ(user.numbers("error"), std::vector<int>{17});
+        QFile back(target);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), QByteArray("the old printout\n"));
+    }
 }
 
 TEST_F(PrintOutput, GraphsOfClosedWindowsAndEmptyTextsPrintNothing)

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "data/file_replace.h"
 #include "state/global_state.h"
 #include "output_support.h"
 #include "reports/output_commands.h"
@@ -342,6 +343,32 @@ TEST_F(SaveOutput, ABitmapThatCannotBeWrittenGivesError120AndTheDialogAgain)
     EXPECT_EQ(middleColour("roc(2).bmp"), Colour::Green);
     EXPECT_EQ(middleColour("ci.bmp"), Colour::Cyan);
     EXPECT_EQ(GLOBAL_VAR.ERROR_NUMBER, 0);
+}
+
+// A full disk is said as one (165), not as a read-only file (120), for the
+// text and for a graph; the dialog comes again and nothing torn is left.
+TEST_F(SaveOutput, AFullDiskIsSaidAsAFullDisk)
+{
+    fillReport(GLOBAL_VAR.STAT_WINDOW, stat_, kStatText);
+    individualGraphs({Colour::Red});
+    TestUser user;
+    user.expect("Save Output").press("OK");
+    user.expectSaveFile("Save Textual Data As:").returns(path("full.txt").toStdString());
+    user.expect("Torvik Error Message").press("OK");
+    user.expectSaveFile("Save Textual Data As:").cancel();
+    setSaveFault({10, false, false});
+    MA_SAVOUT();
+    setSaveFault({});
+    EXPECT_EQ(user.numbers("error"), std::vector<int>{165});
+    EXPECT_FALSE(QFile::exists(path("full.txt")));
+    user.clearRecords();
+    user.expect("Torvik Error Message").press("OK");
+    setSaveFault({10, false, false});
+    MA_SAVOUT4(path("full.png").toStdString());
+    setSaveFault({});
+    EXPECT_EQ(GLOBAL_VAR.ERROR_NUMBER, 165);
+    EXPECT_EQ(user.numbers("error"), std::vector<int>{165});
+    EXPECT_FALSE(QFile::exists(path("full.png")));
 }
 
 TEST_F(SaveOutput, ACancelledFileDialogEndsTheCommandAndKeepsWhatWasSaved)

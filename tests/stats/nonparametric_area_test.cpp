@@ -149,6 +149,41 @@ TEST(Npar, AgreesWithPairwiseCount)
         const BruteForce expected = bruteForce(negatives, positives);
         ASSERT_EQ(r.status, FIT_ESTIMATED);
         EXPECT_NEAR(r.area, expected.area, 1e-12) << "trial " << trial;
+        // The pair count is exact in halves; its one division is the area.
+        EXPECT_EQ(r.area, expected.area) << "trial " << trial;
         EXPECT_NEAR(r.seArea, expected.se, 1e-12) << "trial " << trial;
+    }
+}
+
+// Perfectly separated data whose trapezoids over the rounded fractions sum
+// to 1.0000000000000002 (found by a search over random separated tables):
+// the area is 1 exactly, and never beyond it in any separated table.
+TEST(Npar, PerfectlySeparatedDataGiveAnAreaOfExactlyOne)
+{
+    const CategoryTable tables[] = {
+        {{15, 11, 34, 5, 22, 3, 0}, {0, 0, 0, 0, 0, 0, 11}},
+        {{36, 27, 10, 5, 15, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 4, 1, 21, 37}},
+        {{20, 34, 35, 5, 18, 8, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 26, 20, 17, 30}},
+    };
+    for (const CategoryTable& t : tables) {
+        const NonparametricArea r = npar(t);
+        EXPECT_EQ(r.area, 1.0) << t.K;
+        EXPECT_EQ(r.seArea, 0.0) << t.K;
+    }
+    std::mt19937 rng(7);
+    auto draw = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    for (int trial = 0; trial < 2000; ++trial) {
+        std::vector<int> neg, pos;
+        const int kNeg = draw(1, 8), kPos = draw(1, 8);
+        for (int i = 0; i < kNeg; ++i) {
+            neg.push_back(draw(1, 60));
+            pos.push_back(0);
+        }
+        for (int i = 0; i < kPos; ++i) {
+            neg.push_back(0);
+            pos.push_back(draw(1, 60));
+        }
+        const NonparametricArea r = npar(CategoryTable(neg, pos));
+        ASSERT_EQ(r.area, 1.0) << trial;
     }
 }

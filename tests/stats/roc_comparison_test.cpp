@@ -275,4 +275,36 @@ TEST(CompareUnpaired, IndependentAreasByHand)
     EXPECT_TRUE(missing(r.joint.chiSquare));
 }
 
+// A curve's limits follow the statistics report's rule in both forms: none
+// without a positive area and standard error (a perfect curve's standard
+// error is 0), and where there are limits, lower <= area <= upper.
+TEST(CompareLimits, NoneAtAStandardErrorOfZeroAsTheStatisticsReportGives)
+{
+    // Paired: A separates the states perfectly (area 1, se 0), B does not.
+    const double values[] = {1, 2, 3, 4, /* B */ 1, 3, 2, 4};
+    const int positive[] = {0, 0, 1, 1}, weight[] = {1, 1, 1, 1};
+    RocComparison paired;
+    COMPAREPAIRED(4, 2, values, positive, weight, 0, 1.96, paired);
+    ASSERT_EQ(paired.status, FIT_ESTIMATED);
+    EXPECT_EQ(paired.curves[0].area, 1.0);
+    EXPECT_EQ(paired.curves[0].seArea, 0.0);
+    EXPECT_TRUE(missing(paired.curves[0].lower));
+    EXPECT_TRUE(missing(paired.curves[0].upper));
+    EXPECT_FALSE(missing(paired.curves[1].lower));
+
+    const double area[] = {1.0, 0.0, 0.75}, se[] = {0.0, 0.0, 0.1};
+    const long long counts[] = {10, 10, 10};
+    RocComparison unpaired;
+    COMPAREUNPAIRED(3, area, se, counts, counts, 1.96, unpaired);
+    for (int g : {0, 1}) {
+        EXPECT_TRUE(missing(unpaired.curves[g].lower)) << g;
+        EXPECT_TRUE(missing(unpaired.curves[g].upper)) << g;
+    }
+    const ComparedCurve& c = unpaired.curves[2];
+    EXPECT_NEAR(c.lower, 0.75 - 0.196, 1e-15);
+    EXPECT_NEAR(c.upper, 0.946, 1e-15);
+    EXPECT_LE(c.lower, c.area);
+    EXPECT_LE(c.area, c.upper);
+}
+
 }  // namespace
