@@ -791,3 +791,27 @@ TEST(BatchAnalyze, AccuracyOfEachGroupAndItsPrintout)
 }
 
 }  // namespace
+
+namespace {
+
+// With the partial area asked for as well, --bootstrap and --seed serve both
+// bootstraps, and each report has its file.
+TEST(BatchAnalyze, AccuracyAndThePartialAreaShareTheBootstrapsReplicatesAndSeed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.path() + "/out";
+    const Outcome o = analyze(ratings({"--accuracy", "--partial-area", "0.8,1", "--bootstrap", "300", "--seed", "5",
+                                       "--out", out}));
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    const QJsonObject g = onlyGroup(o);
+    const QJsonObject youden = g["accuracy"].toObject()["youden"].toObject();
+    EXPECT_EQ(youden["bootstrap"].toInt(), 300);
+    EXPECT_EQ(youden["seed"].toInt(), 5);
+    EXPECT_EQ(g["bootstrapArea"].toObject()["bootstrap"].toInt(), 300);
+    EXPECT_EQ(g["bootstrapArea"].toObject()["seed"].toInt(), 5);
+    EXPECT_TRUE(QFile::exists(out + "/accuracy.txt"));
+    EXPECT_TRUE(QFile::exists(out + "/partial.txt"));
+}
+
+}  // namespace
