@@ -16,7 +16,8 @@ void INITVARS()
 {
     GlobalVar& g = GLOBAL_VAR;
     for (ReportWindow* w : {&g.FREQ_WINDOW, &g.PROB_WINDOW, &g.STAT_WINDOW, &g.ROC_WINDOW, &g.CI_WINDOW,
-                            &g.THRESH_WINDOW, &g.COMPARE_WINDOW, &g.PARTIAL_WINDOW})
+                            &g.THRESH_WINDOW, &g.COMPARE_WINDOW, &g.PARTIAL_WINDOW,
+                            &g.ACCURACY_WINDOW})
         closeWindow(w->keepOpen);
     closeWindow(g.SCREEN_WINDOW.keepOpen);
     closeWindow(g.VIEWER_OPEN);

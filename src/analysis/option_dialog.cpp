@@ -20,7 +20,8 @@ void closeReportWindows()
 {
     for (ReportWindow* r : {&GLOBAL_VAR.FREQ_WINDOW, &GLOBAL_VAR.PROB_WINDOW, &GLOBAL_VAR.STAT_WINDOW,
                             &GLOBAL_VAR.THRESH_WINDOW, &GLOBAL_VAR.ROC_WINDOW, &GLOBAL_VAR.CI_WINDOW,
-                            &GLOBAL_VAR.COMPARE_WINDOW, &GLOBAL_VAR.PARTIAL_WINDOW})
+                            &GLOBAL_VAR.COMPARE_WINDOW, &GLOBAL_VAR.PARTIAL_WINDOW,
+                            &GLOBAL_VAR.ACCURACY_WINDOW})
         closeReportWindow(*r);
     closeReportWindow(GLOBAL_VAR.SCREEN_WINDOW);
 }

@@ -19,7 +19,9 @@
 #include "messages/messages.h"
 #include "reports/present_group.h"
 #include "stats/bootstrap.h"
+#include "reports/threshold_report.h"
 #include "stats/confidence.h"
+#include "stats/cutoff_accuracy.h"
 
 namespace {
 std::function<void(const GroupResult&)> groupListener;
@@ -54,13 +56,29 @@ bool isNegative(int c) { return NEGATIVECASE(c); }
 void takeGroupValue(int c) { TAKEGROUPVALUE(c); }
 bool sameGroup(int c) { return SAMEGROUP(c); }
 
-// The categories the bootstrap resamples: the nonparametric model's, which
-// under the binormal model are not the run's merged ones.
+// The categories of the nonparametric model, which the bootstrap resamples
+// and the accuracy at cut-offs reads: under the binormal model they are not
+// the run's merged ones.
 struct EmpiricalCategories {
     int K = 0;
+    const double* values = nullptr;
     const int* nNeg = nullptr;
     const int* nPos = nullptr;
 };
+
+void estimateAccuracy(GroupResult& g, const EmpiricalCategories& c)
+{
+    const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+    int NNeg = 0, NPos = 0;
+    for (int k = 1; k <= c.K; ++k) {
+        NNeg += c.nNeg[k];
+        NPos += c.nPos[k];
+    }
+    g.accuracyShown = true;
+    g.accuracy = CUTOFFACCURACY(c.K, c.values, c.nNeg, c.nPos, TORVIK_VAR.RUN.LOW_VALUES_POSITIVE,
+                                g.level.percent / 100.0, decisionPrior(NNeg, NPos), s.ACCURACY_REPLICATES,
+                                static_cast<std::uint32_t>(s.ACCURACY_SEED));
+}
 
 // The result of one group whose K categories are in the arrays, as one value.
 // Empty (group 0) when the fit's work storage failed, which is fatal.
@@ -130,6 +148,7 @@ GroupResult estimateGroup(int group, int K, const double* values, const int* nNe
         BOOTSTRAPAREA(empirical.K, empirical.nNeg, empirical.nPos, s.PARTIAL_AREA == 1 ? &range : nullptr,
                       bootstrapOptions(s), g.bootstrap);
     }
+    if (s.ACCURACY_AT_CUTOFFS == 1) estimateAccuracy(g, empirical);
     return g;
 }
 
@@ -244,9 +263,9 @@ void runGroupsOf(RunDecisions* decisions)
     auto values = obtain<double>(n + 1);
     auto nNeg = obtain<int>(n + 1);
     auto nPos = obtain<int>(n + 1);
-    // The bootstrap of the binormal model's run categorises a copy of each
-    // group's cases as the nonparametric model does.
-    const bool ownCategories = bootstrapAsked(s) && s.MODEL_BINORMAL == 1;
+    // The bootstrap and the accuracy at cut-offs of the binormal model's run
+    // categorise a copy of each group's cases as the nonparametric model does.
+    const bool ownCategories = (bootstrapAsked(s) || s.ACCURACY_AT_CUTOFFS == 1) && s.MODEL_BINORMAL == 1;
     auto empiricalValues = obtain<double>(ownCategories ? n + 1 : 1);
     auto empiricalNeg = obtain<int>(ownCategories ? n + 1 : 1);
     auto empiricalPos = obtain<int>(ownCategories ? n + 1 : 1);
@@ -293,12 +312,13 @@ void runGroupsOf(RunDecisions* decisions)
             std::copy(nPos.get(), nPos.get() + m + 1, empiricalPos.get());
             CLASSIFY(m, empirical.K, empiricalValues.get(), empiricalNeg.get(), empiricalPos.get(),
                      r.LOW_VALUES_POSITIVE, 0, s.MAX_CATEGORIES);
+            empirical.values = empiricalValues.get();
             empirical.nNeg = empiricalNeg.get();
             empirical.nPos = empiricalPos.get();
         }
         int K = 0;
         CLASSIFY(m, K, values.get(), nNeg.get(), nPos.get(), r.LOW_VALUES_POSITIVE, s.MODEL_BINORMAL, s.MAX_CATEGORIES);
-        if (!ownCategories) empirical = EmpiricalCategories{K, nNeg.get(), nPos.get()};
+        if (!ownCategories) empirical = EmpiricalCategories{K, values.get(), nNeg.get(), nPos.get()};
         SHOMSG(PROGRESS_NOTICE, 0, 0);
         if (analyseGroup(group, K, values.get(), nNeg.get(), nPos.get(), last, empirical)) areaBelowHalf = true;
         ++group;

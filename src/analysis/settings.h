@@ -10,7 +10,8 @@ void RESETSETTINGS();
 
 // "Cancel" of the analysis dialog: the gold standard and the surrogate are
 // forgotten and the model, fitting limits, graphics, confidence level (95%)
-// and decision parameters, the partial area and the bootstrap return to
+// and decision parameters, the partial area and the bootstrap, and the
+// accuracy at cut-offs (off, with its default replicates and seed) return to
 // their defaults. The data options stay.
 void RESETANALYSIS();
 

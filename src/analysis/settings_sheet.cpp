@@ -33,6 +33,28 @@ WindowHandle numberLine(Window& w, const std::string& label, double& var)
     return w.lastControl();
 }
 
+// The accuracy at cut-offs: its own page, so that a run without it reads
+// the sheet as it always did. The bootstrap's fields are greyed while the
+// choice is off.
+int accuracyChoiceCB()
+{
+    refresh(TORVIK_VAR.SETTINGS.ACCURACY_AT_CUTOFFS);
+    return KEEP_WINDOW_OPEN;
+}
+
+void accuracyPage(Window& w, AnalysisSettings& s)
+{
+    const int* on = &s.ACCURACY_AT_CUTOFFS;
+    w.page("&Accuracy");
+    w.box("Accuracy at Cut-offs");
+    w.check("Accuracy at cut-offs", s.ACCURACY_AT_CUTOFFS, accuracyChoiceCB);
+    w.newline().text("Sensitivity, specificity, likelihood ratios and\npredictive values at every cut-off, and the\n"
+                     "Youden criterion with bootstrap limits.");
+    w.newline().text("Bootstrap replicates = ").intField(s.ACCURACY_REPLICATES, 7, on).limits(200, 100000);
+    w.newline().text("Bootstrap seed = ").intField(s.ACCURACY_SEED, 10, on).limits(0, 2147483647);
+    w.endBox();
+}
+
 int refuse(int number, WindowHandle field, WindowHandle page = parametersPage)
 {
     GLOBAL_VAR.ERROR_NUMBER = number;
@@ -140,6 +162,7 @@ int TORVIKSETTINGS()
     benefitTrueNegativeField = numberLine(w, "Benefit of a True Negative = ", s.BENEFIT_TRUE_NEGATIVE);
     w.endBox();
     partialAreaPage(w);
+    accuracyPage(w, s);
     w.endPages();
 
     w.button("OK", EXITSETTINGS, Colour::Green, Default).centredRow();

@@ -1,7 +1,9 @@
 #pragma once
 // The Settings sheet of the ROC Analysis dialog: the pages "Model",
-// "Graphics", "Parameters" and "Partial Area" (Alt+M, Alt+G, Alt+P, Alt+R).
-// Window callbacks: 0 lets the window close, 2 keeps it open.
+// "Graphics", "Parameters", "Partial Area" and "Accuracy" (Alt+M, Alt+G,
+// Alt+P, Alt+R, Alt+A; the last holds the accuracy at cut-offs, off by
+// default, with its bootstrap's replicates and seed). Window callbacks: 0
+// lets the window close, 2 keeps it open.
 
 // "Settings": the modal sheet, opening on "Model". The binormal fields are
 // enabled only for the binormal model; without a grouping variable the

@@ -89,6 +89,7 @@ CommandTable commands()
     t.command("&Confidence Interval Plot", MA_VIEWCIPLOT).greyedBy(&g.CI_WINDOW.hasReport);
     t.command("Co&mparison of ROC Areas", MA_VIEWCOMPARE).greyedBy(&g.COMPARE_WINDOW.hasReport);
     t.command("Partial Area and Bootstrap &Limits", MA_VIEWPARTIAL).greyedBy(&g.PARTIAL_WINDOW.hasReport);
+    t.command("&Accuracy at Cut-offs", MA_VIEWACCURACY).greyedBy(&g.ACCURACY_WINDOW.hasReport);
     t.command("Sc&reening of Surrogates", MA_VIEWSCREEN).greyedBy(&g.SCREEN_WINDOW.hasReport);
 
     t.barCommand("&GlobalOptions", MA_OPTIONS);
@@ -178,6 +179,7 @@ int MA_VIEWPLOT() { viewReport(GLOBAL_VAR.ROC_WINDOW); return KEEP_WINDOW_OPEN; 
 int MA_VIEWCOMPARE() { viewReport(GLOBAL_VAR.COMPARE_WINDOW); return KEEP_WINDOW_OPEN; }
 int MA_VIEWPARTIAL() { viewReport(GLOBAL_VAR.PARTIAL_WINDOW); return KEEP_WINDOW_OPEN; }
 int MA_VIEWSCREEN() { viewReport(GLOBAL_VAR.SCREEN_WINDOW); return KEEP_WINDOW_OPEN; }
+int MA_VIEWACCURACY() { viewReport(GLOBAL_VAR.ACCURACY_WINDOW); return KEEP_WINDOW_OPEN; }
 int MA_VIEWCIPLOT() { viewReport(GLOBAL_VAR.CI_WINDOW); return KEEP_WINDOW_OPEN; }
 
 int MA_FOCUS()

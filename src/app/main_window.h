@@ -38,6 +38,7 @@ int MA_VIEWPLOT();
 int MA_VIEWCOMPARE();
 int MA_VIEWPARTIAL();
 int MA_VIEWSCREEN();
+int MA_VIEWACCURACY();
 int MA_VIEWCIPLOT();
 
 // The focus monitor: FOCUS_WINDOW becomes the window that has the focus.

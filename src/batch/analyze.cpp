@@ -36,9 +36,10 @@ int runAnalyze(const QStringList& arguments)
     AnalyzeOptions o;
     if (const int status = parseAnalyzeOptions(arguments, o)) return status;
 
-    if (const QString out = outputNamingInput(o, {"frequencies.txt", "probabilities.txt", "statistics.txt",
-                                                  "thresholds.txt", "ROC.bmp", "CIplot.bmp", "partial.txt"});
-        !out.isEmpty()) {
+    QString out = outputNamingInput(o, {"frequencies.txt", "probabilities.txt", "statistics.txt", "thresholds.txt",
+                                        "ROC.bmp", "CIplot.bmp", "partial.txt"});
+    if (out.isEmpty() && o.accuracy) out = outputNamingInput(o, {"accuracy.txt"});
+    if (!out.isEmpty()) {
         std::fprintf(stderr, "torvik-batch analyze: %s is the input file: write the output elsewhere\n",
                      qPrintable(out));
         return 1;

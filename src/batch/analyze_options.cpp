@@ -93,11 +93,12 @@ int optionValueError(const QString& what)
 
 namespace {
 
-// --partial-area, --partial-focus, --bootstrap and --seed. A bad value is
+// --partial-area, --partial-focus, --bootstrap, --seed and --accuracy. A bad value is
 // said in one line: these options are not in the usage text, which the
 // commands' other outputs have always shown as it stands.
 int parsePartialOptions(const QCommandLineParser& parser, AnalyzeOptions& o)
 {
+    o.accuracy = parser.isSet("accuracy");
     if (parser.isSet("partial-area")) {
         const QString value = parser.value("partial-area");
         const QStringList ends = value.split(',');
@@ -131,7 +132,11 @@ int parsePartialOptions(const QCommandLineParser& parser, AnalyzeOptions& o)
         const qulonglong seed = value.trimmed().toULongLong(&ok);
         if (!ok || seed > 4294967295ULL || value.trimmed().startsWith('-'))
             return optionValueError("--seed takes an integer from 0 to 4294967295, not \"" + value + "\"");
-        if (!o.partialArea && !o.bootstrap) return optionValueError("--seed needs --partial-area or --bootstrap");
+        if (!o.partialArea && !o.bootstrap && !o.accuracy)
+            return optionValueError("--seed needs --partial-area or --bootstrap");
+        // The Settings sheet's seed of the accuracy at cut-offs is a field of whole numbers up to the largest int.
+        if (o.accuracy && seed > 2147483647ULL)
+            return optionValueError("--seed with --accuracy takes an integer from 0 to 2147483647, not \"" + value + "\"");
         o.seed = static_cast<std::uint32_t>(seed);
     }
     return 0;
@@ -176,7 +181,8 @@ int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o)
         graphFormat = graphFormatOption(),
         partialArea("partial-area", "the partial area over a range", "LOW,HIGH"),
         partialFocus("partial-focus", "specificity or sensitivity: the range's focus", "FOCUS"),
-        bootstrap("bootstrap", "bootstrap replicates", "B"), seed("seed", "seed of the bootstrap", "S");
+        bootstrap("bootstrap", "bootstrap replicates", "B"), seed("seed", "seed of the bootstrap", "S"),
+        accuracy("accuracy", "accuracy at cut-offs");
     const QCommandLineOption maxIterations("max-iterations", "", "N"), tolerance("tolerance", "", "T"),
         maxCategories("max-categories", "", "N"), confidence("confidence", "", "LEVEL"), prior("prior", "", "P"),
         costFp("cost-fp", "", "X"), costFn("cost-fn", "", "X"), benefitTp("benefit-tp", "", "X"),
@@ -184,7 +190,7 @@ int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o)
     parser.addOptions({gold, surrogate, positive, lowPositive, model, group, select, andOpt, orOpt, freq, graphs,
                        curveOnly, delimiter, names, noNames, decimalComma, out, json, maxIterations, tolerance, maxCategories,
                        confidence, prior, costFp, costFn, benefitTp, benefitTn, print, printItems, graphFormat,
-                       partialArea, partialFocus, bootstrap, seed});
+                       partialArea, partialFocus, bootstrap, seed, accuracy});
     parser.addPositionalArgument("FILE", "the data file");
     if (!parser.parse(QStringList{"analyze"} + arguments)) return analyzeUsageError(parser.errorText());
 
@@ -287,7 +293,7 @@ int parseAnalyzeOptions(const QStringList& arguments, AnalyzeOptions& o)
         if (o.printPdf.isEmpty()) return analyzeUsageError("--print-items needs --print");
         PrintItems items;
         if (!printItemsNamed(parser.value(printItems).toStdString(), items))
-            return analyzeUsageError("--print-items takes names from freq,prob,stat,thresh,roc,ci, not \"" +
+            return analyzeUsageError("--print-items takes names from freq,prob,stat,thresh,roc,ci,partial,accuracy, not \"" +
                               parser.value(printItems) + "\"");
         o.printItems = items;
     }

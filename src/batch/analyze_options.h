@@ -48,6 +48,9 @@ struct AnalyzeOptions {
     bool partialSensitivity = false;
     std::optional<int> bootstrap;
     std::optional<std::uint32_t> seed;
+    // --accuracy: the accuracy at cut-offs, its bootstrap with the
+    // replicates and seed of --bootstrap and --seed.
+    bool accuracy = false;
 };
 
 // --graph-format bmp|png|svg|pdf: the form of the graph files a command

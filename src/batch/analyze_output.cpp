@@ -14,6 +14,7 @@
 #include "data/value_text.h"
 #include "batch/batch_start.h"
 #include "reports/partial_area_json.h"
+#include "reports/accuracy_report.h"
 #include "reports/print_output.h"
 #include "reports/save_output.h"
 
@@ -129,6 +130,7 @@ QJsonObject groupJson(const GroupResult& g)
         o["bootstrapArea"] = bootstrapAreaJson(g.bootstrap);
         if (g.bootstrap.hasPartial) o["partialArea"] = partialAreaJson(g.bootstrap);
     }
+    if (g.accuracyShown) o["accuracy"] = accuracyJson(g.accuracy);
     return o;
 }
 
@@ -147,6 +149,9 @@ bool writeOutputs(const QString& dir, const std::string& graphEnding)
     // Only a run that asked for the bootstrap has this report.
     if (GLOBAL_VAR.PARTIAL_WINDOW.hasReport == 1 &&
         !writeReportText(GLOBAL_VAR.PARTIAL_WINDOW, dir + "/partial.txt", "analyze"))
+        return false;
+    if (TORVIK_VAR.SETTINGS.ACCURACY_AT_CUTOFFS == 1 &&
+        !writeReportText(GLOBAL_VAR.ACCURACY_WINDOW, dir + "/accuracy.txt", "analyze"))
         return false;
     GLOBAL_VAR.ERROR_NUMBER = 0;
     if (GLOBAL_VAR.ROC_WINDOW.hasReport == 1) MA_SAVOUT4(dir.toStdString() + "/ROC" + graphEnding);

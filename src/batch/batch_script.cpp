@@ -77,7 +77,7 @@ bool wantsSettings(const AnalyzeOptions& o)
 {
     return o.modelGiven || o.maxIterations || o.tolerance || o.maxCategories || o.graphs || o.curveOnly ||
            o.confidence || o.prior || o.costFp || o.costFn || o.benefitTp || o.benefitTn || o.partialArea ||
-           o.bootstrap;
+           o.bootstrap || o.accuracy;
 }
 
 int applySettings(const AnalyzeOptions& o)
@@ -127,10 +127,19 @@ int applySettings(const AnalyzeOptions& o)
         s.PARTIAL_TO = o.partialArea->second;
     }
     if (o.bootstrap) {
-        s.BOOTSTRAP_AREA = 1;
+        // Beside --accuracy alone, the replicates are the accuracy's and ask
+        // for no bootstrap of the area.
+        if (!o.accuracy || o.partialArea) s.BOOTSTRAP_AREA = 1;
         s.PARTIAL_REPLICATES = *o.bootstrap;
     }
     if (o.seed) s.PARTIAL_SEED = *o.seed;
+    // The page "Accuracy": its bootstrap takes the replicates and seed of
+    // --bootstrap and --seed.
+    if (o.accuracy) {
+        s.ACCURACY_AT_CUTOFFS = 1;
+        if (o.bootstrap) s.ACCURACY_REPLICATES = *o.bootstrap;
+        if (o.seed) s.ACCURACY_SEED = static_cast<int>(*o.seed);
+    }
     EXITSETTINGS();
     return GLOBAL_VAR.ERROR_NUMBER;
 }

@@ -16,7 +16,8 @@ const char* const USAGE =
 
 // The options of analyze that have no meaning for a comparison.
 const char* const NOT_TAKEN[] = {"max-iterations", "max-categories", "tolerance", "prior", "cost-fp", "cost-fn",
-                                 "benefit-tp", "benefit-tn", "graphs", "curve-only", "print", "print-items"};
+                                 "benefit-tp", "benefit-tn", "graphs", "curve-only", "print", "print-items",
+                                 "accuracy"};
 
 bool isOption(const QString& a, const QString& name) { return a == "--" + name || a == "-" + name; }
 

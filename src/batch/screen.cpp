@@ -45,7 +45,7 @@ const char* const USAGE =
 const char* const NOT_TAKEN[] = {"model", "max-iterations", "max-categories", "tolerance", "prior", "cost-fp",
                                  "cost-fn", "benefit-tp", "benefit-tn", "graphs", "curve-only", "print",
                                  "print-items", "group", "graph-format", "partial-area", "partial-focus",
-                                 "bootstrap", "seed"};
+                                 "bootstrap", "seed", "accuracy"};
 
 struct ScreenOptions {
     AnalyzeOptions analysis;  // its surrogate is a stand-in: the list is `surrogates`

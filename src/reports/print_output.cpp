@@ -104,6 +104,7 @@ void MA_PRNOUT4(Printer& p) { PRINTROC(p); }
 void MA_PRNOUT3(Printer& p) { PRINTCIPLOT(p); }
 void printComparison(Printer& p) { printReport(p, GLOBAL_VAR.COMPARE_WINDOW, "Comparison of ROC Areas"); }
 void printPartial(Printer& p) { printReport(p, GLOBAL_VAR.PARTIAL_WINDOW, "Partial Area and Bootstrap Limits"); }
+void printAccuracy(Printer& p) { printReport(p, GLOBAL_VAR.ACCURACY_WINDOW, "Accuracy at Cut-offs"); }
 void printScreening(Printer& p) { printReport(p, GLOBAL_VAR.SCREEN_WINDOW, "Screening of Surrogates"); }
 
 }  // namespace
@@ -113,7 +114,8 @@ PrintItems existingPrintItems()
     const GlobalVar& g = GLOBAL_VAR;
     PrintItems items{g.FREQ_WINDOW.hasReport != 0,  g.PROB_WINDOW.hasReport != 0, g.STAT_WINDOW.hasReport != 0,
                       g.THRESH_WINDOW.hasReport != 0, g.ROC_WINDOW.hasReport != 0, g.CI_WINDOW.hasReport != 0,
-                      g.COMPARE_WINDOW.hasReport != 0, g.PARTIAL_WINDOW.hasReport != 0};
+                      g.COMPARE_WINDOW.hasReport != 0, g.PARTIAL_WINDOW.hasReport != 0,
+                      g.ACCURACY_WINDOW.hasReport != 0};
     items.screening = g.SCREEN_WINDOW.hasReport != 0;
     return items;
 }
@@ -125,6 +127,7 @@ bool printItemsNamed(const std::string& list, PrintItems& items)
         {"freq", &PrintItems::frequencies}, {"prob", &PrintItems::probabilities}, {"stat", &PrintItems::statistics},
         {"thresh", &PrintItems::thresholds}, {"roc", &PrintItems::rocGraph},     {"ci", &PrintItems::ciPlot},
         {"compare", &PrintItems::comparison}, {"partial", &PrintItems::partial},
+        {"accuracy", &PrintItems::accuracy},
         {"screen", &PrintItems::screening},
     };
     std::size_t start = 0;
@@ -149,7 +152,7 @@ namespace {
 bool anyItem(const PrintItems& i)
 {
     return i.frequencies || i.probabilities || i.statistics || i.thresholds || i.rocGraph || i.ciPlot || i.comparison ||
-           i.partial || i.screening;
+           i.partial || i.accuracy || i.screening;
 }
 
 void printItemsOn(Printer& printer, const PrintItems& i)
@@ -162,6 +165,7 @@ void printItemsOn(Printer& printer, const PrintItems& i)
     if (i.ciPlot) MA_PRNOUT3(printer);
     if (i.comparison) printComparison(printer);
     if (i.partial) printPartial(printer);
+    if (i.accuracy) printAccuracy(printer);
     if (i.screening) printScreening(printer);
     // A PDF file that could not be written is no reason to end the program.
     if (!printer.close()) SHOERR(17);
@@ -199,6 +203,7 @@ int MA_PRNOUT()
     g.PRINT_CIPLOT = exist.ciPlot;
     g.PRINT_COMPARE = exist.comparison;
     g.PRINT_PARTIAL = exist.partial;
+    g.PRINT_ACCURACY = exist.accuracy;
     g.PRINT_SCREEN = exist.screening;
 
     Window w("Print Output");
@@ -217,6 +222,7 @@ int MA_PRNOUT()
         {"Plot of Confidence Interval(s) for ROC Area", g.PRINT_CIPLOT, &g.CI_WINDOW.hasReport},
         {"Comparison of ROC Areas", g.PRINT_COMPARE, &g.COMPARE_WINDOW.hasReport},
         {"Partial Area and Bootstrap Limits", g.PRINT_PARTIAL, &g.PARTIAL_WINDOW.hasReport},
+        {"Accuracy at Cut-offs", g.PRINT_ACCURACY, &g.ACCURACY_WINDOW.hasReport},
         {"Screening of Surrogates", g.PRINT_SCREEN, &g.SCREEN_WINDOW.hasReport},
     };
     for (const auto& b : boxes) w.indent(2).check(b.label, b.choice, {}, b.exists).newline();
@@ -231,7 +237,8 @@ int MA_PRNOUT_CB()
 {
     const GlobalVar& g = GLOBAL_VAR;
     PrintItems items{g.PRINT_FREQ == 1, g.PRINT_PROB == 1, g.PRINT_STAT == 1, g.PRINT_THRESH == 1,
-                     g.PRINT_ROC == 1, g.PRINT_CIPLOT == 1, g.PRINT_COMPARE == 1, g.PRINT_PARTIAL == 1};
+                     g.PRINT_ROC == 1,  g.PRINT_CIPLOT == 1, g.PRINT_COMPARE == 1, g.PRINT_PARTIAL == 1,
+                     g.PRINT_ACCURACY == 1};
     items.screening = g.PRINT_SCREEN == 1;
     printOutputItems(items);
     return 0;

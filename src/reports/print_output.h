@@ -24,7 +24,8 @@ struct PrintItems {
     bool rocGraph = false;
     bool ciPlot = false;
     bool comparison = false;  // the "Comparison of ROC Areas" report
-    bool partial = false;     // the "Partial Area and Bootstrap Limits" report, printed last
+    bool partial = false;     // the "Partial Area and Bootstrap Limits" report
+    bool accuracy = false;    // the "Accuracy at Cut-offs" report
     bool screening = false;   // the "Screening of Surrogates" report, printed last
 };
 
@@ -33,13 +34,13 @@ struct PrintItems {
 PrintItems existingPrintItems();
 
 // The items named in a comma-separated list of freq, prob, stat, thresh,
-// roc, ci, compare, partial and screen (the batch tool's --print-items). False for an empty list or
+// roc, ci, compare, partial, accuracy and screen (the batch tool's --print-items). False for an empty list or
 // an unknown name; `items` is then unchanged.
 bool printItemsNamed(const std::string& list, PrintItems& items);
 
 // Opens the printer dialog once and prints the chosen items into one job, in
 // the order frequencies, probabilities, statistics, thresholds, ROC graph,
-// confidence-interval plot, comparison of areas, partial area, screening. Returns false, printing nothing and showing
+// confidence-interval plot, comparison of areas, partial area, accuracy at cut-offs, screening. Returns false, printing nothing and showing
 // nothing, when no item is chosen or the printer dialog was cancelled.
 // A printer that cannot be started or finished is error 1 (fatal), like a
 // graph bitmap that cannot be loaded; a bitmap that cannot be printed is

@@ -19,7 +19,8 @@ struct ReportSpec {
 // torn down after the application object at exit.
 TextBox& textBox(int n)
 {
-    static TextBox* boxes[6] = {new TextBox, new TextBox, new TextBox, new TextBox, new TextBox, new TextBox};
+    static TextBox* boxes[7] = {new TextBox, new TextBox, new TextBox, new TextBox,
+                                new TextBox, new TextBox, new TextBox};
     return *boxes[n];
 }
 
@@ -40,6 +41,8 @@ ReportSpec specOf(Report report)
         static TextBox* box = new TextBox;
         return {GLOBAL_VAR.SCREEN_WINDOW, "Screening of Surrogates", EXITSCREEN, false, *box};
     }
+    case Report::Accuracy:
+        return {GLOBAL_VAR.ACCURACY_WINDOW, "Accuracy at Cut-offs", EXITACCURACY, false, textBox(6)};
     case Report::Frequencies:
         break;
     }
@@ -115,6 +118,7 @@ int EXITTHRESH() { return exitReportWindow(GLOBAL_VAR.THRESH_WINDOW); }
 int EXITCOMPARE() { return exitReportWindow(GLOBAL_VAR.COMPARE_WINDOW); }
 int EXITPARTIAL() { return exitReportWindow(GLOBAL_VAR.PARTIAL_WINDOW); }
 int EXITSCREEN() { return exitReportWindow(GLOBAL_VAR.SCREEN_WINDOW); }
+int EXITACCURACY() { return exitReportWindow(GLOBAL_VAR.ACCURACY_WINDOW); }
 
 void closeReportWindow(ReportWindow& window)
 {

@@ -1,8 +1,9 @@
 #pragma once
 // The text report windows: "Data Frequencies", "ROC Probabilities",
 // "ROC Statistics" and "Decision Threshold Data" of an analysis, and
-// "Partial Area and Bootstrap Limits" of an analysis that asks for them, and
-// "Comparison of ROC Areas" of a comparison. Each lives in the frame of
+// "Partial Area and Bootstrap Limits" and "Accuracy at Cut-offs" of an
+// analysis that asks for them, and "Comparison of ROC Areas" of a
+// comparison. Each lives in the frame of
 // the window GLOBAL_VAR.MAIN_HANDLE, holds its report as the text of a
 // TextBox (ReportWindow.textBox: lines without trailing blanks, each ended by
 // CR LF, which saving and printing read as one buffer) and grows by one block
@@ -28,6 +29,7 @@ enum class Report {
     Thresholds,
     Comparison,
     Partial,    // "Partial Area and Bootstrap Limits" of an analysis
+    Accuracy,   // "Accuracy at Cut-offs" of an analysis
     Screening,  // "Screening of Surrogates" of a screen
 };
 
@@ -61,6 +63,7 @@ int EXITTHRESH();
 int EXITCOMPARE();
 int EXITPARTIAL();
 int EXITSCREEN();
+int EXITACCURACY();
 
 // The program closing a report or graph window for good: keepOpen to 0 and
 // refreshed, so that the window closes through its close handler. Nothing

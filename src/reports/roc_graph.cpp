@@ -219,6 +219,22 @@ void shadePartialRange(const Geometry& p)
                            p.y0 + p.H, shade, true);
 }
 
+// A red ring round the point and its label beside it, inside the plot:
+// right of and below the point where there is room, else left or above.
+void drawMark(const Geometry& p, const FontSpec& font, const GraphMark& m)
+{
+    Graphics& g = region();
+    const Rgb red = GLOBAL_CON.RED;
+    const int x = pixel(p.x0 + p.W * m.fpf), y = pixel(p.y0 + p.H * (1.0 - m.tpf));
+    g.circle(x, y, MARKER_RADIUS + 3, red, false);
+    g.circle(x, y, MARKER_RADIUS + 4, red, false);
+    const auto [w, h] = g.textSize(m.label, font);
+    const int gap = MARKER_RADIUS + 7;
+    const int tx = x + gap + w <= p.x0 + p.W - 2 ? x + gap : x - gap - w;
+    const int ty = y + gap + h <= p.y0 + p.H - 2 ? y + gap + h / 2 : y - gap;
+    g.text(tx, ty, m.label, font, red);
+}
+
 void fatalUnless(bool ok)
 {
     if (!ok) SHOERR(1);
@@ -293,6 +309,7 @@ void drawRocGraph(int group, int K, const double* X, const double* Y, double dPr
             drawEmpiricalCurve(p, K, X, Y, colour);
         if (style.points)
             for (int i = 1; i <= K; ++i) drawMarker(pointX(p, X, i), pointY(p, Y, i), group, multiple);
+        if (!multiple && style.mark) drawMark(p, font, *style.mark);
     }
     g.update();
 

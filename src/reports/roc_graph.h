@@ -17,6 +17,7 @@
 // confidence-interval plot, which builds on the same look.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@
 // that group was drawn in the current run; any other position changes
 // nothing. A picture that cannot be loaded is error 1 (fatal). Returns 2.
 int ROCSCROLL();
+
+// A point of the ROC plane at its false and true positive rates, with its
+// label.
+struct GraphMark {
+    double fpf = 0.0, tpf = 0.0;
+    std::string label;
+};
 
 // How a graph is drawn, as the caller says: the multiple graph (the curves
 // of groups 1 to 8 over each other, with a legend) or one group's; the
@@ -41,6 +49,9 @@ struct RocGraphStyle {
     bool binormal = false;
     bool points = true;
     std::vector<std::string> curveNames;
+    // --- a point marked and labelled on an individual graph (the multiple
+    // graph marks none): the Youden criterion of the accuracy at cut-offs
+    std::optional<GraphMark> mark;
 };
 RocGraphStyle rocGraphStyle();
 

@@ -104,6 +104,7 @@ bool saveReports()
         if (g.SAVE_THRESH == 1) MA_SAVOUT5();
         if (g.SAVE_COMPARE == 1) writeWindowText(g.COMPARE_WINDOW);
         if (g.SAVE_PARTIAL == 1) writeWindowText(g.PARTIAL_WINDOW);
+        if (g.SAVE_ACCURACY == 1) writeWindowText(g.ACCURACY_WINDOW);
         if (g.SAVE_SCREEN == 1) writeWindowText(g.SCREEN_WINDOW);
         const int written = replaceFileWith(name, OUTPUT_TEXT.data(), OUTPUT_TEXT.size());
         OUTPUT_TEXT.clear();
@@ -191,6 +192,7 @@ int MA_SAVOUT()
     g.SAVE_CI = g.CI_WINDOW.hasReport ? 1 : 0;
     g.SAVE_COMPARE = g.COMPARE_WINDOW.hasReport ? 1 : 0;
     g.SAVE_PARTIAL = g.PARTIAL_WINDOW.hasReport ? 1 : 0;
+    g.SAVE_ACCURACY = g.ACCURACY_WINDOW.hasReport ? 1 : 0;
     g.SAVE_SCREEN = g.SCREEN_WINDOW.hasReport ? 1 : 0;
 
     Window w("Save Output");
@@ -204,6 +206,7 @@ int MA_SAVOUT()
         .newline();
     w.check("Comparison of ROC Areas", g.SAVE_COMPARE, {}, &g.COMPARE_WINDOW.hasReport).newline();
     w.check("Partial Area and Bootstrap Limits", g.SAVE_PARTIAL, {}, &g.PARTIAL_WINDOW.hasReport).newline();
+    w.check("Accuracy at Cut-offs", g.SAVE_ACCURACY, {}, &g.ACCURACY_WINDOW.hasReport).newline();
     w.check("Screening of Surrogates", g.SAVE_SCREEN, {}, &g.SCREEN_WINDOW.hasReport).newline(2);
     w.text("The following will be saved into separate picture files (.bmp, .png, .svg or .pdf).").newline();
     w.check("ROC Graphics", g.SAVE_ROC, {}, &g.ROC_WINDOW.hasReport).newline();
@@ -218,7 +221,7 @@ int MA_SAVOUT_CB()
     GlobalVar& g = GLOBAL_VAR;
     g.ERROR_NUMBER = 0;
     const bool anyReport = g.SAVE_FREQ == 1 || g.SAVE_PROB == 1 || g.SAVE_STAT == 1 || g.SAVE_THRESH == 1 ||
-                           g.SAVE_COMPARE == 1 || g.SAVE_PARTIAL == 1 || g.SAVE_SCREEN == 1;
+                           g.SAVE_COMPARE == 1 || g.SAVE_PARTIAL == 1 || g.SAVE_ACCURACY == 1 || g.SAVE_SCREEN == 1;
     bool going = !anyReport || saveReports();
     if (going && g.SAVE_ROC == 1) going = saveGraph("Save ROC Graphics As:", MA_SAVOUT4);
     if (going && g.SAVE_CI == 1) saveGraph("Save Confidence Interval Plot As:", MA_SAVOUT3);

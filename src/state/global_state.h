@@ -101,6 +101,7 @@ struct GlobalVar {
     ReportWindow COMPARE_WINDOW;  // "Comparison of ROC Areas"
     ReportWindow PARTIAL_WINDOW;  // "Partial Area and Bootstrap Limits"
     ReportWindow SCREEN_WINDOW;   // "Screening of Surrogates"
+    ReportWindow ACCURACY_WINDOW;  // "Accuracy at Cut-offs"
     int VIEWER_OPEN = 0;  // open flag of the viewer of saved output (negative while open)
 
     // --- saving and printing output: the choices of the two dialogs (1 = save or print)
@@ -108,6 +109,7 @@ struct GlobalVar {
     int SAVE_COMPARE = 0, PRINT_COMPARE = 0;
     int SAVE_PARTIAL = 0, PRINT_PARTIAL = 0;
     int SAVE_SCREEN = 0, PRINT_SCREEN = 0;
+    int SAVE_ACCURACY = 0, PRINT_ACCURACY = 0;
     int PRINT_FREQ = 0, PRINT_PROB = 0, PRINT_STAT = 0, PRINT_THRESH = 0, PRINT_ROC = 0, PRINT_CIPLOT = 0;
 
     // --- the dataset store
@@ -197,6 +199,10 @@ struct AnalysisSettings {
     int SCREEN_BY_AREA = 1, SCREEN_BY_NAME = 0;             // the report's order
     int SCREEN_COUNT = 0;                                   // surrogates chosen; 0: every numeric variable
     int SCREEN_VAR[MAX_VARS_LIMIT + 1] = {};                // their variable numbers, 1..SCREEN_COUNT
+    // --- accuracy at cut-offs (reports/accuracy_report.h): off, as every run was before it
+    int ACCURACY_AT_CUTOFFS = 0;            // 1: the run adds the "Accuracy at Cut-offs" report
+    int ACCURACY_REPLICATES = 1000;         // the bootstrap's replicates, 200..100000 (ACCURACY_DEFAULT_REPLICATES)
+    int ACCURACY_SEED = 20250917;           // its seed, 0 or more (ACCURACY_DEFAULT_SEED)
 };
 
 // What a run leaves for the reports and graphs to read.

@@ -10,6 +10,7 @@
 #include "data/dataset_store.h"
 #include "stats/bootstrap.h"
 #include "stats/confidence.h"
+#include "stats/cutoff_accuracy.h"
 #include "stats/fit_status.h"
 
 // The figures of a group's estimate: the binormal fit's, or the
@@ -59,4 +60,8 @@ struct GroupResult {
     // figures of the empirical curve, every distinct value a category.
     bool bootstrapped = false;
     AreaBootstrap bootstrap;
+    // --- accuracy at cut-offs: only when the Settings sheet's choice is on,
+    // over the nonparametric categories (every distinct value) whatever the model
+    bool accuracyShown = false;
+    CutoffAccuracy accuracy;
 };

@@ -16,6 +16,8 @@
 #include "state/global_state.h"
 #include "platform/window.h"
 #include "messages/messages.h"
+#include "reports/roc_graph.h"
+#include "stats/cutoff_accuracy.h"
 #include "support/gui_support.h"
 
 namespace {
@@ -38,6 +40,15 @@ protected:
 ScriptStep& chooseBoth(ScriptStep& step, const std::string& gold, const std::string& surrogate)
 {
     return step.select(1, gold).press("Choose->", 1).select(1, surrogate).press("Choose->", 2);
+}
+
+// The red pixels of a picture: the ROC graph's only red is the Youden mark.
+int redPixels(const Graphics& g)
+{
+    int red = 0;
+    for (int y = 0; y < g.height(); ++y)
+        for (int x = 0; x < g.width(); ++x) red += g.pixel(x, y) == Colour::Red ? 1 : 0;
+    return red;
 }
 
 TEST_F(AnalysisDialog, ChoicesShowInTheFieldsAndGoRunsTheAnalysis)
@@ -72,6 +83,9 @@ TEST_F(AnalysisDialog, ChoicesShowInTheFieldsAndGoRunsTheAnalysis)
     EXPECT_EQ(settings().SURROGATE_NAME.trimmed(), "Marker");
     EXPECT_EQ(GLOBAL_VAR.ERROR_NUMBER, 0);
     EXPECT_EQ(TORVIK_VAR.RUN.GROUP_COUNT, 1);
+    // Without the accuracy at cut-offs: no report of it, no mark on the graph.
+    EXPECT_EQ(GLOBAL_VAR.ACCURACY_WINDOW.hasReport, 0);
+    EXPECT_EQ(redPixels(rocGraphRegion()), 0);
 }
 
 TEST_F(AnalysisDialog, RefusedChoicesShowTheirErrorAndAreCleared)
@@ -228,7 +242,7 @@ std::vector<std::string> sorted(std::vector<std::string> texts)
 // Fields of the sheet, in order.
 enum Field {
     ITERATIONS = 1, TOLERANCE, CATEGORIES, PRIOR, COST_FP, COST_FN, BENEFIT_TP, BENEFIT_TN,
-    PARTIAL_FROM, PARTIAL_TO, REPLICATES, SEED
+    PARTIAL_FROM, PARTIAL_TO, REPLICATES, SEED, ACCURACY_REPLICATES, ACCURACY_SEED
 };
 
 TEST_F(AnalysisDialog, TheSheetHasFourPagesWithAcceleratorsAndOpensOnModel)
@@ -236,7 +250,8 @@ TEST_F(AnalysisDialog, TheSheetHasFourPagesWithAcceleratorsAndOpensOnModel)
     TestUser user;
     openSheet(user)
         .check([](LiveWindow& w) {
-            EXPECT_EQ(w.pageTitles(), (std::vector<std::string>{"&Model", "&Graphics", "&Parameters", "Pa&rtial Area"}));
+            EXPECT_EQ(w.pageTitles(),
+                      (std::vector<std::string>{"&Model", "&Graphics", "&Parameters", "Pa&rtial Area", "&Accuracy"}));
             // Every label and radio button of the four pages (the order in which the
             // pages' widgets are found is no order of the sheet's).
             EXPECT_EQ(sorted(w.texts()), sorted({"Use the: ",
@@ -257,7 +272,13 @@ TEST_F(AnalysisDialog, TheSheetHasFourPagesWithAcceleratorsAndOpensOnModel)
                                                 "  To = ",
                                                 "Stratified resampling, percentile limits.",
                                                 "Number of replicates (200 to 100000) = ",
-                                                "Seed of the random numbers = "}));
+                                                "Seed of the random numbers = ",
+
+                                                "Sensitivity, specificity, likelihood ratios and",
+                                                "predictive values at every cut-off, and the",
+                                                "Youden criterion with bootstrap limits.",
+                                                "Bootstrap replicates = ",
+                                                "Bootstrap seed = "}));
             EXPECT_EQ(sorted(w.radios()), sorted({"Nonparametric Model", "Bivariate Normal Model",
                                                  "Display individual ROC Graph(s)",
                                                  "Display multiple ROC's on a single Graph",
@@ -267,7 +288,8 @@ TEST_F(AnalysisDialog, TheSheetHasFourPagesWithAcceleratorsAndOpensOnModel)
             std::vector<std::string> boxes;
             for (QGroupBox* b : w.widget()->findChildren<QGroupBox*>())
                 if (!b->title().isEmpty()) boxes.push_back(b->title().toStdString());
-            EXPECT_EQ(sorted(boxes), sorted({"Binormal Settings", "Parameters to Determine Best Threshold", "Bootstrap"}));
+            EXPECT_EQ(sorted(boxes), sorted({"Binormal Settings", "Parameters to Determine Best Threshold", "Bootstrap",
+                                             "Accuracy at Cut-offs"}));
             EXPECT_EQ(w.currentPage(), "Model");
             EXPECT_EQ(w.buttons(), std::vector<std::string>{"OK"});
             EXPECT_TRUE(w.isDefault("OK"));
@@ -286,6 +308,10 @@ TEST_F(AnalysisDialog, TheSheetHasFourPagesWithAcceleratorsAndOpensOnModel)
         .check([](LiveWindow& w) {
             QTest::keyClick(w.widget(), Qt::Key_R, Qt::AltModifier);
             EXPECT_EQ(w.currentPage(), "Partial Area");
+        })
+        .check([](LiveWindow& w) {
+            QTest::keyClick(w.widget(), Qt::Key_A, Qt::AltModifier);
+            EXPECT_EQ(w.currentPage(), "Accuracy");
         })
         .check([](LiveWindow& w) {
             QTest::keyClick(w.widget(), Qt::Key_M, Qt::AltModifier);
@@ -335,6 +361,73 @@ TEST_F(AnalysisDialog, FieldLimitsBringOutOfRangeEntriesToTheNearerLimit)
     EXPECT_EQ(settings().MAX_ITERATIONS, 1000);
     EXPECT_DOUBLE_EQ(settings().TOLERANCE, 1.0);
     EXPECT_EQ(settings().MAX_CATEGORIES, 2);
+}
+
+// The accuracy at cut-offs: off by default with its fields greyed; ticked,
+// its fields take the bootstrap within their limits and Go! opens its report.
+// The table separates the states (negatives 0.5 and 1.5, positives 2.5 and
+// 3.5), so the cut-off 2.5 has Se = Sp = 1, J = 1, and every replicate drawn
+// from the two states apart has J = 1 there too: its limits are (1, 1).
+TEST_F(AnalysisDialog, TheAccuracyChoiceIsOffByDefaultAndOpensItsReport)
+{
+    const AnalysisSettings d{};
+    EXPECT_EQ(d.ACCURACY_AT_CUTOFFS, 0);
+    EXPECT_EQ(d.ACCURACY_REPLICATES, ACCURACY_DEFAULT_REPLICATES);
+    EXPECT_EQ(d.ACCURACY_SEED, static_cast<int>(ACCURACY_DEFAULT_SEED));
+    TestUser user;
+    ScriptStep& dialog = user.expect(DIALOG);
+    chooseBoth(dialog, "Disease", "Marker").press("Settings").press("Go!");
+    user.expect(SHEET)
+        .page("Accuracy")
+        .check([](LiveWindow& w) {
+            EXPECT_FALSE(w.isChecked("Accuracy at cut-offs"));
+            EXPECT_FALSE(w.isFieldEnabled(ACCURACY_REPLICATES));
+            EXPECT_FALSE(w.isFieldEnabled(ACCURACY_SEED));
+            EXPECT_EQ(w.fieldText(ACCURACY_REPLICATES), "1000");
+            EXPECT_EQ(w.fieldText(ACCURACY_SEED), "20250917");
+        })
+        .tick("Accuracy at cut-offs")
+        .check([](LiveWindow& w) {
+            EXPECT_TRUE(w.isFieldEnabled(ACCURACY_REPLICATES));
+            EXPECT_TRUE(w.isFieldEnabled(ACCURACY_SEED));
+        })
+        .type(ACCURACY_REPLICATES, "150")  // below the limit: the nearer limit, 200
+        .type(ACCURACY_SEED, "12345")
+        .screenshot(screenshotPath("settings-accuracy.png"))
+        .press("OK");
+    user.expect("Values for State of the Gold Standard").choose("1.0").press("OK");
+    EXPECT_EQ(TORVIKGO(), 2);
+    EXPECT_EQ(GLOBAL_VAR.ERROR_NUMBER, 0);
+    EXPECT_EQ(settings().ACCURACY_AT_CUTOFFS, 1);
+    EXPECT_EQ(settings().ACCURACY_REPLICATES, 200);
+    EXPECT_EQ(settings().ACCURACY_SEED, 12345);
+    const ReportWindow& r = GLOBAL_VAR.ACCURACY_WINDOW;
+    EXPECT_EQ(r.hasReport, 1);
+    EXPECT_EQ(windowCaption(r.windowHandle), "Accuracy at Cut-offs");
+    ASSERT_NE(r.textBox, nullptr);
+    const std::string& text = r.textBox->text();
+    for (const char* line : {"Youden Criterion (Y), Cut-off = 2.500\r\n", "Youden's J = 1.0000\r\n",
+                             "95% Bootstrap Limits of J = (1.0000,1.0000)\r\n",
+                             "Bootstrap Replicates (stratified) = 200\r\n", "Bootstrap Seed = 12345\r\n",
+                             "Closest-to-Corner Criterion (C), Cut-off = 2.500\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    // The graph marks the Youden point in red; nothing else on it is red.
+    EXPECT_GT(redPixels(rocGraphRegion()), 0);
+}
+
+TEST_F(AnalysisDialog, CancelTurnsTheAccuracyChoiceOffAgain)
+{
+    AnalysisSettings& s = TORVIK_VAR.SETTINGS;
+    s.ACCURACY_AT_CUTOFFS = 1;
+    s.ACCURACY_REPLICATES = 500;
+    s.ACCURACY_SEED = 3;
+    TestUser user;
+    user.expect(DIALOG).press("Cancel");
+    TORVIKGO();
+    const AnalysisSettings d{};
+    EXPECT_EQ(s.ACCURACY_AT_CUTOFFS, 0);
+    EXPECT_EQ(s.ACCURACY_REPLICATES, d.ACCURACY_REPLICATES);
+    EXPECT_EQ(s.ACCURACY_SEED, d.ACCURACY_SEED);
 }
 
 TEST_F(AnalysisDialog, TheMultipleGraphNeedsAGroupingVariable)

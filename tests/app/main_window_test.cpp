@@ -104,6 +104,7 @@ TEST_F(MainWindowTest, MenusInOrderWithTheirAccessKeys)
               (std::vector<std::string>{"&Data Window", "Data &Frequencies", "ROC &Probabilities", "ROC &Statistics",
                                         "&Threshold Data", "ROC &Graph(s)", "&Confidence Interval Plot",
                                         "Co&mparison of ROC Areas", "Partial Area and Bootstrap &Limits",
+                                        "&Accuracy at Cut-offs",
                                         "Sc&reening of Surrogates"}));
     EXPECT_EQ(menuLines(menuItem({"Help"})->menu()),
               (std::vector<std::string>{"&Help for Torvik", "&About Torvik..."}));
@@ -127,6 +128,7 @@ TEST_F(MainWindowTest, ViewItemsAreGreyedUntilTheirWindowHoldsAResult)
         {"ROC Graph(s)", &GLOBAL_VAR.ROC_WINDOW},      {"Confidence Interval Plot", &GLOBAL_VAR.CI_WINDOW},
         {"Comparison of ROC Areas", &GLOBAL_VAR.COMPARE_WINDOW},
         {"Partial Area and Bootstrap Limits", &GLOBAL_VAR.PARTIAL_WINDOW},
+        {"Accuracy at Cut-offs", &GLOBAL_VAR.ACCURACY_WINDOW},
         {"Screening of Surrogates", &GLOBAL_VAR.SCREEN_WINDOW}};
     for (const auto& [text, window] : items) {
         EXPECT_FALSE(menuItem({"View", text})->isEnabled()) << text.toStdString();
@@ -659,7 +661,7 @@ TEST_F(MainWindowTest, EveryPageOfTheHelpFileLoads)
     QTextBrowser* browser = helpWidget()->findChild<QTextBrowser*>();
     for (const char* page : {"opening_data.htm", "file_structure.htm", "analysis.htm", "reports.htm", "graphs.htm",
                              "data_options.htm", "saving_printing.htm", "data_editor.htm", "compare.htm",
-                             "screen.htm"}) {
+                             "accuracy.htm", "screen.htm"}) {
         browser->setSource(QUrl(QString("/") + page));
         EXPECT_FALSE(browser->documentTitle().isEmpty()) << page;
         EXPECT_GT(browser->toPlainText().size(), 500) << page;

@@ -1,14 +1,17 @@
 // Starts the program in the current folder (a run folder) and, once its main
 // window is up, opens one of its windows as a person would: for looking at
 // them on a real display (tools/xvfb-screenshot.sh).
-//   show_main_window [options|about|help|recent|analysis FILE GOLD SURROGATE [binormal|partial|partial-graph]
+//   show_main_window [options|about|help|recent
+//                     |analysis FILE GOLD SURROGATE [binormal|partial|partial-graph] [accuracy] [graph]
 //                     |editor FILE [typing|scrolled|default]
 //                     |compare FILE GOLD SURROGATE SURROGATE... |compare-dialog FILE GOLD SURROGATE...
 //                     |screen FILE GOLD [SURROGATE...] |screen-dialog FILE GOLD]
 // "analysis" opens FILE and analyses it, the dialogs answered by a script as
 // a person would answer them, and leaves the reports in the main window
 // ("partial": with the partial area over specificity 0.8 to 1 and its
-// bootstrap limits; "partial-graph": the same with the ROC graph on top).
+// bootstrap limits; "partial-graph": the same with the ROC graph on top;
+// "accuracy" ticks the accuracy at cut-offs, "graph" brings the ROC graph to
+// the top at the end).
 // "editor" opens FILE into the data editor and brings the editor up, with a
 // value being typed into a cell or with the grid scrolled far right and down.
 // "compare" opens FILE and compares the surrogates' areas, leaving the
@@ -55,8 +58,11 @@ void showRecentMenu()
         });
     }
 }
-void analyse(const std::string& file, const std::string& gold, const std::string& surrogate, const std::string& how)
+void analyse(const std::string& file, const std::string& gold, const std::string& surrogate,
+             const std::vector<std::string>& flags)
 {
+    const auto flag = [&flags](const char* f) { return std::find(flags.begin(), flags.end(), f) != flags.end(); };
+    const bool binormal = flag("binormal"), accuracy = flag("accuracy");
     static ScriptedUser user;
     user.expect("File Structure").press("OK");
     FILE_SPEC.OPEN_NAME = file;
@@ -64,25 +70,24 @@ void analyse(const std::string& file, const std::string& gold, const std::string
     ScriptStep& step = user.expect("ROC Analysis");
     step.select(1, gold).press("Choose->", 1).select(1, surrogate).press("Choose->", 2);
     // The Settings sheet opens inside the analysis dialog's step, so it is the next step.
-    if (how == "binormal") {
+    const bool partial = flag("partial") || flag("partial-graph");
+    if (binormal || partial || accuracy) {
         step.press("Settings");
-        user.expect("Settings").choose("Bivariate Normal Model").press("OK");
-    } else if (how == "partial" || how == "partial-graph") {
-        step.press("Settings");
+        ScriptStep& sheet = user.expect("Settings");
+        if (binormal) sheet.choose("Bivariate Normal Model");
         // From, the ninth field of the sheet.
-        user.expect("Settings")
-            .page("Partial Area")
-            .tick("Partial area under the ROC, with bootstrap limits")
-            .type(9, "0.8")
-            .press("OK");
+        if (partial)
+            sheet.page("Partial Area").tick("Partial area under the ROC, with bootstrap limits").type(9, "0.8");
+        if (accuracy) sheet.page("Accuracy").tick("Accuracy at cut-offs");
+        sheet.press("OK");
     }
     step.press("Go!");
     ScriptStep& values = user.expect("Values for State of the Gold Standard");
     // The state a study calls positive, when the gold standard has it.
-    if (how != "binormal" && !how.empty()) values.check([](LiveWindow& w) { w.choose("1.0"); });
+    if (partial || accuracy) values.check([](LiveWindow& w) { w.choose("1.0"); });
     values.press("OK");
     TORVIKGO();
-    if (how == "partial-graph") MA_VIEWPLOT();
+    if (flag("graph") || flag("partial-graph")) MA_VIEWPLOT();
 }
 // args: FILE, GOLD, then the surrogates.
 int variable(const std::string& name)
@@ -189,7 +194,9 @@ int main(int argc, char** argv)
         else if (what == "help") QTimer::singleShot(4500, [] { MA_HELP(); });
         else if (what == "recent") QTimer::singleShot(4500, showRecentMenu);  // once the splash has gone
         else if (what == "analysis" && args.size() >= 3)
-            QTimer::singleShot(4500, [args] { analyse(args[0], args[1], args[2], args.size() > 3 ? args[3] : ""); });
+            QTimer::singleShot(4500, [args] {
+                analyse(args[0], args[1], args[2], std::vector<std::string>(args.begin() + 3, args.end()));
+            });
         else if ((what == "compare" || what == "compare-dialog") && args.size() >= 4)
             QTimer::singleShot(4500, [args, what] { compare(args, what == "compare-dialog"); });
         else if ((what == "screen" || what == "screen-dialog") && args.size() >= 2)

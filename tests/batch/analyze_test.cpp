@@ -587,6 +587,12 @@ TEST(BatchAnalyze, AnOptionValueOutsideItsRangeIsAUsageError)
         {{"--model", "binormal", "--max-iterations", "-1"}, "--max-iterations takes an integer from 0 to 1000"},
         {{"--model", "binormal", "--max-categories", "1"}, "--max-categories takes an integer from 2 to 10000"},
         {{"--model", "binormal", "--max-categories", "10001"}, "--max-categories takes an integer from 2 to 10000"},
+        {{"--accuracy", "--bootstrap", "199"}, "--bootstrap takes an integer from 200 to 100000, not \"199\""},
+        {{"--accuracy", "--bootstrap", "100001"}, "--bootstrap takes an integer from 200 to 100000"},
+        {{"--accuracy", "--bootstrap", "1e3"}, "--bootstrap takes an integer from 200 to 100000"},
+        {{"--accuracy", "--seed", "-1"}, "--seed takes an integer from 0 to 4294967295, not \"-1\""},
+        {{"--accuracy", "--seed", "2147483648"}, "--seed with --accuracy takes an integer from 0 to 2147483647"},
+        {{"--seed", "5"}, "--seed needs --partial-area or --bootstrap"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.options.join(' ').toStdString());
@@ -660,6 +666,152 @@ TEST(BatchAnalyze, AnAreaBelowOneHalfIsWarnedOncePerRun)
         for (const QJsonValue g : o.json["groups"].toArray())
             EXPECT_EQ(g.toObject()["fit"].toObject()["area"].toDouble() < 0.5, c.warned == 1) << c.positive;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// --- accuracy at cut-offs
+
+// The Hanley-McNeil ratings: negatives 33/6/6/11/2 and positives 3/2/2/11/33
+// at ratings 1..5, positive the first value of the file (1). Calling ratings
+// r and above positive gives TP = positives at r and above, FP = negatives at
+// r and above; the Youden criterion is rating 4 (Se 44/51, Sp 45/58) and so
+// is the closest-to-corner one ((7/51)^2 + (13/58)^2 = 0.0691 against 0.1169
+// at 3 and 0.1257 at 5).
+TEST(BatchAnalyze, AccuracyWritesItsReportAndARecordInEachGroup)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.path() + "/out";
+    const Outcome o = analyze(ratings({"--accuracy", "--bootstrap", "300", "--seed", "99", "--out", out}));
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    const QJsonObject a = onlyGroup(o)["accuracy"].toObject();
+    EXPECT_DOUBLE_EQ(a["prior"].toDouble(), 51.0 / 109.0);
+    const QJsonArray rows = a["rows"].toArray();
+    ASSERT_EQ(rows.size(), 5);
+    const int tp[] = {51, 48, 46, 44, 33}, fp[] = {58, 25, 19, 13, 2};
+    for (int i = 0; i < 5; ++i) {
+        const QJsonObject r = rows[i].toObject();
+        EXPECT_EQ(r["value"].toDouble(), i + 1.0);
+        EXPECT_EQ(r["tp"].toInt(), tp[i]);
+        EXPECT_EQ(r["fn"].toInt(), 51 - tp[i]);
+        EXPECT_EQ(r["fp"].toInt(), fp[i]);
+        EXPECT_EQ(r["tn"].toInt(), 58 - fp[i]);
+        EXPECT_NEAR(r["sensitivity"].toObject()["est"].toDouble(), tp[i] / 51.0, 1e-15);
+        EXPECT_NEAR(r["youden"].toDouble(), tp[i] / 51.0 - fp[i] / 58.0, 1e-15);
+    }
+    // Everyone called positive: no specificity to divide LR- by, no negative call for the NPV.
+    EXPECT_TRUE(rows[0].toObject()["lrNegative"].toObject()["est"].isNull());
+    EXPECT_TRUE(rows[0].toObject()["npv"].toObject()["est"].isNull());
+    const QJsonObject y = a["youden"].toObject();
+    EXPECT_EQ(y["row"].toInt(), 3);
+    EXPECT_EQ(y["value"].toDouble(), 4.0);
+    EXPECT_NEAR(y["j"].toDouble(), 0.6386, 5e-5);
+    EXPECT_LE(y["jLower"].toDouble(), y["j"].toDouble());
+    EXPECT_GE(y["jUpper"].toDouble(), y["j"].toDouble());
+    EXPECT_EQ(y["bootstrap"].toInt(), 300);
+    EXPECT_EQ(y["seed"].toInt(), 99);
+    EXPECT_EQ(a["closestToCorner"].toObject()["row"].toInt(), 3);
+    // Beside --accuracy alone, --bootstrap is the accuracy's: no bootstrap of the area.
+    EXPECT_FALSE(onlyGroup(o).contains("bootstrapArea"));
+    EXPECT_FALSE(QFile::exists(out + "/partial.txt"));
+
+    QFile report(out + "/accuracy.txt");
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QByteArray text = report.readAll();
+    EXPECT_TRUE(text.startsWith("\r\n"));
+    EXPECT_TRUE(text.endsWith(QByteArray(80, '_') + "\r\n"));
+    for (const char* line : {"ACCURACY OF EACH SURROGATE VALUE AS A BINARY DECISION THRESHOLD\r\n",
+                             "        4.000 YC         44          7         13         45    0.6386\r\n",
+                             "Youden Criterion (Y), Cut-off = 4.000\r\n",
+                             "Bootstrap Replicates (stratified) = 300\r\n", "Bootstrap Seed = 99\r\n"})
+        EXPECT_NE(text.indexOf(line), -1) << line;
+
+    // The same seed gives the same figures; another seed other limits.
+    const Outcome again = analyze(ratings({"--accuracy", "--bootstrap", "300", "--seed", "99"}));
+    EXPECT_EQ(onlyGroup(again)["accuracy"], onlyGroup(o)["accuracy"]);
+    const Outcome other = analyze(ratings({"--accuracy", "--bootstrap", "300", "--seed", "100"}));
+    const QJsonObject otherYouden = onlyGroup(other)["accuracy"].toObject()["youden"].toObject();
+    EXPECT_TRUE(otherYouden["jLower"] != y["jLower"] || otherYouden["jUpper"] != y["jUpper"]);
+
+    // Without the option: no record, no report file.
+    const QString plain = dir.path() + "/plain";
+    const Outcome without = analyze(ratings({"--out", plain}));
+    ASSERT_EQ(without.status, 0);
+    EXPECT_FALSE(onlyGroup(without).contains("accuracy"));
+    EXPECT_FALSE(QFile::exists(plain + "/accuracy.txt"));
+}
+
+// Under the binormal model the run merges the categories (three here), but
+// the accuracy is that of every distinct value, as the nonparametric
+// decision threshold table has it: the same record as the nonparametric run's.
+TEST(BatchAnalyze, AccuracyUnderTheBinormalModelIsThatOfEveryDistinctValue)
+{
+    const Outcome np = analyze(ratings({"--accuracy"}));
+    const Outcome bn = analyze(ratings({"--accuracy", "--model", "binormal", "--max-categories", "3"}));
+    ASSERT_EQ(np.status, 0) << np.err.toStdString();
+    ASSERT_EQ(bn.status, 0) << bn.err.toStdString();
+    EXPECT_EQ(onlyGroup(bn)["K"].toInt(), 3);
+    EXPECT_EQ(onlyGroup(bn)["accuracy"].toObject()["rows"].toArray().size(), 5);
+    EXPECT_EQ(onlyGroup(bn)["accuracy"], onlyGroup(np)["accuracy"]);
+}
+
+// Each group has its record; the printout's last pages are the report.
+TEST(BatchAnalyze, AccuracyOfEachGroupAndItsPrintout)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.path() + "/accuracy.pdf";
+    const Outcome o = analyze({FILES + "wards.csv", "--gold", "Gold", "--surrogate", "Score", "--group", "Ward",
+                               "--accuracy", "--json", "-", "--print", pdf, "--print-items", "stat,accuracy"});
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    const QJsonArray groups = o.json["groups"].toArray();
+    ASSERT_EQ(groups.size(), 3);
+    for (const QJsonValue& g : groups) {
+        const QJsonObject a = g.toObject()["accuracy"].toObject();
+        ASSERT_FALSE(a.isEmpty());
+        int NNeg = 0, NPos = 0;
+        for (const QJsonValue& c : g.toObject()["categories"].toArray()) {
+            NNeg += c.toObject()["nNeg"].toInt();
+            NPos += c.toObject()["nPos"].toInt();
+        }
+        const QJsonArray rows = a["rows"].toArray();
+        ASSERT_FALSE(rows.isEmpty());
+        // The first cut-off calls everyone positive.
+        EXPECT_EQ(rows[0].toObject()["tp"].toInt(), NPos);
+        EXPECT_EQ(rows[0].toObject()["fp"].toInt(), NNeg);
+    }
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages.first().contains("ROC Statistics"));
+    EXPECT_TRUE(pages.last().contains("Accuracy at Cut-offs"));
+    EXPECT_EQ(pages.join("\n").count("ACCURACY OF EACH SURROGATE VALUE AS A BINARY DECISION THRESHOLD"), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// With the partial area asked for as well, --bootstrap and --seed serve both
+// bootstraps, and each report has its file.
+TEST(BatchAnalyze, AccuracyAndThePartialAreaShareTheBootstrapsReplicatesAndSeed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.path() + "/out";
+    const Outcome o = analyze(ratings({"--accuracy", "--partial-area", "0.8,1", "--bootstrap", "300", "--seed", "5",
+                                       "--out", out}));
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    const QJsonObject g = onlyGroup(o);
+    const QJsonObject youden = g["accuracy"].toObject()["youden"].toObject();
+    EXPECT_EQ(youden["bootstrap"].toInt(), 300);
+    EXPECT_EQ(youden["seed"].toInt(), 5);
+    EXPECT_EQ(g["bootstrapArea"].toObject()["bootstrap"].toInt(), 300);
+    EXPECT_EQ(g["bootstrapArea"].toObject()["seed"].toInt(), 5);
+    EXPECT_TRUE(QFile::exists(out + "/accuracy.txt"));
+    EXPECT_TRUE(QFile::exists(out + "/partial.txt"));
 }
 
 }  // namespace

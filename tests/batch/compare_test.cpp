@@ -408,6 +408,7 @@ TEST(BatchCompare, UsageErrorsAndTheProgramsErrors)
         {{"--gold", "Gold", "--surrogate", "A", "--surrogate", "B", "--model", "binormal"}, "--model binormal"},
         {{"--gold", "Gold", "--surrogate", "A", "--surrogate", "Nope"}, "the file has no variable Nope"},
         {{"--gold", "Gold", "--surrogate", "A", "--surrogate", "B", "--prior", "0.5"}, "--prior is not an option"},
+        {{"--gold", "Gold", "--surrogate", "A", "--surrogate", "B", "--accuracy"}, "--accuracy is not an option"},
     };
     for (const auto& u : usage) {
         const Outcome o = compare(u.arguments);

@@ -223,6 +223,7 @@ TEST(BatchScreen, UsageAndDataErrors)
         {{"--positive", "1"}, 2, "--gold is needed"},
         {{"--gold", "Gold", "--group", "Site"}, 2, "--group is not an option of screen"},
         {{"--gold", "Gold", "--model", "binormal"}, 2, "--model is not an option of screen"},
+        {{"--gold", "Gold", "--accuracy"}, 2, "--accuracy is not an option of screen"},
         {{"--gold", "Nope"}, 2, "the file has no variable Nope"},
         {{"--gold", "Gold", "--exclude", "Nope"}, 2, "the file has no variable Nope"},
         {{"--gold", "Gold", "--surrogate", "Label"}, 2, "the surrogate Label is not numeric"},

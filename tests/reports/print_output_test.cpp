@@ -345,7 +345,10 @@ TEST(PrintItemNames, ACommaSeparatedListNamesTheItemsAndAnUnknownNameChangesNoth
     ASSERT_TRUE(printItemsNamed("freq,prob,stat,thresh,roc,ci", items));
     EXPECT_TRUE(items.frequencies && items.probabilities && items.statistics && items.thresholds &&
                 items.rocGraph && items.ciPlot);
-    for (const char* bad : {"", "stat,", "stats", "STAT", "stat, roc", "roc,,ci"}) {
+    ASSERT_TRUE(printItemsNamed("accuracy,compare", items));
+    EXPECT_TRUE(items.accuracy && items.comparison);
+    EXPECT_FALSE(items.frequencies || items.statistics || items.rocGraph);
+    for (const char* bad : {"", "stat,", "stats", "STAT", "stat, roc", "roc,,ci", "accuracy,"}) {
         PrintItems kept;
         kept.ciPlot = true;
         EXPECT_FALSE(printItemsNamed(bad, kept)) << bad;

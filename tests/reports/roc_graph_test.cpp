@@ -467,3 +467,52 @@ TEST_F(RocGraphDeathTest, ABitmapThatCannotBeWrittenEndsTheProgram)
 }
 
 }  // namespace
+
+namespace {
+using namespace graphtest;
+
+// The Youden point of the accuracy at cut-offs: a red ring of radius 6 and 7
+// round the point and its label in red, on individual graphs only.
+TEST_F(RocGraph, AMarkedPointGetsARedRingAndItsLabelOnIndividualGraphsOnly)
+{
+    const GroupData d = fiveCategories();
+    const std::string label = "Youden 3.000, J = 0.5000";
+    auto draw = [&d](RocGraphStyle style, bool marked, const std::string& text) {
+        if (marked) style.mark = GraphMark{d.X[3], d.Y[3], text};
+        TORVIK_VAR.RUN.GROUP_COUNT = 1;
+        drawRocGraph(1, d.K(), d.X.data(), d.Y.data(), d.dPrime, d.b, d.status, style);
+    };
+    draw(rocGraphStyle(), true, label);
+    auto pic = readBitmap("tmpROCgrp1.bmp");
+    ASSERT_TRUE(pic);
+    const Plot p(false);
+    const int x = p.x(d.X[3]), y = p.y(d.Y[3]);
+    for (int r : {6, 7})
+        for (auto [dx, dy] : {std::pair{r, 0}, {-r, 0}, {0, r}, {0, -r}})
+            EXPECT_EQ(pic->pixel(x + dx, y + dy), Colour::Red) << r << " " << dx << "," << dy;
+    EXPECT_TRUE(filledMarker(*pic, x, y, Colour::Black));  // the point itself stays as it was
+    // The label is a text of the drawing, in red beside the ring, inside the plot.
+    const Drawing* drawn = graphDrawing("tmpROCgrp1.bmp");
+    ASSERT_NE(drawn, nullptr);
+    std::string svg;
+    ASSERT_TRUE(drawn->encode(PictureFormat::Svg, svg));
+    EXPECT_NE(svg.find(label), std::string::npos);
+    EXPECT_GT(countColour(*pic, p.x0, p.y0, p.x0 + p.W, p.y0 + p.H, Colour::Red), 60);
+
+    // No mark: no red anywhere.
+    draw(rocGraphStyle(), false, label);
+    pic = readBitmap("tmpROCgrp1.bmp");
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(countColour(*pic, 0, 0, pic->width() - 1, pic->height() - 1, Colour::Red), 0);
+
+    // The multiple graph leaves the mark out.
+    groupBySite();
+    RocGraphStyle multiple = rocGraphStyle();
+    multiple.multiple = true;
+    draw(multiple, true, label);
+    pic = readBitmap("tmpROCall.bmp");
+    ASSERT_TRUE(pic);
+    const Plot m(true);
+    EXPECT_FALSE(pic->pixel(m.x(d.X[3]) + 7, m.y(d.Y[3])) == Colour::Red);
+}
+}  // namespace

@@ -73,6 +73,36 @@ TEST_F(SaveOutput, TheTextFileIsTheChosenReportsTextsInTheirFixedOrderByteForByt
     }
 }
 
+// The accuracy at cut-offs is the last report of the text file, and only
+// where its window holds a result is it offered.
+TEST_F(SaveOutput, TheAccuracyReportFollowsTheOthersInTheTextFile)
+{
+    const std::string accuracyText = "\r\n  ACCURACY\r\n    4.000 YC  44  7  13  45  0.6386\r\n";
+    TextBox accuracy;
+    fillReport(GLOBAL_VAR.STAT_WINDOW, stat_, kStatText);
+    fillReport(GLOBAL_VAR.ACCURACY_WINDOW, accuracy, accuracyText);
+    TestUser user;
+    user.expect("Save Output")
+        .check([](LiveWindow& w) {
+            EXPECT_TRUE(w.isChecked("Accuracy at Cut-offs"));
+            EXPECT_TRUE(w.isEnabled("Accuracy at Cut-offs"));
+        })
+        .press("OK");
+    user.expectSaveFile("Save Textual Data As:").returns("both");
+    MA_SAVOUT();
+    EXPECT_EQ(readFile(path("both.txt")), kStatText + accuracyText);
+
+    GLOBAL_VAR.ACCURACY_WINDOW.hasReport = 0;
+    user.expect("Save Output")
+        .check([](LiveWindow& w) {
+            EXPECT_FALSE(w.isChecked("Accuracy at Cut-offs"));
+            EXPECT_FALSE(w.isEnabled("Accuracy at Cut-offs"));
+        })
+        .press("Cancel");
+    MA_SAVOUT();
+    GLOBAL_VAR.ACCURACY_WINDOW.textBox = nullptr;
+}
+
 // The darkest grey level of a check box's label, as the box is painted.
 int darkestLabelInk(LiveWindow& w, const char* label)
 {
