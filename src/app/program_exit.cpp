@@ -6,6 +6,7 @@
 #include "app/temp_bitmaps.h"
 #include "data/dataset_store.h"
 #include "editor/editor_window.h"
+#include "editor/recovery.h"
 #include "messages/messages.h"
 
 int MA_EXIT()
@@ -20,6 +21,7 @@ int MA_EXIT()
         GLOBAL_VAR.SPLASH_OPEN = 0;
         refresh(GLOBAL_VAR.SPLASH_OPEN);
     }
+    endRecovery();
     RELEASEMEM();
     if (DELETETEMPBITMAPS() != 0) SHOERR(1);
     if (WRITEHISTORY(HISTORY_FILE) != 0) SHOERR(1);

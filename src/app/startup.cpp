@@ -13,6 +13,8 @@
 #include "platform/window.h"
 #include "data/dataset_store.h"
 #include "messages/messages.h"
+#include "editor/recovery.h"
+#include "files/recovery_file.h"
 
 void SETPALETTE()
 {
@@ -85,6 +87,8 @@ int TORVIK()
 
     SETCOLUMNLETTERS();
     MAINWIN();
+    startRecovery(recoveryFolderFor(HISTORY_FILE));
+    OFFERRECOVERY();
     runUntilClosed(GLOBAL_VAR.MAIN_HANDLE);
     return 0;
 }
