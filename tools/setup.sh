@@ -12,7 +12,7 @@ PACKAGES=(
   fp-utils libchm-dev
   poppler-utils
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()

@@ -329,8 +329,12 @@ std::vector<EndedCopy> claimEndedCopies(const std::string& folder)
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return found;
     const std::string ending = ".recovery";
+    std::vector<std::string> temporaries;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
+        if (name.size() > 4 && name[0] == '.' && name.find(ending + ".") != std::string::npos &&
+            name.compare(name.size() - 4, 4, ".tmp") == 0)
+            temporaries.push_back(name);
         if (name.size() <= ending.size() || name[0] == '.' ||
             name.compare(name.size() - ending.size(), ending.size(), ending) != 0)
             continue;
@@ -350,6 +354,19 @@ std::vector<EndedCopy> claimEndedCopies(const std::string& folder)
         found.push_back(copy);
     }
     ::closedir(dir);
+    // A program killed while it wrote leaves the writer's new file behind;
+    // once its session has ended nobody will finish or remove it.
+    for (const std::string& name : temporaries) {
+        const std::string id = name.substr(1, name.find(ending + ".") - 1);
+        const bool claimed = std::any_of(found.begin(), found.end(), [&](const EndedCopy& c) { return c.id == id; });
+        const int fd = claimed ? -1 : lockRecoverySession(folder, id);
+        if (!claimed && fd < 0) continue;
+        ::unlink((folder + "/" + name).c_str());
+        if (fd >= 0) {
+            if (::access(recoveryCopyPath(folder, id).c_str(), F_OK) != 0) ::unlink(recoveryLockPath(folder, id).c_str());
+            ::close(fd);
+        }
+    }
     std::sort(found.begin(), found.end(), [](const EndedCopy& a, const EndedCopy& b) {
         return a.modified != b.modified ? a.modified < b.modified : a.id < b.id;
     });
