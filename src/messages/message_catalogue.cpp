@@ -308,8 +308,21 @@ std::string messageText(int number, int value)
 
 std::string messageTextWith(int number, const std::vector<std::pair<std::string, std::string>>& fields)
 {
-    std::string s = messageText(number);
-    for (const auto& [placeholder, value] : fields) replaceAll(s, placeholder, value);
+    // One pass over the catalogue's text, so that an inserted text (a file
+    // named "{time}.csv") is never taken for a placeholder itself.
+    const std::string text = messageText(number);
+    std::string s;
+    for (std::size_t at = 0; at < text.size();) {
+        bool inserted = false;
+        for (const auto& [placeholder, value] : fields)
+            if (!placeholder.empty() && text.compare(at, placeholder.size(), placeholder) == 0) {
+                s += value;
+                at += placeholder.size();
+                inserted = true;
+                break;
+            }
+        if (!inserted) s += text[at++];
+    }
     return s;
 }
 
