@@ -61,6 +61,14 @@ struct Session {
     bool inTick = false;
     std::string recoveredName, recoveredOrigin;
     std::function<void(RecoveryEvent, std::uint64_t)> observer;
+
+    // A program that ends without endRecovery (a test, a window closed
+    // otherwise) gives up the copy being written; the last one stays.
+    ~Session()
+    {
+        cancel = true;
+        if (writer.joinable()) writer.join();
+    }
 };
 
 Session& s()
