@@ -12,7 +12,7 @@ PACKAGES=(
   fp-utils libchm-dev
   poppler-utils
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils xdotool
   desktop-file-utils appstream dpkg-dev
   locales
 )

@@ -18,6 +18,10 @@
 
 #include <QApplication>
 
+#include "app/startup.h"
+#include "data/column_letters.h"
+#include "data/dataset_store.h"
+#include "editor/editor_window.h"
 #include "platform/window.h"
 #include "state/global_state.h"
 
@@ -84,6 +88,43 @@ inline void reportJournal(benchmark::State& state, std::int64_t bytes, double ba
     state.counters["peak_rss_MB"] = peakRssMb();
     state.counters["rss_over_dataset_MB"] = peakRssMb() - baseRssMb;
     state.counters["same_disk"] = sameDisk() ? 1 : 0;
+}
+
+// A full dataset as the grid and the recovery copy are measured on: every
+// cell set, each tenth variable a character one.
+inline void fillMixedDataset()
+{
+    Dataset& d = GLOBAL_VAR.DATA;
+    d.N_VARS = d.MAX_VARS;
+    d.N_CASES = d.MAX_CASES;
+    char name[16];
+    for (int v = 1; v <= d.N_VARS; ++v) {
+        std::snprintf(name, sizeof name, "X%d", v);
+        d.VAR_NAME[v] = name;
+        d.VAR_TYPE[v] = v % 10 == 0 ? 'C' : 'N';
+    }
+    char value[32];
+    for (int c = 1; c <= d.N_CASES; ++c)
+        for (int v = 1; v <= d.N_VARS; ++v) {
+            std::snprintf(value, sizeof value, v % 10 == 0 ? "t%d" : "%d.25", (c * 7 + v) % 100000);
+            PUTVIRTUAL(value, c, v);
+        }
+}
+
+// Start-up's steps for the editor, then the editor open on the full dataset.
+inline void openEditorOnFullDataset()
+{
+    unsigned char* block = nullptr;
+    ALLOCMEM(block);
+    std::memcpy(GLOBAL_VAR.DATA.UNSET_CELL, GLOBAL_VAR.DATA.CELL_STORE, CELL_BYTES);
+    SETCOLUMNLETTERS();
+    SETPALETTE();
+    MEASURESCREEN();
+    EDITOR_VAR.JOURNAL_FILE = std::tmpfile();
+    EDITOR_VAR.CLIPBOARD_FILE = std::tmpfile();
+    fillMixedDataset();
+    EDITOR();
+    QApplication::processEvents();
 }
 
 // The benchmarks' main: Undo and Redo show the progress notice, so a real

@@ -20,27 +20,9 @@
 #include "platform/window.h"
 #include "app/startup.h"
 #include "state/global_state.h"
+#include "bench_support.h"
 
 namespace {
-
-void fillDataset()
-{
-    Dataset& d = GLOBAL_VAR.DATA;
-    d.N_VARS = d.MAX_VARS;
-    d.N_CASES = d.MAX_CASES;
-    char name[16];
-    for (int v = 1; v <= d.N_VARS; ++v) {
-        std::snprintf(name, sizeof name, "X%d", v);
-        d.VAR_NAME[v] = name;
-        d.VAR_TYPE[v] = v % 10 == 0 ? 'C' : 'N';
-    }
-    char value[32];
-    for (int c = 1; c <= d.N_CASES; ++c)
-        for (int v = 1; v <= d.N_VARS; ++v) {
-            std::snprintf(value, sizeof value, v % 10 == 0 ? "t%d" : "%d.25", (c * 7 + v) % 100000);
-            PUTVIRTUAL(value, c, v);
-        }
-}
 
 // One page further down each time, wrapping at the end, so that every
 // repaint shows other cells.
@@ -77,17 +59,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     initPlatform();
     benchmark::Initialize(&argc, argv);
-    unsigned char* block = nullptr;
-    ALLOCMEM(block);
-    std::memcpy(GLOBAL_VAR.DATA.UNSET_CELL, GLOBAL_VAR.DATA.CELL_STORE, CELL_BYTES);
-    SETCOLUMNLETTERS();
-    SETPALETTE();
-    MEASURESCREEN();
-    EDITOR_VAR.JOURNAL_FILE = std::tmpfile();
-    EDITOR_VAR.CLIPBOARD_FILE = std::tmpfile();
-    fillDataset();
-    EDITOR();
-    QApplication::processEvents();
+    bench::openEditorOnFullDataset();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -7,6 +7,7 @@
 #include "app/temp_bitmaps.h"
 #include "data/dataset_store.h"
 #include "editor/editor_window.h"
+#include "editor/recovery.h"
 #include "messages/messages.h"
 
 namespace {
@@ -25,6 +26,7 @@ int MA_EXIT()
         GLOBAL_VAR.SPLASH_OPEN = 0;
         refresh(GLOBAL_VAR.SPLASH_OPEN);
     }
+    endRecovery();
     RELEASEMEM();
     if (DELETETEMPBITMAPS() != 0) SHOERR(1);
     REMOVESESSIONFOLDER();

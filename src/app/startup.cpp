@@ -15,6 +15,8 @@
 #include "platform/window.h"
 #include "data/dataset_store.h"
 #include "messages/messages.h"
+#include "editor/recovery.h"
+#include "files/recovery_file.h"
 
 void SETPALETTE()
 {
@@ -88,6 +90,8 @@ int TORVIK(const std::string& openFile)
 
     SETCOLUMNLETTERS();
     MAINWIN();
+    startRecovery(recoveryFolderFor(FILE_SPEC.HISTORY_PATH));
+    OFFERRECOVERY();
     if (!openFile.empty()) runSoon([openFile] { ED_OPENPATH(openFile); });
     runUntilClosed(GLOBAL_VAR.MAIN_HANDLE);
     return 0;

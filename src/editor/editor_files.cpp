@@ -10,6 +10,7 @@
 #include "editor/editor_entry.h"
 #include "editor/editor_grid.h"
 #include "editor/editor_window.h"
+#include "editor/recovery.h"
 #include "files/data_file.h"
 #include "files/data_print.h"
 #include "files/data_save.h"
@@ -91,10 +92,12 @@ void writeData()
     f.DATA_FILE_NAME = f.SAVE_NAME;
     setEditorCaption();
     EDITOR_VAR.DATA_CHANGED = 0;
+    recoveryDataSaved();
 }
 
 void newData()
 {
+    noteDatasetReplaced();
     INITVARS();
     closeDataFile();
     WIPEMEM();
@@ -135,6 +138,7 @@ void openData()
         SHOERR(CANNOT_FIND);
         return;
     }
+    noteDatasetReplaced();
     INITVARS();
     closeDataFile();
     if (READDATAFILE(path) == 0) {
@@ -202,7 +206,8 @@ int ED_OPENPATH(const std::string& path)
 int ED_SAVDTA()
 {
     FileSpec& f = FILE_SPEC;
-    if (f.DATA_FILE_NAME.isBlank() || f.DATA_FILE_NAME == "Untitled") return ED_SAVAS();
+    if (f.DATA_FILE_NAME.isBlank() || f.DATA_FILE_NAME == "Untitled" || isRecoveredDataName(f.DATA_FILE_NAME.trimmed()))
+        return ED_SAVAS();
     if (!entrySettled() || !haveDataToSave()) return 2;
     if (EDITOR_VAR.DATA_CHANGED == 0) return 2;
     // The first save after the file was read asks message 135 before writing

@@ -14,6 +14,7 @@
 #include "platform/window.h"
 #include "data/dataset_store.h"
 #include "messages/messages.h"
+#include "editor/recovery.h"
 
 // The file is reached through its descriptor only (write, pread, lseek,
 // ftruncate), never through the FILE*'s own buffer, so that the descriptor's
@@ -330,6 +331,7 @@ bool applySide(const unsigned char* r, int numberAt, int textAt, int typeAt)
     const std::int32_t locator = get32(r + 56);
     const unsigned char type = r[typeAt];
     if (!isVariable(v) || !isType(type) || c < DECIMALS_CASE) return false;
+    noteRecoveryChange(c);
     if (c == DECIMALS_CASE) {
         data().VAR_DECIMALS[v] = static_cast<int>(getDouble(r + numberAt));
     } else if (c == 0) {
@@ -494,6 +496,7 @@ void SAVEPRIORS(int c, int v)
 void SAVECHANGE(int c, int v)
 {
     EditorVar& e = ed();
+    noteRecoveryChange(c);  // the copy wants every change, journalled or not
     unsigned char* r = nextSlot();
     if (!r) return;
     e.CHANGE_COUNT += 1;

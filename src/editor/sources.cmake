@@ -9,4 +9,5 @@ target_sources(torvik_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/editor_find.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor_format.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/journal.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/journal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recovery.cpp)

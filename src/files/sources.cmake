@@ -9,6 +9,8 @@ set(TORVIK_READER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/reader_hooks.cpp)
 # The writer needs no windows either; the benchmark times it alone.
 target_sources(torvik_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/data_writer.cpp)
+# The recovery copy's file and folder need no windows; the editor writes them.
+target_sources(torvik_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/recovery_file.cpp)
 target_sources(torvik_core PRIVATE ${TORVIK_READER_SOURCES})
 target_sources(torvik_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/data_print.cpp

@@ -272,6 +272,21 @@ const Entry kMessages[] = {
     {142, "The editor's clipboard could not be used (the disk may be full).\n"
           "Nothing was copied, cut or pasted, and the clipboard is now empty.\n"
           "Your data are as they were."},
+    {143, "Torvik was not closed normally. A recovery copy of unsaved data\n"
+          "from {file}\n"
+          "was written on {time}.\n"
+          "Do you wish to open it? No discards it; Cancel keeps it for the next start."},
+    {144, "The recovery copy and every change it holds will be deleted.\n"
+          "Do you still wish to discard it?"},
+    {145, "A recovery copy of unsaved data is damaged and cannot be opened.\n"
+          "None of it has been loaded. It has been kept aside as\n"
+          "{file}"},
+    {146, "A recovery copy of your unsaved data could not be written\n"
+          "(the disk may be full or the folder may not be writable):\n"
+          "{file}\n"
+          "Your data are intact; save them to keep them."},
+    {147, "The recovery copy holds more cases or variables than\n"
+          "available memory will handle. It has been kept for the next start."},
     {201, "There are {count} ROC graphs to be saved. Torvik will create a new\n"
           "file for each and add a number to the file name you chose so\n"
           "as to uniquely identify the file, e.g. myROC(1).bmp, myROC(2).bmp,..."},
@@ -327,6 +342,26 @@ std::string messageText(int number, int value)
     const std::string v = inserted(value, 12);
     replaceAll(s, "{count}", v);
     replaceAll(s, "{pages}", v);
+    return s;
+}
+
+std::string messageTextWith(int number, const std::vector<std::pair<std::string, std::string>>& fields)
+{
+    // One pass over the catalogue's text, so that an inserted text (a file
+    // named "{time}.csv") is never taken for a placeholder itself.
+    const std::string text = messageText(number);
+    std::string s;
+    for (std::size_t at = 0; at < text.size();) {
+        bool inserted = false;
+        for (const auto& [placeholder, value] : fields)
+            if (!placeholder.empty() && text.compare(at, placeholder.size(), placeholder) == 0) {
+                s += value;
+                at += placeholder.size();
+                inserted = true;
+                break;
+            }
+        if (!inserted) s += text[at++];
+    }
     return s;
 }
 

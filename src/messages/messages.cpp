@@ -99,6 +99,14 @@ int SHOMSG(int number, int value, int mode)
         if (!recorder()) openProgressNotice(text);
         return answer;
     }
+    return SHOMSGTEXT(number, text, mode);
+}
+
+int SHOMSGTEXT(int number, const std::string& text, int mode)
+{
+    int answer = 0;
+    setWaitCursor(false);
+    if (number <= 0 || mode <= 0) return answer;
     if (recorder()) {
         recorder()(ShownMessage{"message", number, text});
         return 1;

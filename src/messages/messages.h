@@ -20,6 +20,9 @@ constexpr int PROGRESS_NOTICE = 5;
 // 1: OK; 2: Yes/No; 3: Yes/No/Cancel. Returns the 1-based button, 0 for the
 // close box or when nothing was shown.
 int SHOMSG(int number, int value, int mode);
+// SHOMSG (modes 1 to 3) with the text given, message `number` with its
+// inserted texts (messageTextWith).
+int SHOMSGTEXT(int number, const std::string& text, int mode);
 // Waiting cursor off; WAIT_NOTICE = 0 and refreshed, which closes the notice.
 void CLOSEWAIT();
 // Gives FOCUS_CONTROL the keyboard focus; returns 1 (a callback that keeps its window open).

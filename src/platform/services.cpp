@@ -391,6 +391,41 @@ void pause(double seconds)
 
 void processEvents() { QCoreApplication::processEvents(); }
 
+namespace {
+std::unordered_map<int, QTimer*>& programTimers()
+{
+    static std::unordered_map<int, QTimer*> timers;
+    return timers;
+}
+}  // namespace
+
+int startProgramTimer(int milliseconds, std::function<void()> cb)
+{
+    static int last = 0;
+    auto* t = new QTimer(QCoreApplication::instance());
+    t->setTimerType(Qt::PreciseTimer);
+    t->setInterval(milliseconds);
+    QObject::connect(t, &QTimer::timeout, t, [cb = std::move(cb)] { cb(); });
+    t->start();
+    programTimers()[++last] = t;
+    return last;
+}
+
+void setProgramTimerInterval(int timer, int milliseconds)
+{
+    auto found = programTimers().find(timer);
+    if (found != programTimers().end() && found->second->interval() != milliseconds)
+        found->second->setInterval(milliseconds);
+}
+
+void stopProgramTimer(int timer)
+{
+    auto found = programTimers().find(timer);
+    if (found == programTimers().end()) return;
+    delete found->second;
+    programTimers().erase(found);
+}
+
 void runUntilClosed(WindowHandle w)
 {
     QWidget* widget = widgetOf(w);

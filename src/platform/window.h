@@ -571,6 +571,12 @@ void setCursorShape(WindowHandle w, CursorShape shape);
 // Waits `seconds` while the windows keep working; nothing when a script plays the user.
 void pause(double seconds);
 void processEvents();
+// A timer of the program rather than of one window: `cb` runs every
+// `milliseconds` (0: whenever the events are done) while events are handled,
+// until the timer is stopped. Returns its number, never 0.
+int startProgramTimer(int milliseconds, std::function<void()> cb);
+void setProgramTimerInterval(int timer, int milliseconds);
+void stopProgramTimer(int timer);
 // Runs the windows' events until window w is closed (the program's main loop;
 // the window must have been shown with show()). Returns at once when w does
 // not exist.

@@ -158,6 +158,11 @@ from 0 to 4294967295.)"},
     {F::Message, 140, R"(The undo history could not be written (the disk may be full)\nand has been cleared, so earlier changes cannot be undone.\nYour data, including the change just made, are intact;\nsave them to keep them.)"},
     {F::Message, 141, R"(The undo history could not be read and has been cleared.\nThe last Undo or Redo may be incomplete: some of its changes\nmay have been applied and others not. Please check your data\nbefore you save them.)"},
     {F::Message, 142, R"(The editor's clipboard could not be used (the disk may be full).\nNothing was copied, cut or pasted, and the clipboard is now empty.\nYour data are as they were.)"},
+    {F::Message, 143, R"(Torvik was not closed normally. A recovery copy of unsaved data\nfrom {file}\nwas written on {time}.\nDo you wish to open it? No discards it; Cancel keeps it for the next start.)"},
+    {F::Message, 144, R"(The recovery copy and every change it holds will be deleted.\nDo you still wish to discard it?)"},
+    {F::Message, 145, R"(A recovery copy of unsaved data is damaged and cannot be opened.\nNone of it has been loaded. It has been kept aside as\n{file})"},
+    {F::Message, 146, R"(A recovery copy of your unsaved data could not be written\n(the disk may be full or the folder may not be writable):\n{file}\nYour data are intact; save them to keep them.)"},
+    {F::Message, 147, R"(The recovery copy holds more cases or variables than\navailable memory will handle. It has been kept for the next start.)"},
     {F::Message, 201, R"(There are {count} ROC graphs to be saved. Torvik will create a new\nfile for each and add a number to the file name you chose so\nas to uniquely identify the file, e.g. myROC(1).bmp, myROC(2).bmp,...)"},
 };
 
@@ -226,6 +231,15 @@ TEST(Catalogue, NumbersOutsideTheTablesHaveNoText)
             EXPECT_EQ(shownText(none, 1, 2), "") << n;
         }
     }
+}
+
+TEST(Catalogue, InsertedTextsReplaceEveryPlaceholderOfTheirName)
+{
+    EXPECT_EQ(messageTextWith(143, {{"{file}", "/data/a {time}.csv"}, {"{time}", "2027-01-02 at 10:00:00"}}),
+              "Torvik was not closed normally. A recovery copy of unsaved data\nfrom /data/a {time}.csv\n"
+              "was written on 2027-01-02 at 10:00:00.\n"
+              "Do you wish to open it? No discards it; Cancel keeps it for the next start.");
+    EXPECT_EQ(messageTextWith(999, {{"{file}", "x"}}), "");
 }
 
 TEST(Catalogue, InsertedIntegersCarryNoBlanks)

@@ -1,6 +1,11 @@
 // main() of the GUI tests: a real QApplication on the offscreen platform.
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "platform/window.h"
 #include "messages/messages.h"
@@ -20,10 +25,17 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screen);
     }
     if (qEnvironmentVariableIsEmpty("TORVIK_SCREENSHOTS")) qputenv("TORVIK_SCREENSHOTS", TORVIK_SCREENSHOT_DIR);
+    // The program's data folder (where the recovery copies go) is one of this
+    // run's own, made only if something is written there: no test reaches
+    // the user's.
+    const std::string data = "/tmp/torvik-test-data-" + std::to_string(::getpid());
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
     QApplication app(argc, argv);
     initPlatform();
     installMessageHandlers();
     const int status = RUN_ALL_TESTS();
     releaseWindows();
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
     return status;
 }
