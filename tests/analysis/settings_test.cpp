@@ -1,4 +1,4 @@
-// The three resets of the analysis settings.
+// The resets of the analysis settings, over every field of the record.
 
 #include <gtest/gtest.h>
 
@@ -67,6 +67,21 @@ std::map<std::string, std::string> fields(const AnalysisSettings& s)
     put("PARTIAL_TO", s.PARTIAL_TO);
     put("PARTIAL_REPLICATES", s.PARTIAL_REPLICATES);
     put("PARTIAL_SEED", s.PARTIAL_SEED);
+    put("COMPARE_PAIRED", s.COMPARE_PAIRED);
+    put("COMPARE_UNPAIRED", s.COMPARE_UNPAIRED);
+    put("COMPARE_COUNT", s.COMPARE_COUNT);
+    for (int j = 0; j < 9; ++j) put(("COMPARE_VAR" + std::to_string(j)).c_str(), s.COMPARE_VAR[j]);
+    put("SCREEN_HIGH", s.SCREEN_HIGH);
+    put("SCREEN_LOW", s.SCREEN_LOW);
+    put("SCREEN_EITHER", s.SCREEN_EITHER);
+    put("SCREEN_BY_AREA", s.SCREEN_BY_AREA);
+    put("SCREEN_BY_NAME", s.SCREEN_BY_NAME);
+    put("SCREEN_COUNT", s.SCREEN_COUNT);
+    // The screen's list is long; its first entries and its last stand for it.
+    for (int j : {0, 1, 2, MAX_VARS_LIMIT}) put(("SCREEN_VAR" + std::to_string(j)).c_str(), s.SCREEN_VAR[j]);
+    put("ACCURACY_AT_CUTOFFS", s.ACCURACY_AT_CUTOFFS);
+    put("ACCURACY_REPLICATES", s.ACCURACY_REPLICATES);
+    put("ACCURACY_SEED", s.ACCURACY_SEED);
     return f;
 }
 
@@ -121,6 +136,20 @@ AnalysisSettings everythingChanged()
     s.PARTIAL_TO = 0.6;
     s.PARTIAL_REPLICATES = 500;
     s.PARTIAL_SEED = 7.0;
+    s.COMPARE_PAIRED = 0;
+    s.COMPARE_UNPAIRED = 1;
+    s.COMPARE_COUNT = 2;
+    for (int j = 0; j < 9; ++j) s.COMPARE_VAR[j] = 10 + j;
+    s.SCREEN_HIGH = 0;
+    s.SCREEN_LOW = 1;
+    s.SCREEN_EITHER = 1;
+    s.SCREEN_BY_AREA = 0;
+    s.SCREEN_BY_NAME = 1;
+    s.SCREEN_COUNT = 3;
+    for (int j : {0, 1, 2, MAX_VARS_LIMIT}) s.SCREEN_VAR[j] = 20 + j;
+    s.ACCURACY_AT_CUTOFFS = 1;
+    s.ACCURACY_REPLICATES = 300;
+    s.ACCURACY_SEED = 11;
     return s;
 }
 
@@ -179,7 +208,8 @@ TEST(AnalysisSettings, AnalysisCancelKeepsTheDataOptionsAndResetsTheConfidenceLe
         "GRAPH_POINTS_AND_CURVE", "GRAPH_CURVE_ONLY", "CONF_90", "CONF_95", "CONF_99", "PRIOR_PROBABILITY",
         "COST_FALSE_POSITIVE", "COST_FALSE_NEGATIVE", "BENEFIT_TRUE_POSITIVE", "BENEFIT_TRUE_NEGATIVE",
         "PARTIAL_AREA", "BOOTSTRAP_AREA", "PARTIAL_SPECIFICITY", "PARTIAL_SENSITIVITY", "PARTIAL_FROM", "PARTIAL_TO",
-        "PARTIAL_REPLICATES", "PARTIAL_SEED"};
+        "PARTIAL_REPLICATES", "PARTIAL_SEED", "ACCURACY_AT_CUTOFFS", "ACCURACY_REPLICATES", "ACCURACY_SEED"};
+    // The comparison's and the screen's choices are their own dialogs': kept.
     EXPECT_EQ(resetFields(RESETANALYSIS), expected);
     EXPECT_EQ(TORVIK_VAR.SETTINGS.CONF_95, 1);
     EXPECT_EQ(TORVIK_VAR.SETTINGS.GROUP_NAME.trimmed(), "Site");
