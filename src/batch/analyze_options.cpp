@@ -20,7 +20,9 @@ const char* const USAGE =
     "         [--confidence 90|95|99] [--prior P] [--cost-fp X] [--cost-fn X] [--benefit-tp X] [--benefit-tn X]\n"
     "         [--graphs individual|multiple] [--curve-only] [--delimiter comma|blank|tab|semicolon|none]\n"
     "         [--names|--no-names] [--decimal-comma] [--out DIR [--graph-format bmp|png|svg|pdf]] [--json OUT]\n"
-    "         [--print FILE.pdf [--print-items freq,prob,stat,thresh,roc,ci]]\n"
+    "         [--print FILE.pdf [--print-items freq,prob,stat,thresh,roc,ci,partial,accuracy]]\n"
+    "         [--accuracy] [--partial-area LOW,HIGH [--partial-focus specificity|sensitivity]]\n"
+    "         [--bootstrap B] [--seed S]\n"
     "  OP is one of =, >, <, >=, <=, <>\n";
 const QString OPERATORS = QStringLiteral("=, >, <, >=, <=, <>");
 

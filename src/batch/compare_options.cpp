@@ -11,6 +11,7 @@ const char* const USAGE =
     "         [--select \"NAME OP VALUE\" [--and|--or \"NAME OP VALUE\"]] [--confidence 90|95|99]\n"
     "         [--delimiter comma|blank|tab|semicolon|none] [--names|--no-names] [--decimal-comma]\n"
     "         [--out DIR [--graph-format bmp|png|svg|pdf]] [--json OUT]\n"
+    "         [--partial-area LOW,HIGH [--partial-focus specificity|sensitivity] [--bootstrap B] [--seed S]]\n"
     "  OP is one of =, >, <, >=, <=, <>; two to eight surrogates are compared on the same cases,\n"
     "  or one surrogate in the groups of --group as independent samples\n";
 
