@@ -154,7 +154,7 @@ bool copyBlock()
         return false;
     }
     if (e.FOCUS_CASE > d.N_CASES || e.FOCUS_VAR > d.N_VARS) return false;
-    SHOMSG(5, 0, 0);
+    SHOMSG(PROGRESS_NOTICE, 0, 0);
     std::string desktop;
     if (!fillClipboard(commandBlock(), desktop)) {
         refuseClipboard();
@@ -227,15 +227,15 @@ void injectClipboardFault(ClipboardFault fault) { EDITOR_VAR.CLIPBOARD_FAULT = s
 
 int ED_COPY()
 {
-    if (!copyBlock()) return 2;
+    if (!copyBlock()) return KEEP_WINDOW_OPEN;
     enablePaste();
     CLOSEWAIT();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int ED_CUT()
 {
-    if (!copyBlock()) return 2;
+    if (!copyBlock()) return KEEP_WINDOW_OPEN;
     EditorVar& e = ed();
     // The clipboard is written before the journal's operation begins, so that
     // a clipboard that cannot be used leaves the journal untouched. The
@@ -247,7 +247,7 @@ int ED_CUT()
     enablePaste();
     UPDATEINFOBAR();
     op.commit();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int ED_PASTE()
@@ -255,17 +255,17 @@ int ED_PASTE()
     EditorVar& e = ed();
     GLOBAL_VAR.ERROR_NUMBER = 0;
     ENTERQUERY();
-    if (GLOBAL_VAR.ERROR_NUMBER != 0) return 2;
+    if (GLOBAL_VAR.ERROR_NUMBER != 0) return KEEP_WINDOW_OPEN;
     if (const int refusal = pasteRefusal()) {
         GLOBAL_VAR.ERROR_NUMBER = refusal;
         SHOERR(refusal);
-        return 2;
+        return KEEP_WINDOW_OPEN;
     }
     JournalOperation op(JournalOperation::WithNotice);
     const std::unique_ptr<char[]> records = readClipboard();
     if (!records) {
         refuseClipboard();
-        return 2;
+        return KEEP_WINDOW_OPEN;
     }
     op.begin();
     const bool atCapacity = growForPaste(op);
@@ -292,7 +292,7 @@ int ED_PASTE()
     e.DATA_CHANGED = 1;
     op.commit();
     if (atCapacity) SHOWRN(101);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int ED_DELETESELECTION()
@@ -301,12 +301,12 @@ int ED_DELETESELECTION()
     const Dataset& d = data();
     auto inData = [&](int c, int v) { return c >= 1 && c <= d.N_CASES && v >= 1 && v <= d.N_VARS; };
     if (e.EDIT_ON_NAMES != 0 || !inData(e.FOCUS_CASE, e.FOCUS_VAR) || !inData(e.SEL_END_CASE, e.SEL_END_VAR))
-        return 2;
+        return KEEP_WINDOW_OPEN;
     JournalOperation op(JournalOperation::WithNotice);
     op.begin();
     blankBlock(op, commandBlock());
     e.DATA_CHANGED = 1;
     UPDATEINFOBAR();
     op.commit();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }

@@ -66,13 +66,13 @@ void setCursorByZone()
     EditorVar& e = ed();
     const int x = e.MOUSE_X, y = e.MOUSE_Y;
     if (x > e.LABEL_WIDTH && y > e.ROW_HEIGHT)
-        e.CURSOR_SHAPE = 1;
+        e.CURSOR_SHAPE = GridZone::Cells;
     else if (y <= e.ROW_HEIGHT && x > e.LABEL_WIDTH)
-        e.CURSOR_SHAPE = 2;
+        e.CURSOR_SHAPE = GridZone::ColumnLetters;
     else if (y > 2 * e.ROW_HEIGHT && x <= e.LABEL_WIDTH)
-        e.CURSOR_SHAPE = 3;
+        e.CURSOR_SHAPE = GridZone::RowNumbers;
     else
-        e.CURSOR_SHAPE = 4;
+        e.CURSOR_SHAPE = GridZone::Corner;
     static const CursorShape shapes[] = {CursorShape::Cross, CursorShape::Cross, CursorShape::DownArrow,
                                          CursorShape::RightArrow, CursorShape::Cross};
     setCursorShape(e.GRID_HANDLE, shapes[e.CURSOR_SHAPE]);
@@ -88,12 +88,12 @@ bool committed()
 // A navigation key: commit, then settle on the requested focus.
 int moveFocus(int col, int row)
 {
-    if (!committed()) return 2;
+    if (!committed()) return KEEP_WINDOW_OPEN;
     EditorVar& e = ed();
     e.FOCUS_COL = col;
     e.FOCUS_ROW = row;
     SETFOCUSBOX();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int caseRow(int k) { return k - ed().VSCROLL_POS; }
@@ -178,9 +178,9 @@ bool dragStep(bool horizontal, bool vertical, bool wholeColumns, bool wholeRows,
 void dragBy(int shape, bool scrollOnly)
 {
     switch (shape) {
-    case 1: dragStep(true, true, false, false, scrollOnly); break;
-    case 2: dragStep(true, false, true, false, scrollOnly); break;
-    case 3: dragStep(false, true, false, true, scrollOnly); break;
+    case GridZone::Cells: dragStep(true, true, false, false, scrollOnly); break;
+    case GridZone::ColumnLetters: dragStep(true, false, true, false, scrollOnly); break;
+    case GridZone::RowNumbers: dragStep(false, true, false, true, scrollOnly); break;
     default: break;
     }
 }
@@ -380,7 +380,7 @@ int ED_ESC()
 {
     clearEditText();
     GLOBAL_VAR.ERROR_NUMBER = 0;
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int ED_ENTERKEY() { return moveFocus(ed().EDIT_COL + 1, ed().EDIT_ROW); }
@@ -389,7 +389,7 @@ int ED_DOWN()
 {
     EditorVar& e = ed();
     if (e.EDIT_ON_NAMES != 0) {
-        if (!committed()) return 2;
+        if (!committed()) return KEEP_WINDOW_OPEN;
         e.FOCUS_ON_NAMES = 0;
         return moveFocus(e.EDIT_COL, caseRow(1));
     }
@@ -399,9 +399,9 @@ int ED_DOWN()
 int ED_UP()
 {
     EditorVar& e = ed();
-    if (e.EDIT_ON_NAMES != 0) return 2;
+    if (e.EDIT_ON_NAMES != 0) return KEEP_WINDOW_OPEN;
     if (e.VSCROLL_POS == 0 && e.EDIT_ROW == 1) {
-        if (!committed()) return 2;
+        if (!committed()) return KEEP_WINDOW_OPEN;
         e.FOCUS_ON_NAMES = 1;
         return moveFocus(e.EDIT_COL, 0);
     }
@@ -456,14 +456,14 @@ int pageBy(int rows)
 {
     EditorVar& e = ed();
     if (e.EDIT_ON_NAMES != 0) return commitOnNames();
-    if (!committed()) return 2;
+    if (!committed()) return KEEP_WINDOW_OPEN;
     e.VSCROLL_POS = std::max(0, std::min(e.VSCROLL_POS + rows, e.VSCROLL_RANGE - 1));
     refresh(e.VSCROLL_POS);
     ED_VSCROLL();
     e.FOCUS_ROW = e.EDIT_ROW;
     e.FOCUS_COL = e.EDIT_COL;
     SETFOCUSBOX();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 }  // namespace
 
@@ -492,39 +492,40 @@ int ED_MOUSEINFO(const MouseEvent& m)
     e.MOUSE_X = m.x;
     e.MOUSE_Y = m.y;
     e.MOUSE_FLAGS = 0;
-    if (m.left && m.action != MouseAction::Release) e.MOUSE_FLAGS = m.control ? 9 : (m.shift ? 5 : 1);
+    if (m.left && m.action != MouseAction::Release)
+        e.MOUSE_FLAGS = m.control ? MouseFlags::LeftControl : (m.shift ? MouseFlags::LeftShift : MouseFlags::Left);
     setCursorByZone();
-    if (e.MOUSE_FLAGS != 1 && e.MOUSE_FLAGS != 5) {
+    if (e.MOUSE_FLAGS != MouseFlags::Left && e.MOUSE_FLAGS != MouseFlags::LeftShift) {
         releaseMouse();
         ed().DRAG_SHAPE = 0;
-        return 2;
+        return KEEP_WINDOW_OPEN;
     }
-    if (!committed()) return 2;
+    if (!committed()) return KEEP_WINDOW_OPEN;
     // A drag goes on with the handler its press started.
     const int shape = (previous == 1 && ed().DRAG_SHAPE != 0) ? ed().DRAG_SHAPE : e.CURSOR_SHAPE;
     switch (shape) {
-    case 1: ED_CLICKEDCELL(previous); break;
-    case 2: ED_CLICKEDCOL(previous); break;
-    case 3: ED_CLICKEDROW(previous); break;
+    case GridZone::Cells: ED_CLICKEDCELL(previous); break;
+    case GridZone::ColumnLetters: ED_CLICKEDCOL(previous); break;
+    case GridZone::RowNumbers: ED_CLICKEDROW(previous); break;
     default: ED_CLICKEDALL(previous); break;
     }
-    if (previous <= 0) ed().DRAG_SHAPE = e.MOUSE_FLAGS == 1 ? shape : 0;
-    return 2;
+    if (previous <= 0) ed().DRAG_SHAPE = e.MOUSE_FLAGS == MouseFlags::Left ? shape : 0;
+    return KEEP_WINDOW_OPEN;
 }
 
 int ED_DRAGTICK()
 {
     // The capture brings the release here wherever it happens, so the flags
     // of the last event say whether the button is still down.
-    if (ed().DRAG_SHAPE == 0 || ed().MOUSE_FLAGS != 1) return 2;
+    if (ed().DRAG_SHAPE == 0 || ed().MOUSE_FLAGS != MouseFlags::Left) return KEEP_WINDOW_OPEN;
     dragBy(ed().DRAG_SHAPE, true);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 void ED_CLICKEDCELL(int previous)
 {
     EditorVar& e = ed();
-    if (previous <= 0 && e.MOUSE_FLAGS == 1) {
+    if (previous <= 0 && e.MOUSE_FLAGS == MouseFlags::Left) {
         if (e.MOUSE_Y < 2 * e.ROW_HEIGHT) {
             e.FOCUS_ON_NAMES = 1;
         } else {
@@ -541,10 +542,10 @@ void ED_CLICKEDCELL(int previous)
         return;
     }
     if (!selectionMayStart()) return;
-    if (previous == 1 && e.MOUSE_FLAGS == 1) {
+    if (previous == 1 && e.MOUSE_FLAGS == MouseFlags::Left) {
         captureMouse(e.GRID_HANDLE);
-        dragBy(1, false);
-    } else if (e.MOUSE_FLAGS == 5) {
+        dragBy(GridZone::Cells, false);
+    } else if (e.MOUSE_FLAGS == MouseFlags::LeftShift) {
         if (e.MOUSE_Y <= 2 * e.ROW_HEIGHT) {
             GLOBAL_VAR.ERROR_NUMBER = 104;
             SHOERR(104);
@@ -561,7 +562,7 @@ void ED_CLICKEDCOL(int previous)
 {
     EditorVar& e = ed();
     const Dataset& d = data();
-    if (previous <= 0 && e.MOUSE_FLAGS == 1) {
+    if (previous <= 0 && e.MOUSE_FLAGS == MouseFlags::Left) {
         e.FOCUS_COL = columnUnderPointer();
         if (e.HSCROLL_POS + e.FOCUS_COL > d.N_VARS) return;
         e.FOCUS_ROW = caseRow(1);
@@ -574,9 +575,9 @@ void ED_CLICKEDCOL(int previous)
         }
         return;
     }
-    if (previous == 1 && e.MOUSE_FLAGS == 1 && d.N_CASES > 0 && e.SELECTION_ON != 0) {
+    if (previous == 1 && e.MOUSE_FLAGS == MouseFlags::Left && d.N_CASES > 0 && e.SELECTION_ON != 0) {
         captureMouse(e.GRID_HANDLE);
-        dragBy(2, false);
+        dragBy(GridZone::ColumnLetters, false);
     }
 }
 
@@ -584,7 +585,7 @@ void ED_CLICKEDROW(int previous)
 {
     EditorVar& e = ed();
     const Dataset& d = data();
-    if (previous <= 0 && e.MOUSE_FLAGS == 1) {
+    if (previous <= 0 && e.MOUSE_FLAGS == MouseFlags::Left) {
         e.FOCUS_ROW = rowUnderPointer();
         if (e.VSCROLL_POS + e.FOCUS_ROW > d.N_CASES) return;
         e.FOCUS_COL = varCol(1);
@@ -597,9 +598,9 @@ void ED_CLICKEDROW(int previous)
         }
         return;
     }
-    if (previous == 1 && e.MOUSE_FLAGS == 1 && d.N_CASES > 0 && e.SELECTION_ON != 0) {
+    if (previous == 1 && e.MOUSE_FLAGS == MouseFlags::Left && d.N_CASES > 0 && e.SELECTION_ON != 0) {
         captureMouse(e.GRID_HANDLE);
-        dragBy(3, false);
+        dragBy(GridZone::RowNumbers, false);
     }
 }
 
@@ -607,7 +608,7 @@ void ED_CLICKEDALL(int previous)
 {
     EditorVar& e = ed();
     const Dataset& d = data();
-    if (d.N_CASES <= 0 || e.MOUSE_FLAGS != 1 || previous != 0) return;
+    if (d.N_CASES <= 0 || e.MOUSE_FLAGS != MouseFlags::Left || previous != 0) return;
     e.FOCUS_ON_NAMES = 0;
     e.FOCUS_ROW = caseRow(1);
     e.FOCUS_COL = varCol(1);
@@ -626,13 +627,13 @@ int ED_EXITCHECK()
     e.FOCUS_ON_NAMES = e.EDIT_ON_NAMES;
     SETFOCUSBOX();
     ENTERQUERY();
-    if (GLOBAL_VAR.ERROR_NUMBER != 0) return 2;
+    if (GLOBAL_VAR.ERROR_NUMBER != 0) return KEEP_WINDOW_OPEN;
     int answer = 0;
     SAVEQUERY(answer);
     if (answer == 3) {
         e.EDITOR_CONTROL = -1;
         refresh(e.EDITOR_CONTROL);
-        return 2;
+        return KEEP_WINDOW_OPEN;
     }
     CLOSEWAIT();
     const Rect r = outerRect(e.EDITOR_HANDLE);

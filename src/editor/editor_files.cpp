@@ -173,7 +173,7 @@ bool editsSettled()
 int ED_NEW()
 {
     if (editsSettled()) newData();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int ED_OPEN()
@@ -182,7 +182,7 @@ int ED_OPEN()
         openData();
     else
         FILE_SPEC.OPEN_NAME.blank();  // a recent item's name must not skip the next dialog
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int ED_OPENCB()
@@ -197,7 +197,7 @@ int ED_OPENPATH(const std::string& path)
     // another file's name.
     if (path.empty() || path.size() > Text129::size()) {
         SHOERR(CANNOT_FIND);
-        return 2;
+        return KEEP_WINDOW_OPEN;
     }
     FILE_SPEC.OPEN_NAME = path;
     return ED_OPEN();
@@ -208,26 +208,26 @@ int ED_SAVDTA()
     FileSpec& f = FILE_SPEC;
     if (f.DATA_FILE_NAME.isBlank() || f.DATA_FILE_NAME == "Untitled" || isRecoveredDataName(f.DATA_FILE_NAME.trimmed()))
         return ED_SAVAS();
-    if (!entrySettled() || !haveDataToSave()) return 2;
-    if (EDITOR_VAR.DATA_CHANGED == 0) return 2;
+    if (!entrySettled() || !haveDataToSave()) return KEEP_WINDOW_OPEN;
+    if (EDITOR_VAR.DATA_CHANGED == 0) return KEEP_WINDOW_OPEN;
     // The first save after the file was read asks message 135 before writing
     // over it; later ones write again without a question.
     if (f.SAVE_NAME != f.DATA_FILE_NAME) {
         f.SAVE_NAME = f.DATA_FILE_NAME;
         OPENDATASAVEFILE(0);
     }
-    if (f.SAVE_NAME.isBlank()) return 2;
+    if (f.SAVE_NAME.isBlank()) return KEEP_WINDOW_OPEN;
     writeData();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int ED_SAVAS()
 {
-    if (!entrySettled() || !haveDataToSave()) return 2;
+    if (!entrySettled() || !haveDataToSave()) return KEEP_WINDOW_OPEN;
     OPENDATASAVEFILE(1);
-    if (FILE_SPEC.SAVE_NAME.isBlank()) return 2;
+    if (FILE_SPEC.SAVE_NAME.isBlank()) return KEEP_WINDOW_OPEN;
     writeData();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int ED_PRN()
@@ -240,5 +240,5 @@ int ED_PRN()
         if (!printer.close() || !printed) SHOERR(PRINTING_FAILED);
     }
     focusGrid();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }

@@ -284,14 +284,14 @@ int undoInWindow()
 {
     ED_UNDO();
     bringFindToTop();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int redoInWindow()
 {
     ED_REDO();
     bringFindToTop();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 }  // namespace
@@ -322,20 +322,20 @@ int FIND_CB()
     // be typed while it runs.
     if (!allMode) {
         ENTERQUERY();
-        if (g.ERROR_NUMBER != 0) return 2;
+        if (g.ERROR_NUMBER != 0) return KEEP_WINDOW_OPEN;
         keepHistory(e.FIND_TEXT, e.FIND_LIST);
     }
     const std::string t = itemText(e.FIND_TEXT);
     const int step = e.DIRECTION_BACKWARD == 1 ? -1 : 1;
     e.FOUND = searchFrom(searchScope(step), step, e.WRAP_SEARCH == 1, t, textLength(t)) ? 1 : 0;
     if (e.FOUND == 1) setFoundAt(focusPosition());
-    if (allMode) return 2;
+    if (allMode) return KEEP_WINDOW_OPEN;
     if (e.FOUND == 0) {
         SHOMSG(111 + messageOffset(), 0, 1);
         resettleFocus();
     }
     bringFindToTop();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 namespace {
@@ -351,21 +351,21 @@ int replaceAtFocus(JournalOperation& op)
     const bool allMode = e.REPLACE_ALL_MODE == 1;
     if (!allMode) {
         ENTERQUERY();
-        if (g.ERROR_NUMBER != 0) return 2;
+        if (g.ERROR_NUMBER != 0) return KEEP_WINDOW_OPEN;
         keepHistory(e.REPLACE_TEXT, e.REPLACE_LIST);
     }
     std::string r = itemText(e.REPLACE_TEXT);
     const Position p = focusPosition();
     if (p.v < 1 || p.v > d.N_VARS || (p.onNames == 0 && (p.c < 1 || p.c > d.N_CASES))) {
         if (!allMode) bringFindToTop();
-        return 2;
+        return KEEP_WINDOW_OPEN;
     }
     if (e.FOUND == 0 || !samePosition(foundAt(), p)) {
         const std::string t = itemText(e.FIND_TEXT);
         e.FOUND = CHECKFORMATCH(t, e.MATCH_CASE, p.c, p.v, p.onNames, textLength(t));
         if (e.FOUND == 0) {
             if (!allMode) bringFindToTop();
-            return 2;
+            return KEEP_WINDOW_OPEN;
         }
         setFoundAt(p);
     }
@@ -377,7 +377,7 @@ int replaceAtFocus(JournalOperation& op)
             resettleFocus();
             bringFindToTop();
         }
-        return 2;
+        return KEEP_WINDOW_OPEN;
     }
     store(op, r, p);
     if (!allMode) op.commit();
@@ -385,7 +385,7 @@ int replaceAtFocus(JournalOperation& op)
     UPDATEINFOBAR();
     showGrid();
     if (!allMode) bringFindToTop();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 }  // namespace
@@ -403,16 +403,16 @@ int RPLALL_CB()
     const Dataset& d = data();
     g.ERROR_NUMBER = 0;
     ENTERQUERY();
-    if (g.ERROR_NUMBER != 0) return 2;
+    if (g.ERROR_NUMBER != 0) return KEEP_WINDOW_OPEN;
     const int answer = SHOMSG(107, 0, 2);
     bringFindToTop();
-    if (answer != 1) return 2;
+    if (answer != 1) return KEEP_WINDOW_OPEN;
 
     // A selection goes now, as the first move of the focus would take it.
     resettleFocus();
     e.REPLACE_ALL_MODE = 1;
     e.REPLACE_COUNT = 0;
-    SHOMSG(5, 0, 0);
+    SHOMSG(PROGRESS_NOTICE, 0, 0);
     // All the replacements of one Replace all are undone together.
     JournalOperation op;
     keepHistory(e.FIND_TEXT, e.FIND_LIST);
@@ -446,23 +446,23 @@ int RPLALL_CB()
     SHOMSG(126 + messageOffset(), e.REPLACE_COUNT, 1);
     op.commit();
     bringFindToTop();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int ED_FINDREPLACE()
 {
     EditorVar& e = ed();
     GlobalVar& g = GLOBAL_VAR;
-    if (g.DATA.N_VARS == 0) return 2;
+    if (g.DATA.N_VARS == 0) return KEEP_WINDOW_OPEN;
     g.ERROR_NUMBER = 0;
     ENTERQUERY();
-    if (g.ERROR_NUMBER != 0) return 2;
+    if (g.ERROR_NUMBER != 0) return KEEP_WINDOW_OPEN;
     e.FOUND = 0;
     e.REPLACE_COUNT = 0;
     // One window: the command brings an open one back rather than build another on the same flag.
     if (e.FIND_WINDOW_OPEN < 0 && windowExists(e.FIND_WINDOW_HANDLE)) {
         bringFindToTop();
-        return 2;
+        return KEEP_WINDOW_OPEN;
     }
 
     const FontSpec fieldFont{"Courier New", NORMAL_FONT_POINTS * g.FONT_SCALE, false, false};
@@ -496,7 +496,7 @@ int ED_FINDREPLACE()
     w.openFlag(e.FIND_WINDOW_OPEN);
     e.FIND_WINDOW_HANDLE = w.show();
     bringFindToTop();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 void closeFindReplace()

@@ -166,7 +166,7 @@ int DECIMALS()
     okAndCancel(w, DECIMALCB);
     w.showModal();
     focusGrid();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int DECIMALCB()
@@ -219,7 +219,7 @@ int ED_TYPE()
     okAndCancel(w, TYPE_CB);
     w.showModal();
     focusGrid();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int TYPE_CB()

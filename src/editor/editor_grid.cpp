@@ -498,7 +498,7 @@ int scrollBarMoved(int& position, int capacity, int page, void (*repaint)())
     e.FOCUS_ROW = e.FOCUS_CASE - e.VSCROLL_POS;
     e.KEEP_SELECTION = 1;
     SETFOCUSBOX();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 }  // namespace
 
@@ -562,11 +562,11 @@ void ED_SCROLLCHECK()
 int ED_MOVE()
 {
     EditorVar& e = ed();
-    if (e.EDITOR_OPEN == 0 || e.CELL_WIDTH <= 0) return 2;
+    if (e.EDITOR_OPEN == 0 || e.CELL_WIDTH <= 0) return KEEP_WINDOW_OPEN;
     measurePages();
     setScrollRanges();
     refreshScrollBars();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 void showGrid() { gridRegion().update(); }

@@ -189,7 +189,7 @@ int ED_REMOVECOL()
 {
     EditorVar& e = ed();
     Dataset& d = data();
-    if (d.N_VARS == 0 || e.FOCUS_VAR > d.N_VARS) return 2;
+    if (d.N_VARS == 0 || e.FOCUS_VAR > d.N_VARS) return KEEP_WINDOW_OPEN;
     JournalOperation op(JournalOperation::WithNotice);
     keepFocusDiscardingEntry();
     op.begin();
@@ -204,7 +204,7 @@ int ED_REMOVECOL()
     d.N_VARS = kept;
     if (d.N_VARS == 0) d.N_CASES = 0;
     finishReshape(op);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int ED_REMOVEROW()
@@ -214,9 +214,9 @@ int ED_REMOVEROW()
     if (e.EDIT_ON_NAMES != 0) {
         GLOBAL_VAR.ERROR_NUMBER = 114;
         SHOERR(114);
-        return 2;
+        return KEEP_WINDOW_OPEN;
     }
-    if (d.N_CASES == 0 || e.FOCUS_CASE > d.N_CASES) return 2;
+    if (d.N_CASES == 0 || e.FOCUS_CASE > d.N_CASES) return KEEP_WINDOW_OPEN;
     keepFocusDiscardingEntry();
     JournalOperation op(JournalOperation::WithNotice);
     op.begin();
@@ -227,7 +227,7 @@ int ED_REMOVEROW()
     for (int r = std::max(first, kept + 1); r <= d.N_CASES; ++r) fillRow(op, r, unsetCellText());
     d.N_CASES = kept;
     finishReshape(op);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int ED_INSERTCOL()
@@ -238,9 +238,9 @@ int ED_INSERTCOL()
     if (d.N_VARS >= d.MAX_VARS) {
         GLOBAL_VAR.ERROR_NUMBER = 112;
         SHOERR(112);
-        return 2;
+        return KEEP_WINDOW_OPEN;
     }
-    if (e.FOCUS_VAR > d.N_VARS || !entrySettled()) return 2;
+    if (e.FOCUS_VAR > d.N_VARS || !entrySettled()) return KEEP_WINDOW_OPEN;
     JournalOperation op(JournalOperation::WithNotice);
     op.begin();
     d.N_VARS += 1;
@@ -253,7 +253,7 @@ int ED_INSERTCOL()
     e.FOCUS_COL = e.EDIT_COL;
     e.FOCUS_ROW = e.EDIT_ROW;
     finishReshape(op);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int ED_INSERTROW()
@@ -266,9 +266,9 @@ int ED_INSERTROW()
     GLOBAL_VAR.ERROR_NUMBER = error;
     if (error != 0) {
         SHOERR(error);
-        return 2;
+        return KEEP_WINDOW_OPEN;
     }
-    if (e.FOCUS_CASE > d.N_CASES || !entrySettled()) return 2;
+    if (e.FOCUS_CASE > d.N_CASES || !entrySettled()) return KEEP_WINDOW_OPEN;
     JournalOperation op(JournalOperation::WithNotice);
     op.begin();
     d.N_CASES += 1;
@@ -280,5 +280,5 @@ int ED_INSERTROW()
     e.FOCUS_COL = e.EDIT_COL;
     e.FOCUS_ON_NAMES = 0;
     finishReshape(op);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }

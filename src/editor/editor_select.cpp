@@ -212,14 +212,14 @@ int extendSelection(int dCol, int dRow)
 {
     EditorVar& e = EDITOR_VAR;
     const Dataset& d = GLOBAL_VAR.DATA;
-    if (e.EDIT_ON_NAMES != 0) return 2;
+    if (e.EDIT_ON_NAMES != 0) return KEEP_WINDOW_OPEN;
     const bool grows = dCol > 0   ? e.SEL_END_VAR < d.N_VARS
                        : dCol < 0 ? e.SEL_END_VAR > 1 && e.FOCUS_VAR <= d.N_VARS
                        : dRow > 0 ? e.SEL_END_CASE < d.N_CASES
                                   : e.SEL_END_CASE > 1 && e.FOCUS_CASE <= d.N_CASES;
-    if (!grows) return 2;
+    if (!grows) return KEEP_WINDOW_OPEN;
     ED_ENTERDATA();
-    if (GLOBAL_VAR.ERROR_NUMBER != 0) return 2;
+    if (GLOBAL_VAR.ERROR_NUMBER != 0) return KEEP_WINDOW_OPEN;
     if (e.SELECTION_ON == 0) {
         e.SEL_END_ROW = e.EDIT_ROW;
         e.SEL_END_COL = e.EDIT_COL;
@@ -229,7 +229,7 @@ int extendSelection(int dCol, int dRow)
     else
         stepCorner(rowAxis(), columnAxis(), dRow);
     SETSELECTBOX();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 }  // namespace
@@ -267,5 +267,5 @@ int ED_SELECT()
     w.newline();
     w.button("OK", {}, Colour::Green, Default).centredRow();
     w.showModal();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }

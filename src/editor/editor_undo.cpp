@@ -63,18 +63,18 @@ void UPDATEUNDOSCREEN()
 
 int ED_UNDO()
 {
-    if (!prepareReplay(true)) return 2;
+    if (!prepareReplay(true)) return KEEP_WINDOW_OPEN;
     UNDOCHANGES();
     UPDATEUNDOSCREEN();
     raiseFindReplace();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int ED_REDO()
 {
-    if (!prepareReplay(false)) return 2;
+    if (!prepareReplay(false)) return KEEP_WINDOW_OPEN;
     REDOCHANGES();
     UPDATEUNDOSCREEN();
     raiseFindReplace();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }

@@ -187,7 +187,7 @@ void EDITOR()
 int ED_EXIT()
 {
     closeWindow(EDITOR_VAR.EDITOR_HANDLE);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 void setEditorCaption()
@@ -198,5 +198,5 @@ void setEditorCaption()
 int ED_VIEWMAIN()
 {
     if (GLOBAL_VAR.MAIN_HANDLE > 0) bringToTop(GLOBAL_VAR.MAIN_HANDLE);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }

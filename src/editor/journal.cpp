@@ -451,7 +451,7 @@ void replay(int available, int nothingMessage, std::int64_t (*walk)(std::int64_t
         SHOMSG(nothingMessage, 0, 1);
         return;
     }
-    SHOMSG(5, 0, 0);
+    SHOMSG(PROGRESS_NOTICE, 0, 0);
     const std::int64_t from = filePosition();
     const std::int64_t to = from < 0 ? -1 : walk(from);
     if (to < 0 || !seekTo(to)) {
@@ -551,7 +551,7 @@ void EMPTYJOURNAL()
 
 JournalOperation::JournalOperation(Notice notice) : notice_(notice)
 {
-    if (notice_ == WithNotice) SHOMSG(5, 0, 0);
+    if (notice_ == WithNotice) SHOMSG(PROGRESS_NOTICE, 0, 0);
 }
 
 JournalOperation::~JournalOperation()

@@ -75,5 +75,5 @@ void askStructureInDialog(char& delimiter, int& namesInFile)
     delimiter = chosenDelimiter(choice);
     namesInFile = choice.names;
     FILE_SPEC.DECIMAL_COMMA = choice.decimalComma;
-    SHOMSG(5, 0, 0);
+    SHOMSG(PROGRESS_NOTICE, 0, 0);
 }

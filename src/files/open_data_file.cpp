@@ -128,7 +128,7 @@ int READDATAFILE(const std::string& path)
         SHOERR(refusal);
         return refusal;
     }
-    SHOMSG(5, 0, 0);
+    SHOMSG(PROGRESS_NOTICE, 0, 0);
     GETFILEINFO();
     int error = GLOBAL_VAR.ERROR_NUMBER;
     if (error == OPEN_CANCELLED) {

@@ -236,6 +236,17 @@ struct TorvikVar {
     double CI_SE[9] = {};
 };
 
+// The zones of the editor's grid under the pointer, which also say what a
+// press there selects and so which handler a drag goes on with
+// (EDITOR_VAR.CURSOR_SHAPE, DRAG_SHAPE; 0 is no drag).
+namespace GridZone {
+constexpr int Cells = 1, ColumnLetters = 2, RowNumbers = 3, Corner = 4;
+}  // namespace GridZone
+// The mouse flags of the last grid event (EDITOR_VAR.MOUSE_FLAGS).
+namespace MouseFlags {
+constexpr int Left = 1, LeftShift = 5, LeftControl = 9;
+}  // namespace MouseFlags
+
 struct EditorVar {
     // --- the window (editor_window.h)
     int EDITOR_OPEN = 0;              // 1 while the editor window exists
@@ -247,7 +258,7 @@ struct EditorVar {
     int GRID_CONTROL = 0;
     int EDITOR_X = 0, EDITOR_Y = 0, EDITOR_WIDTH = 0, EDITOR_HEIGHT = 0;
     FixedText<80> STATUS_TEXT;
-    int CURSOR_SHAPE = 1;             // 1 cross, 2 down arrow, 3 right arrow, 4 cross (the corner)
+    int CURSOR_SHAPE = 1;             // the zone under the pointer (GridZone): 1 cells, 2 column letters, 3 row numbers, 4 the corner
     // Menu and toolbar enabling; an item bound to one of them is greyed while it is 0.
     int COPY_ENABLED = 0;
     int INSERT_ENABLED = 0;
