@@ -192,14 +192,21 @@ TEST_F(BatchConvert, ASignalWhileWritingLeavesTheOldOutputAndNothingElse)
     QByteArray row;
     for (int v = 1; v <= 200; ++v) row += (v > 1 ? "," : "") + QByteArray::number(v * 0.001234567, 'f', 7);
     row += "\n";
+    QByteArray mid = big;
     for (int c = 0; c < 10000; ++c) big += row;
+    // The printout takes a page per 50 cases of 5 variables: a tenth of the
+    // cases keeps it long enough to be caught writing, and short enough for
+    // a build with the sanitizers.
+    for (int c = 0; c < 1000; ++c) mid += row;
     write(at("big.csv"), big);
+    write(at("mid.csv"), mid);
     QDir(dir.path()).mkdir("out");
     QDir(dir.path()).mkdir("tmp");
     const QString tmp = at("tmp");
     for (const char* target : {"out/data.csv", "out/data.pdf"}) {
         const bool pdf = QString(target).endsWith(".pdf");
-        ASSERT_EQ(convert({at("big.csv"), at(target)}).status, 0);
+        const QString input = at(pdf ? "mid.csv" : "big.csv");
+        ASSERT_EQ(convert({input, at(target)}).status, 0);
         const QByteArray whole = bytesOf(at(target));
         for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
             SCOPED_TRACE(std::string(target) + " " + strsignal(signal));
@@ -211,7 +218,7 @@ TEST_F(BatchConvert, ASignalWhileWritingLeavesTheOldOutputAndNothingElse)
                 env.remove("QT_QPA_PLATFORM");
                 env.insert("TMPDIR", tmp);
                 p.setProcessEnvironment(env);
-                p.start(TORVIK_BATCH, {"convert", at("big.csv"), at(target)});
+                p.start(TORVIK_BATCH, {"convert", input, at(target)});
                 ASSERT_TRUE(p.waitForStarted());
                 // The moment the new file is being written: beside the target
                 // for a data file, the printout's draft for a PDF.
