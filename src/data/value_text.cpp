@@ -1,5 +1,7 @@
 #include "data/value_text.h"
 
+#include "data/utf8_text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -21,11 +23,13 @@ bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 bool isPrintable(char c) { return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) <= 126; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Keeps the size; blanks from `keep` on. Returns whether anything but blanks
+// Keeps the size; blanks from `keep` on, or from the start of a character
+// beyond ASCII that would not fit whole. Returns whether anything but blanks
 // was cut.
 bool cutAt(std::string& text, std::size_t keep)
 {
     if (text.size() <= keep) return false;
+    keep = utf8Prefix(text, keep);
     const bool cut = text.find_first_not_of(' ', keep) != std::string::npos;
     text.replace(keep, std::string::npos, text.size() - keep, ' ');
     return cut;
@@ -35,9 +39,19 @@ bool cutAt(std::string& text, std::size_t keep)
 // is not printable (109) or a blank (`blankError`).
 int firstBadCharacter(std::string_view trimmed, int blankError)
 {
-    for (char c : trimmed) {
-        if (!isPrintable(c)) return 109;
-        if (c == ' ') return blankError;
+    for (std::size_t i = 0; i < trimmed.size();) {
+        const auto c = static_cast<unsigned char>(trimmed[i]);
+        if (c >= 0x80) {
+            // A character beyond ASCII, whole and no control character, as
+            // the reader takes them from files.
+            const int n = utf8Length(c);
+            if (n == 0 || i + n > trimmed.size() || !isPrintableUtf8(trimmed.substr(i, n))) return 109;
+            i += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (!isPrintable(trimmed[i])) return 109;
+        if (trimmed[i] == ' ') return blankError;
+        ++i;
     }
     return 0;
 }
@@ -316,7 +330,7 @@ void CHECKNAME(std::string& name, int focusVar)
     if (cutAt(name, NAME_LENGTH)) GLOBAL_VAR.WARNING_NUMBER = 103;
 
     const std::string n = trimRight(std::string_view(name).substr(0, NAME_LENGTH));
-    if (n.empty() || !isLetter(n[0])) {
+    if (n.empty() || !beginsWithLetter(n)) {
         GLOBAL_VAR.ERROR_NUMBER = 106;
         return;
     }

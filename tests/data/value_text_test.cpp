@@ -202,6 +202,14 @@ TEST_F(EntryCheck, Names)
         {"A,b", "A,b", 161, 0},
         {"Dose,", "Dose,", 161, 0},
         {"It's\"", "It's\"", 0, 0},
+        // Text beyond ASCII, as the reader takes it from files: a name may begin
+        // with any letter, and a cut never splits a character (12 bytes).
+        {"R\xc3\xa9gion", "R\xc3\xa9gion", 0, 0},
+        {"\xc3\x98rsted", "\xc3\x98rsted", 0, 0},
+        {"\xe6\x9d\xb1\xe4\xba\xac", "\xe6\x9d\xb1\xe4\xba\xac", 0, 0},
+        {"Z\xc3\xbcrichZ\xc3\xbcrich", "Z\xc3\xbcrichZ\xc3\xbcri", 0, 103},
+        {"AAAAAAAAAAA\xc3\xbc", "AAAAAAAAAAA", 0, 103},
+        {"Ab\xc2\x85", "Ab\xc2\x85", 109, 0},  // U+0085, a control character
     };
     expectChecks(CHECKNAME, cases, 20);
 }
@@ -239,6 +247,11 @@ TEST_F(EntryCheck, CharacterValues)
         {"a,b", "a,b", 0, 0},
         {"e5", "e5", 0, 0},
         {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKL", 0, 103},
+        {"Z\xc3\xbcrich", "Z\xc3\xbcrich", 0, 0},
+        {"Gen\xc3\xa8ve", "Gen\xc3\xa8ve", 0, 0},
+        // Four ideographs of three bytes fill the 12 bytes; the fifth goes whole.
+        {"\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1", "\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac", 0, 103},
+        {"ab\xc3", "ab\xc3", 109, 0},  // a character cut short
         {"\"abc\"x", " abc x", 110, 0},
         // A saved value is quoted with the mark it does not hold: never both.
         {"a'b\"c", "a'b\"c", 160, 0},

@@ -382,7 +382,7 @@ TEST_F(FindTest, ReplaceChangesOnlyAMatchingFocusCellAndRefusesWhatTheCellCannot
         int error;
     };
     const NameCase names[] = {
-        {"Name", 107}, {"Var00001", 105}, {"9lives", 106}, {"two words", 106}, {"Sc\xC3\xB6re", 109},
+        {"Name", 107}, {"Var00001", 105}, {"9lives", 106}, {"two words", 106},
         {"Dose,mg", 161},
     };
     findText("score");

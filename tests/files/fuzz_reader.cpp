@@ -96,7 +96,8 @@ void checkLoaded(const LoadReport& report)
     const int vars = FILE_SPEC.FILE_VARS, cases = FILE_SPEC.FILE_CASES;
     CHECK(GLOBAL_VAR.ERROR_NUMBER == 0);
     CHECK(d.N_CASES == cases);
-    CHECK(d.N_VARS == (cases > 0 ? vars : 0));
+    // A names row alone is its variables without cases.
+    CHECK(d.N_VARS == (cases > 0 || FILE_SPEC.NAMES_IN_FILE == 1 ? vars : 0));
     for (int v = 1; v <= MAX_VARS_LIMIT; ++v) CHECK(d.VAR_TYPE[v] == FILE_SPEC.FILE_VAR_TYPE[v]);
     // Both passes split every row alike.
     CHECK(report.rows == cases);

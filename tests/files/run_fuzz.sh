@@ -47,6 +47,8 @@ for s in "${SOURCES[@]}"; do paths+=("$SRC/$s"); done
   -I"$SRC/src" "${paths[@]}" -o "$WORK/fuzz_reader"
 
 cd "$WORK"
+# libFuzzer ends a run that found a fault with 77 by default, the code by
+# which this test says it was skipped: a fault must fail it.
 exec ./fuzz_reader corpus "$SRC/tests/files/corpus" \
   -max_total_time="$SECONDS_TO_RUN" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
-  -artifact_prefix=artifacts/ -print_final_stats=1
+  -artifact_prefix=artifacts/ -print_final_stats=1 -error_exitcode=1
