@@ -15,6 +15,7 @@
 #include "files/input_load.h"
 #include "files/input_scan.h"
 #include "files/reader_hooks.h"
+#include "files/stat_file_reader.h"
 #include "messages/messages.h"
 
 namespace {
@@ -129,6 +130,16 @@ int READDATAFILE(const std::string& path)
         return refusal;
     }
     SHOMSG(5, 0, 0);
+    if (isStatFileName(path)) {
+        // ReadStat opens the file by its name and gives it up itself.
+        CLOSEINFILE(FILE_SPEC.DATA_FILE);
+        FILE_SPEC.DATA_FILE = 0;
+        const int error = readStatFile(path, fittedBlock);
+        CLOSEWAIT();
+        if (error != 0) SHOERR(error);
+        GLOBAL_VAR.ERROR_NUMBER = error;
+        return error;
+    }
     GETFILEINFO();
     int error = GLOBAL_VAR.ERROR_NUMBER;
     if (error == OPEN_CANCELLED) {

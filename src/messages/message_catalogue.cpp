@@ -133,6 +133,12 @@ const Entry kErrors[] = {
           "to a higher one, both from 0 to 1."},
     {167, "The seed of the bootstrap must be a whole number\n"
           "from 0 to 4294967295."},
+    {168, "The requested file does not hold what its name's ending says:\n"
+          "{fault}. Nothing was read from it;\n"
+          "the data in memory are as they were."},
+    {169, "The requested statistics program's data file cannot be read:\n"
+          "{fault}. Nothing was read from it;\n"
+          "the data in memory are as they were."},
     {201, "The Gold Standard and the Surrogate cannot be the same variable."},
     {202, "The Surrogate variable must be a numeric variable."},
     {203, "The Gold Standard variable contains fewer than\n"
@@ -301,6 +307,7 @@ std::string errorText(int number, int row, int column)
     std::string s = text;
     replaceAll(s, "{row}", inserted(row, 10));
     replaceAll(s, "{column}", inserted(column, 10));
+    replaceAll(s, "{fault}", FILE_SPEC.FOREIGN_FAULT);
     return s;
 }
 

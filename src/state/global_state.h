@@ -138,6 +138,9 @@ struct FileSpec {
     // their spellings, joined by ", ", and the number of fields.
     std::string OTHER_MISSING;
     int OTHER_MISSING_FIELDS = 0;
+    // Why the last statistics program's file could not be read (errors 168
+    // and 169, files/stat_file_reader.h): its name and ReadStat's reason.
+    std::string FOREIGN_FAULT;
     int NAMES_IN_FILE = 0;    // 1 when the first non-empty row holds names
     int FILE_VARS = 0;        // fields in each row, found by the scan
     int FILE_CASES = 0;       // data rows, found by the scan
