@@ -117,8 +117,11 @@ void openData()
     FileSpec& f = FILE_SPEC;
     bool tooLong = false;
     if (f.OPEN_NAME.isBlank()) {
-        const std::string chosen = openFileDialog("Open an Input Data File:", "All Files", "*.*",
-                                                  f.DATA_FOLDER.trimmed());
+        // Text files have no ending of their own: All Files stays the first choice.
+        const std::string chosen =
+            openFileDialog("Open an Input Data File:",
+                           {{"All Files", "*.*"}, {"Statistics Programs' Files", "*.sav *.zsav *.por *.dta *.sas7bdat *.xpt"}},
+                           f.DATA_FOLDER.trimmed());
         // A path the 129 characters of the name cannot hold is not cut to
         // another file's name.
         tooLong = chosen.size() > Text129::size();

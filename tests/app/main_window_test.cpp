@@ -10,6 +10,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "analysis/settings.h"
@@ -871,3 +873,40 @@ TEST_F(MainWindowTest, ADropThatIsNoReadableLocalFileOpensNothing)
 }
 
 }  // namespace
+
+// A statistics program's file opens from File > Open without the File
+// Structure question and joins the recent files; one whose content is not
+// its ending is error 168 and the data stay.
+TEST_F(MainWindowTest, AStatisticsProgramsFileOpensWithoutTheStructureQuestion)
+{
+    const std::string stat = std::string(TORVIK_TEST_FILES) + "/fixtures/stat/";
+    auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string spss = writeFile("coded.sav", bytesOf(stat + "user_missing.sav"));
+    const std::string wrong = writeFile("stata.sav", bytesOf(stat + "basic.dta"));
+    MAINWIN();
+    settle();
+
+    TestUser user;
+    user.expectOpenFile("Open an Input Data File:").returns(spss);
+    menuItem({"File", "Open a File...", "Input Data"})->trigger();
+    EXPECT_TRUE(user.allStepsTaken());
+    EXPECT_TRUE(user.unexpected().empty());
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 1);
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 5);
+    EXPECT_EQ(GLOBAL_VAR.DATA.VAR_NAME[1].trimmed(), "answer");
+    EXPECT_EQ(REALVM(2, 1), MISSING_VALUE);  // 99, a missing code of the file
+    EXPECT_EQ(REALVM(3, 1), 2.0);
+    EXPECT_EQ(FILE_SPEC.RECENT_FILES[1].trimmed(), spss);
+
+    user.expectOpenFile("Open an Input Data File:").returns(wrong);
+    user.expect("Torvik Error Message").press("OK");
+    menuItem({"File", "Open a File...", "Input Data"})->trigger();
+    EXPECT_EQ(user.numbers("error"), std::vector<int>{168});
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 5);
+    EXPECT_EQ(FILE_SPEC.DATA_FILE_NAME.trimmed(), spss);
+    EXPECT_EQ(FILE_SPEC.RECENT_FILES[1].trimmed(), spss);
+    EXPECT_TRUE(FILE_SPEC.RECENT_FILES[2].isBlank());
+}
