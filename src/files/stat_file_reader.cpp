@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,7 @@ const char* kindName(Kind k)
 // The file as ReadStat gives it, held until it has been read without fault.
 struct Column {
     std::string name;
+    std::string labelSet;  // the name of its value labels' set, if any
     bool text = false;
     std::vector<double> numbers;     // MISSING_VALUE for a missing number
     std::vector<std::string> texts;  // at most MAX_FIELD bytes, leading blanks off
@@ -67,6 +69,7 @@ struct Table {
     int maxVars = 0, maxCases = 0;
     int refusal = 0;  // 9 or 10: the file does not fit the block
     bool noMemory = false;
+    std::map<std::string, std::map<double, std::string>> labelSets;
 };
 
 int onMetadata(readstat_metadata_t* metadata, void* ctx)
@@ -77,7 +80,7 @@ int onMetadata(readstat_metadata_t* metadata, void* ctx)
     return t.refusal ? READSTAT_HANDLER_ABORT : READSTAT_HANDLER_OK;
 }
 
-int onVariable(int index, readstat_variable_t* variable, const char*, void* ctx)
+int onVariable(int index, readstat_variable_t* variable, const char* labelSet, void* ctx)
 {
     Table& t = *static_cast<Table*>(ctx);
     if (index + 1 > t.maxVars) {
@@ -90,6 +93,7 @@ int onVariable(int index, readstat_variable_t* variable, const char*, void* ctx)
         const char* name = readstat_variable_get_name(variable);
         col.name = name ? name : "";
         col.text = readstat_variable_get_type_class(variable) == READSTAT_TYPE_CLASS_STRING;
+        col.labelSet = labelSet ? labelSet : "";
     } catch (const std::bad_alloc&) {
         t.noMemory = true;
         return READSTAT_HANDLER_ABORT;
@@ -159,6 +163,22 @@ bool beginsAsItsKind(Kind kind, const std::string& path)
     return false;
 }
 
+int onValueLabel(const char* labelSet, readstat_value_t value, const char* label, void* ctx)
+{
+    Table& t = *static_cast<Table*>(ctx);
+    // Only numbers: the labels of texts and of tagged missing values name no loaded value.
+    if (!labelSet || !label || readstat_value_type_class(value) != READSTAT_TYPE_CLASS_NUMERIC ||
+        readstat_value_is_tagged_missing(value))
+        return READSTAT_HANDLER_OK;
+    try {
+        t.labelSets[labelSet][readstat_double_value(value)] = label;
+    } catch (const std::bad_alloc&) {
+        t.noMemory = true;
+        return READSTAT_HANDLER_ABORT;
+    }
+    return READSTAT_HANDLER_OK;
+}
+
 std::string baseName(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
@@ -205,6 +225,12 @@ void store(const Table& t, const std::string& path, bool fitted)
         cutName = setVariableName(t.columns[static_cast<std::size_t>(v - 1)].name, v) || cutName;
     if (cutName) showReaderWarning(1);
     if (replaceDuplicateNames(nVars)) showReaderWarning(2);
+    FILE_SPEC.VALUE_LABELS.clear();
+    for (int v = 1; v <= nVars; ++v) {
+        const Column& col = t.columns[static_cast<std::size_t>(v - 1)];
+        const auto set = t.labelSets.find(col.labelSet);
+        if (!col.text && set != t.labelSets.end()) FILE_SPEC.VALUE_LABELS[d.VAR_NAME[v].trimmed()] = set->second;
+    }
 
     d.N_VARS = std::min(nVars, d.MAX_VARS);
     d.N_CASES = std::min(t.cases, d.MAX_CASES);
@@ -232,6 +258,15 @@ void store(const Table& t, const std::string& path, bool fitted)
 
 bool isStatFileName(const std::string& path) { return kindOf(path) != Kind::None; }
 
+std::string valueLabelOf(int v, double x)
+{
+    if (v < 1 || v > MAX_VARS_LIMIT || FILE_SPEC.VALUE_LABELS.empty()) return {};
+    const auto labels = FILE_SPEC.VALUE_LABELS.find(GLOBAL_VAR.DATA.VAR_NAME[v].trimmed());
+    if (labels == FILE_SPEC.VALUE_LABELS.end()) return {};
+    const auto label = labels->second.find(x);
+    return label == labels->second.end() ? std::string() : label->second;
+}
+
 int readStatFile(const std::string& path, bool fitted)
 {
     const Kind kind = kindOf(path);
@@ -251,6 +286,7 @@ int readStatFile(const std::string& path, bool fitted)
     readstat_set_metadata_handler(parser, onMetadata);
     readstat_set_variable_handler(parser, onVariable);
     readstat_set_value_handler(parser, onValue);
+    readstat_set_value_label_handler(parser, onValueLabel);
     const readstat_error_t fault = parse(kind, parser, path, t);
     readstat_parser_free(parser);
 

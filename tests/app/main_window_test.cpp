@@ -900,6 +900,7 @@ TEST_F(MainWindowTest, AStatisticsProgramsFileOpensWithoutTheStructureQuestion)
     EXPECT_EQ(REALVM(2, 1), MISSING_VALUE);  // 99, a missing code of the file
     EXPECT_EQ(REALVM(3, 1), 2.0);
     EXPECT_EQ(FILE_SPEC.RECENT_FILES[1].trimmed(), spss);
+    EXPECT_EQ(FILE_SPEC.VALUE_LABELS["answer"][1.0], "yes");
 
     user.expectOpenFile("Open an Input Data File:").returns(wrong);
     user.expect("Torvik Error Message").press("OK");
@@ -909,4 +910,11 @@ TEST_F(MainWindowTest, AStatisticsProgramsFileOpensWithoutTheStructureQuestion)
     EXPECT_EQ(FILE_SPEC.DATA_FILE_NAME.trimmed(), spss);
     EXPECT_EQ(FILE_SPEC.RECENT_FILES[1].trimmed(), spss);
     EXPECT_TRUE(FILE_SPEC.RECENT_FILES[2].isBlank());
+
+    // A text file has no labels: those of the file before go.
+    user.expectOpenFile("Open an Input Data File:").returns(writeFile("answers.csv", "answer\n1\n2\n"));
+    acceptStructure(user);
+    menuItem({"File", "Open a File...", "Input Data"})->trigger();
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 2);
+    EXPECT_TRUE(FILE_SPEC.VALUE_LABELS.empty());
 }

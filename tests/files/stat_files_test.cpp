@@ -118,8 +118,14 @@ TEST_F(StatFiles, UserMissingAndTaggedMissingNumbersAreMissing)
     // 99 and -9 are the variable's own missing codes; the last case is system-missing.
     EXPECT_EQ(stat(STAT + "user_missing.sav").numbers,
               (std::vector<std::vector<double>>{{1}, {M}, {2}, {M}, {M}}));
-    // Stata's .a and the plain missing value.
+    // Its labels name the codes; the values stay the stored numbers.
+    EXPECT_EQ(valueLabelOf(1, 1.0), "yes");
+    EXPECT_EQ(valueLabelOf(1, 2.0), "no");
+    EXPECT_EQ(valueLabelOf(1, 3.0), "");
+    EXPECT_EQ(valueLabelOf(2, 1.0), "");
+    // Stata's .a and the plain missing value; the next file's labels replace the last's.
     EXPECT_EQ(stat(STAT + "tagged_missing.dta").numbers, (std::vector<std::vector<double>>{{1}, {M}, {2}, {M}}));
+    EXPECT_TRUE(FILE_SPEC.VALUE_LABELS.empty());
 }
 
 TEST_F(StatFiles, RefusedFilesLeaveTheDatasetAsItWas)
