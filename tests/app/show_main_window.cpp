@@ -7,7 +7,8 @@
 // "analysis" opens FILE and analyses it, the dialogs answered by a script as
 // a person would answer them, and leaves the reports in the main window
 // ("partial": with the partial area over specificity 0.8 to 1 and its
-// bootstrap limits; "partial-graph": the same with the ROC graph on top).
+// bootstrap limits; "partial-graph": the same with the ROC graph on top;
+// "values-dialog": the Gold Standard values dialog left open).
 // "editor" opens FILE into the data editor and brings the editor up, with a
 // value being typed into a cell or with the grid scrolled far right and down.
 // "compare" opens FILE and compares the surrogates' areas, leaving the
@@ -22,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/gold_values.h"
+#include "files/stat_file_reader.h"
 #include "messages/about.h"
 #include "app/global_options.h"
 #include "app/main_window.h"
@@ -50,10 +53,27 @@ void showRecentMenu()
         });
     }
 }
+int variable(const std::string& name);
+// The Gold Standard values dialog of the file's gold standard, its first two
+// values found on the buttons, waiting for a person.
+void showValuesDialog(const std::string& file, const std::string& gold)
+{
+    {
+        ScriptedUser opening;
+        if (!isStatFileName(file)) opening.expect("File Structure").press("OK");
+        FILE_SPEC.OPEN_NAME = file;
+        MA_OPEN();
+    }
+    TORVIK_VAR.SETTINGS.GOLD_VAR = variable(gold);
+    std::vector<int> order(static_cast<std::size_t>(GLOBAL_VAR.DATA.N_CASES) + 1);
+    for (int c = 1; c <= GLOBAL_VAR.DATA.N_CASES; ++c) order[static_cast<std::size_t>(c)] = c;
+    FINDSTDVALUES(order.data(), nullptr);
+}
 void analyse(const std::string& file, const std::string& gold, const std::string& surrogate, const std::string& how)
 {
+    if (how == "values-dialog") return showValuesDialog(file, gold);
     static ScriptedUser user;
-    user.expect("File Structure").press("OK");
+    if (!isStatFileName(file)) user.expect("File Structure").press("OK");
     FILE_SPEC.OPEN_NAME = file;
     MA_OPEN();
     ScriptStep& step = user.expect("ROC Analysis");

@@ -123,6 +123,12 @@ int main(int argc, char** argv)
     ok = write(dir + "tagged_missing.dta", readstat_begin_writing_dta, coded,
                {{num(1)}, {tagged('a')}, {num(2)}, {missing()}}) && ok;
 
+    // A gold standard with labelled codes, for a look at the values dialog.
+    const std::vector<Var> labelled = {{"Disease", false, {}, {{0, "healthy"}, {1, "diseased"}}}, {"Rating"}};
+    ok = write(dir + "labelled.sav", readstat_begin_writing_sav, labelled,
+               {{num(0), num(1)}, {num(0), num(2)}, {num(0), num(3)}, {num(1), num(3)}, {num(1), num(4)},
+                {num(1), num(5)}}) && ok;
+
     // long_names.csv:
     // measurement_a1,measurement_a2,ok
     // 1,2,3
