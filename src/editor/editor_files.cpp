@@ -10,6 +10,7 @@
 #include "editor/editor_entry.h"
 #include "editor/editor_grid.h"
 #include "editor/editor_window.h"
+#include "files/stat_file_reader.h"
 #include "files/data_file.h"
 #include "files/data_print.h"
 #include "files/data_save.h"
@@ -206,7 +207,10 @@ int ED_OPENPATH(const std::string& path)
 int ED_SAVDTA()
 {
     FileSpec& f = FILE_SPEC;
-    if (f.DATA_FILE_NAME.isBlank() || f.DATA_FILE_NAME == "Untitled") return ED_SAVAS();
+    // Data read from a statistics program's file are saved as text, which
+    // must not take the place of that file: Save asks for a new name.
+    if (f.DATA_FILE_NAME.isBlank() || f.DATA_FILE_NAME == "Untitled" || isStatFileName(f.DATA_FILE_NAME.trimmed()))
+        return ED_SAVAS();
     if (!entrySettled() || !haveDataToSave()) return 2;
     if (EDITOR_VAR.DATA_CHANGED == 0) return 2;
     // The first save after the file was read asks message 135 before writing

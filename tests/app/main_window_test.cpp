@@ -902,6 +902,14 @@ TEST_F(MainWindowTest, AStatisticsProgramsFileOpensWithoutTheStructureQuestion)
     EXPECT_EQ(FILE_SPEC.RECENT_FILES[1].trimmed(), spss);
     EXPECT_EQ(FILE_SPEC.VALUE_LABELS["answer"][1.0], "yes");
 
+    // Save writes text, which must not replace the SPSS file: it asks for a new name.
+    EDITOR_VAR.DATA_CHANGED = 1;
+    user.expectSaveFile("Save As").cancel();
+    ED_SAVDTA();
+    EXPECT_TRUE(user.allStepsTaken());
+    EXPECT_EQ(bytesOf(spss), bytesOf(stat + "user_missing.sav"));
+    EDITOR_VAR.DATA_CHANGED = 0;
+
     user.expectOpenFile("Open an Input Data File:").returns(wrong);
     user.expect("Torvik Error Message").press("OK");
     menuItem({"File", "Open a File...", "Input Data"})->trigger();
