@@ -9,11 +9,11 @@
 // The file's ending names one of the kinds above (case does not matter).
 bool isStatFileName(const std::string& path);
 
-// The file's content is not what its ending says (error 168), or ReadStat
-// could not read it for another reason (error 169); FILE_SPEC.FOREIGN_FAULT
+// The file's content is not what its ending says (error 170), or ReadStat
+// could not read it for another reason (error 171); FILE_SPEC.FOREIGN_FAULT
 // then says which file and why.
-constexpr int NOT_WHAT_ENDING_SAYS = 168;
-constexpr int STAT_FILE_UNREADABLE = 169;
+constexpr int NOT_WHAT_ENDING_SAYS = 170;
+constexpr int STAT_FILE_UNREADABLE = 171;
 
 // Reads `path` into the dataset as the text reader loads a file with a names
 // row: numeric variables as numbers (system- and user-missing values as

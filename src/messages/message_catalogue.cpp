@@ -133,10 +133,10 @@ const Entry kErrors[] = {
           "to a higher one, both from 0 to 1."},
     {167, "The seed of the bootstrap must be a whole number\n"
           "from 0 to 4294967295."},
-    {168, "The requested file does not hold what its name's ending says:\n"
+    {170, "The requested file does not hold what its name's ending says:\n"
           "{fault}. Nothing was read from it;\n"
           "the data in memory are as they were."},
-    {169, "The requested statistics program's data file cannot be read:\n"
+    {171, "The requested statistics program's data file cannot be read:\n"
           "{fault}. Nothing was read from it;\n"
           "the data in memory are as they were."},
     {201, "The Gold Standard and the Surrogate cannot be the same variable."},

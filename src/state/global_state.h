@@ -139,8 +139,8 @@ struct FileSpec {
     // their spellings, joined by ", ", and the number of fields.
     std::string OTHER_MISSING;
     int OTHER_MISSING_FIELDS = 0;
-    // Why the last statistics program's file could not be read (errors 168
-    // and 169, files/stat_file_reader.h): its name and ReadStat's reason.
+    // Why the last statistics program's file could not be read (errors 170
+    // and 171, files/stat_file_reader.h): its name and ReadStat's reason.
     std::string FOREIGN_FAULT;
     // The value labels of the numeric variables of the file last opened (a
     // statistics program's file; a text file has none), by the variable's

@@ -876,7 +876,7 @@ TEST_F(MainWindowTest, ADropThatIsNoReadableLocalFileOpensNothing)
 
 // A statistics program's file opens from File > Open without the File
 // Structure question and joins the recent files; one whose content is not
-// its ending is error 168 and the data stay.
+// its ending is error 170 and the data stay.
 TEST_F(MainWindowTest, AStatisticsProgramsFileOpensWithoutTheStructureQuestion)
 {
     const std::string stat = std::string(TORVIK_TEST_FILES) + "/fixtures/stat/";
@@ -913,7 +913,7 @@ TEST_F(MainWindowTest, AStatisticsProgramsFileOpensWithoutTheStructureQuestion)
     user.expectOpenFile("Open an Input Data File:").returns(wrong);
     user.expect("Torvik Error Message").press("OK");
     menuItem({"File", "Open a File...", "Input Data"})->trigger();
-    EXPECT_EQ(user.numbers("error"), std::vector<int>{168});
+    EXPECT_EQ(user.numbers("error"), std::vector<int>{170});
     EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 5);
     EXPECT_EQ(FILE_SPEC.DATA_FILE_NAME.trimmed(), spss);
     EXPECT_EQ(FILE_SPEC.RECENT_FILES[1].trimmed(), spss);

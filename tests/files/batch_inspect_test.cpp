@@ -222,6 +222,6 @@ TEST(BatchInspect, StatisticsProgramsFilesReportAsTheirCsv)
     const QString wrong = dir.filePath("stata.sav");
     ASSERT_TRUE(QFile::copy(stat + "basic.dta", wrong));
     const QJsonObject e = batch({"inspect", wrong}).json()["error"].toObject();
-    EXPECT_EQ(e["number"].toInt(), 168);
+    EXPECT_EQ(e["number"].toInt(), 170);
     EXPECT_TRUE(e["text"].toString().contains("stata.sav is not an SPSS data file")) << e["text"].toString().toStdString();
 }

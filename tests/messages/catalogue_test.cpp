@@ -89,8 +89,8 @@ const Listed kListed[] = {
 to a higher one, both from 0 to 1.)"},
     {F::Error, 167, R"(The seed of the bootstrap must be a whole number
 from 0 to 4294967295.)"},
-    {F::Error, 168, R"(The requested file does not hold what its name's ending says:\n{fault}. Nothing was read from it;\nthe data in memory are as they were.)"},
-    {F::Error, 169, R"(The requested statistics program's data file cannot be read:\n{fault}. Nothing was read from it;\nthe data in memory are as they were.)"},
+    {F::Error, 170, R"(The requested file does not hold what its name's ending says:\n{fault}. Nothing was read from it;\nthe data in memory are as they were.)"},
+    {F::Error, 171, R"(The requested statistics program's data file cannot be read:\n{fault}. Nothing was read from it;\nthe data in memory are as they were.)"},
     {F::Error, 201, R"(The Gold Standard and the Surrogate cannot be the same variable.)"},
     {F::Error, 202, R"(The Surrogate variable must be a numeric variable.)"},
     {F::Error, 203, R"(The Gold Standard variable contains fewer than\ntwo unique values (excluding missing data).)"},
@@ -186,7 +186,7 @@ std::string shownText(const Listed& e, int first, int second)
 {
     switch (e.family) {
     case F::Error:
-        // Errors 168 and 169 name the file and ReadStat's reason.
+        // Errors 170 and 171 name the file and ReadStat's reason.
         FILE_SPEC.FOREIGN_FAULT = "cut.sav: Unable to read from file";
         return errorText(e.number, first, second);
     case F::Warning:
