@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libvulkan-dev
   fonts-liberation fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
-  fp-utils libchm-dev
+  fp-utils libchm-dev libreadstat-dev
   poppler-utils
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool

@@ -7,7 +7,9 @@
 #include "state/global_state.h"
 #include "platform/window.h"
 #include "data/dataset_store.h"
+#include "data/utf8_text.h"
 #include "data/value_text.h"
+#include "files/stat_file_reader.h"
 #include "messages/messages.h"
 
 namespace {
@@ -40,10 +42,16 @@ std::string valueLabel(bool character, double value, const Name12& text)
     return s;
 }
 
-// A value as its button shows it; '&' would otherwise mark an access key.
+// A value as its button shows it, with the label the data file gives it
+// after it (cut so that the dialog keeps its width); '&' would otherwise
+// mark an access key.
 std::string buttonLabel(bool character, double value, const Name12& text)
 {
-    const std::string s = valueLabel(character, value, text);
+    std::string s = valueLabel(character, value, text);
+    if (!character) {
+        const std::string label = valueLabelOf(TORVIK_VAR.SETTINGS.GOLD_VAR, value);
+        if (!label.empty()) s += " (" + label.substr(0, utf8Prefix(label, 30)) + ")";
+    }
     std::string out;
     for (char ch : s) {
         if (ch == '&') out += '&';

@@ -11,6 +11,7 @@
 #include "editor/editor_grid.h"
 #include "editor/editor_window.h"
 #include "editor/recovery.h"
+#include "files/stat_file_reader.h"
 #include "files/data_file.h"
 #include "files/data_print.h"
 #include "files/data_save.h"
@@ -108,6 +109,7 @@ void newData()
     }
     FileSpec& f = FILE_SPEC;
     f.DATA_FILE_NAME = "Untitled";
+    f.VALUE_LABELS.clear();
     f.OPEN_NAME.blank();
     f.SAVE_NAME.blank();
     EDITOR_VAR.DATA_CHANGED = 0;
@@ -120,8 +122,11 @@ void openData()
     FileSpec& f = FILE_SPEC;
     bool tooLong = false;
     if (f.OPEN_NAME.isBlank()) {
-        const std::string chosen = openFileDialog("Open an Input Data File:", "All Files", "*.*",
-                                                  f.DATA_FOLDER.trimmed());
+        // Text files have no ending of their own: All Files stays the first choice.
+        const std::string chosen =
+            openFileDialog("Open an Input Data File:",
+                           {{"All Files", "*.*"}, {"Statistics Programs' Files", "*.sav *.zsav *.por *.dta *.sas7bdat *.xpt"}},
+                           f.DATA_FOLDER.trimmed());
         // A path the 129 characters of the name cannot hold is not cut to
         // another file's name.
         tooLong = chosen.size() > Text129::size();
@@ -206,7 +211,10 @@ int ED_OPENPATH(const std::string& path)
 int ED_SAVDTA()
 {
     FileSpec& f = FILE_SPEC;
-    if (f.DATA_FILE_NAME.isBlank() || f.DATA_FILE_NAME == "Untitled" || isRecoveredDataName(f.DATA_FILE_NAME.trimmed()))
+    // Data read from a statistics program's file are saved as text, which
+    // must not take the place of that file: Save asks for a new name.
+    if (f.DATA_FILE_NAME.isBlank() || f.DATA_FILE_NAME == "Untitled" || isRecoveredDataName(f.DATA_FILE_NAME.trimmed()) ||
+        isStatFileName(f.DATA_FILE_NAME.trimmed()))
         return ED_SAVAS();
     if (!entrySettled() || !haveDataToSave()) return KEEP_WINDOW_OPEN;
     if (EDITOR_VAR.DATA_CHANGED == 0) return KEEP_WINDOW_OPEN;

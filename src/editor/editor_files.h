@@ -28,7 +28,9 @@
 // ED_OPENPATH: ED_OPEN of the file given, with the same guards and errors,
 // without the chooser; a path longer than OPEN_NAME holds is error 5.
 //
-// ED_SAVDTA: Save As while the data have no file ("Untitled"); message 3
+// ED_SAVDTA: Save As while the data have no file ("Untitled") or were read
+// from a statistics program's file (isStatFileName), which text must not
+// replace; message 3
 // without variables; nothing with unchanged data; otherwise the data are
 // written into DATA_FILE_NAME, the first time after the file was read only
 // after message 135. ED_SAVAS: message 3 without variables, else the "Save

@@ -124,11 +124,7 @@ bool storeValue(std::string_view text, int c, int v)
         PUTVIRTUAL(text, c, v);
         return false;
     }
-    char value[MAX_FIELD];
-    std::size_t n = joinWords(text, value);
-    // A cell holds 12 bytes: a character beyond ASCII that does not fit whole is left out.
-    PUTVIRTUAL(std::string_view(value, utf8Prefix(std::string_view(value, n), NAME_LENGTH)), c, v);
-    return n > NAME_LENGTH;
+    return storeCharacterValue(text, c, v);
 }
 
 // What the scan takes for a field of a numeric variable: a number (with a
@@ -340,6 +336,28 @@ std::string genericName(int v)
     std::snprintf(text, sizeof text, "Var%05d", v);
     return text;
 }
+
+bool setVariableName(std::string_view text, int v)
+{
+    char name[MAX_FIELD];
+    const std::size_t n = joinWords(text.substr(0, MAX_FIELD), name);
+    if (n == 0)
+        GLOBAL_VAR.DATA.VAR_NAME[v] = genericName(v);
+    else
+        GLOBAL_VAR.DATA.VAR_NAME[v] = std::string_view(name, utf8Prefix(std::string_view(name, n), NAME_LENGTH));
+    return n > NAME_LENGTH;
+}
+
+bool storeCharacterValue(std::string_view text, int c, int v)
+{
+    char value[MAX_FIELD];
+    std::size_t n = joinWords(text.substr(0, MAX_FIELD), value);
+    // A cell holds 12 bytes: a character beyond ASCII that does not fit whole is left out.
+    PUTVIRTUAL(std::string_view(value, utf8Prefix(std::string_view(value, n), NAME_LENGTH)), c, v);
+    return n > NAME_LENGTH;
+}
+
+bool replaceDuplicateNames(int nVars) { return replaceDuplicates(nVars); }
 
 void setLoadThreads(int threads) { g_loadThreads = std::max(threads, 0); }
 

@@ -3,6 +3,7 @@
 // WIPEMEM, the names and every value go into the dataset store.
 
 #include <string>
+#include <string_view>
 
 // "Var" and the variable number in five digits: Var00003.
 std::string genericName(int v);
@@ -23,6 +24,17 @@ struct LoadReport {
     int warnings[5] = {};     // shown, in order
     int warningCount = 0;
 };
+
+// The names row's and the character fields' rules, for the readers of files
+// that carry their names and values otherwise: leading and trailing blanks
+// off, inner ones "_", cut to 12 bytes (a character beyond ASCII that does not
+// fit whole left out). setVariableName gives an empty name the generic one;
+// both return true when the text was cut.
+bool setVariableName(std::string_view text, int v);
+bool storeCharacterValue(std::string_view text, int c, int v);
+// Later holders of a name an earlier variable of 1..nVars has get generic
+// names (warning 2 is the caller's); true when any did.
+bool replaceDuplicateNames(int nVars);
 
 // The file no longer holds the rows its scan counted.
 constexpr int FILE_CHANGED = 144;

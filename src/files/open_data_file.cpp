@@ -15,6 +15,7 @@
 #include "files/input_load.h"
 #include "files/input_scan.h"
 #include "files/reader_hooks.h"
+#include "files/stat_file_reader.h"
 #include "messages/messages.h"
 
 namespace {
@@ -129,6 +130,16 @@ int READDATAFILE(const std::string& path)
         return refusal;
     }
     SHOMSG(PROGRESS_NOTICE, 0, 0);
+    if (isStatFileName(path)) {
+        // ReadStat opens the file by its name and gives it up itself.
+        CLOSEINFILE(FILE_SPEC.DATA_FILE);
+        FILE_SPEC.DATA_FILE = 0;
+        const int error = readStatFile(path, fittedBlock);
+        CLOSEWAIT();
+        if (error != 0) SHOERR(error);
+        GLOBAL_VAR.ERROR_NUMBER = error;
+        return error;
+    }
     GETFILEINFO();
     int error = GLOBAL_VAR.ERROR_NUMBER;
     if (error == OPEN_CANCELLED) {
@@ -150,6 +161,7 @@ int READDATAFILE(const std::string& path)
         if (fittedBlock && GLOBAL_VAR.ERROR_NUMBER == 0 && before.nVars == 0 && before.nCases == 0)
             fitCellBlock(FILE_SPEC.FILE_CASES, FILE_SPEC.FILE_VARS);
         if (GLOBAL_VAR.ERROR_NUMBER == 0) GETFILEDATA(nullptr, loadThreads());
+        if (GLOBAL_VAR.ERROR_NUMBER == 0) FILE_SPEC.VALUE_LABELS.clear();
         if (GLOBAL_VAR.ERROR_NUMBER != 0) {
             error = GLOBAL_VAR.ERROR_NUMBER == FILE_CHANGED ? FILE_CHANGED : CANNOT_READ;
             // Without its copy the dataset is what the load left: counts,

@@ -6,7 +6,8 @@ set(TORVIK_READER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/field_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/input_scan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/input_load.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/reader_hooks.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/reader_hooks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stat_file_reader.cpp)
 # The writer needs no windows either; the benchmark times it alone.
 target_sources(torvik_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/data_writer.cpp)
 # The recovery copy's file and folder need no windows; the editor writes them.

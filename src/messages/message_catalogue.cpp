@@ -136,6 +136,12 @@ const Entry kErrors[] = {
     {168, "A Gold Standard must be chosen for the screening of Surrogates."},
     {169, "There is no numeric variable to screen besides the Gold Standard\n"
           "and the grouping, frequency and selection variables."},
+    {170, "The requested file does not hold what its name's ending says:\n"
+          "{fault}. Nothing was read from it;\n"
+          "the data in memory are as they were."},
+    {171, "The requested statistics program's data file cannot be read:\n"
+          "{fault}. Nothing was read from it;\n"
+          "the data in memory are as they were."},
     {201, "The Gold Standard and the Surrogate cannot be the same variable."},
     {202, "The Surrogate variable must be a numeric variable."},
     {203, "The Gold Standard variable contains fewer than\n"
@@ -319,6 +325,7 @@ std::string errorText(int number, int row, int column)
     std::string s = text;
     replaceAll(s, "{row}", inserted(row, 10));
     replaceAll(s, "{column}", inserted(column, 10));
+    replaceAll(s, "{fault}", FILE_SPEC.FOREIGN_FAULT);
     return s;
 }
 

@@ -313,6 +313,20 @@ std::string openFileDialog(const std::string& title, const std::string& filterNa
     return chosenPath(d);
 }
 
+std::string openFileDialog(const std::string& title, const std::vector<FileFilter>& filters,
+                           const std::string& folder)
+{
+    bool handled;
+    std::string answer = scriptedChooser("open-file", title, folder, handled);
+    if (handled) return answer;
+    QFileDialog d(QApplication::activeWindow(), qs(title), qs(folder));
+    QStringList names;
+    for (const FileFilter& f : filters) names << filterOf(f.name, f.pattern);
+    d.setNameFilters(names);
+    d.setFileMode(QFileDialog::ExistingFile);
+    return chosenPath(d);
+}
+
 std::string saveFileDialog(const std::string& title, const std::string& filterName,
                            const std::string& pattern, const std::string& folder)
 {

@@ -560,6 +560,10 @@ struct FileFilter {
 };
 std::string saveFileDialog(const std::string& title, const std::vector<FileFilter>& filters,
                            const std::string& folder);
+// An existing file, with several filters (a pattern may hold several
+// "*.ext" separated by blanks), the first chosen at first.
+std::string openFileDialog(const std::string& title, const std::vector<FileFilter>& filters,
+                           const std::string& folder);
 std::string chooseFolder(const std::string& title, const std::string& start);
 
 // Feedback

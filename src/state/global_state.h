@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,13 @@ struct FileSpec {
     // their spellings, joined by ", ", and the number of fields.
     std::string OTHER_MISSING;
     int OTHER_MISSING_FIELDS = 0;
+    // Why the last statistics program's file could not be read (errors 170
+    // and 171, files/stat_file_reader.h): its name and ReadStat's reason.
+    std::string FOREIGN_FAULT;
+    // The value labels of the numeric variables of the file last opened (a
+    // statistics program's file; a text file has none), by the variable's
+    // name as loaded: a variable renamed since has none, a shifted one keeps them.
+    std::map<std::string, std::map<double, std::string>> VALUE_LABELS;
     int NAMES_IN_FILE = 0;    // 1 when the first non-empty row holds names
     int FILE_VARS = 0;        // fields in each row, found by the scan
     int FILE_CASES = 0;       // data rows, found by the scan

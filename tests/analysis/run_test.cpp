@@ -235,6 +235,30 @@ TEST_F(Run, TheChosenValueIsPreselectedWhereverASelectionPutsItAndTheFirstWhenIt
     EXPECT_EQ(TORVIK_VAR.RUN.POSITIVE_VALUE, 2.0);
 }
 
+// A statistics program's file names its codes: the value's button says the
+// label after the value (at most 30 characters of it; the & doubled as the
+// button's text keeps it); the value chosen is
+// the stored number.
+TEST_F(Run, TheValuesButtonsShowTheFilesLabelsBesideTheValues)
+{
+    loadTable({"Gold", "Score"}, "NN", {{"0", "1"}, {"1", "5"}, {"0", "3"}, {"1", "4"}});
+    FILE_SPEC.VALUE_LABELS["Gold"] = {{1.0, "diseased & treated"}, {0.0, "healthy, in every test that was made"}, {2.0, "x"}};
+    FILE_SPEC.VALUE_LABELS["Score"] = {{5.0, "high"}};
+    choose(1, 2);
+    TestUser user;
+    user.expect(GOLD_DIALOG)
+        .check([](LiveWindow& w) {
+            const std::vector<std::string> radios = w.radios();
+            EXPECT_EQ(std::vector<std::string>(radios.begin(), radios.begin() + 2),
+                      (std::vector<std::string>{"0.0 (healthy, in every test that wa)", "1.0 (diseased && treated)"}));
+        })
+        .choose("1.0 (diseased & treated)")
+        .press("OK");
+    EXECUTE();
+    EXPECT_EQ(TORVIK_VAR.RUN.POSITIVE_VALUE, 1.0);
+    EXPECT_EQ(seen.size(), 1u);
+}
+
 TEST_F(Run, CharacterGoldStandardAndSelectionBeforeTheValuesAreFound)
 {
     // The selection removes the cases with "maybe" before the values are sought.

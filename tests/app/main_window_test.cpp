@@ -10,6 +10,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "analysis/settings.h"
@@ -879,3 +881,56 @@ TEST_F(MainWindowTest, ADropThatIsNoReadableLocalFileOpensNothing)
 }
 
 }  // namespace
+
+// A statistics program's file opens from File > Open without the File
+// Structure question and joins the recent files; one whose content is not
+// its ending is error 170 and the data stay.
+TEST_F(MainWindowTest, AStatisticsProgramsFileOpensWithoutTheStructureQuestion)
+{
+    const std::string stat = std::string(TORVIK_TEST_FILES) + "/fixtures/stat/";
+    auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string spss = writeFile("coded.sav", bytesOf(stat + "user_missing.sav"));
+    const std::string wrong = writeFile("stata.sav", bytesOf(stat + "basic.dta"));
+    MAINWIN();
+    settle();
+
+    TestUser user;
+    user.expectOpenFile("Open an Input Data File:").returns(spss);
+    menuItem({"File", "Open a File...", "Input Data"})->trigger();
+    EXPECT_TRUE(user.allStepsTaken());
+    EXPECT_TRUE(user.unexpected().empty());
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_VARS, 1);
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 5);
+    EXPECT_EQ(GLOBAL_VAR.DATA.VAR_NAME[1].trimmed(), "answer");
+    EXPECT_EQ(REALVM(2, 1), MISSING_VALUE);  // 99, a missing code of the file
+    EXPECT_EQ(REALVM(3, 1), 2.0);
+    EXPECT_EQ(FILE_SPEC.RECENT_FILES[1].trimmed(), spss);
+    EXPECT_EQ(FILE_SPEC.VALUE_LABELS["answer"][1.0], "yes");
+
+    // Save writes text, which must not replace the SPSS file: it asks for a new name.
+    EDITOR_VAR.DATA_CHANGED = 1;
+    user.expectSaveFile("Save As").cancel();
+    ED_SAVDTA();
+    EXPECT_TRUE(user.allStepsTaken());
+    EXPECT_EQ(bytesOf(spss), bytesOf(stat + "user_missing.sav"));
+    EDITOR_VAR.DATA_CHANGED = 0;
+
+    user.expectOpenFile("Open an Input Data File:").returns(wrong);
+    user.expect("Torvik Error Message").press("OK");
+    menuItem({"File", "Open a File...", "Input Data"})->trigger();
+    EXPECT_EQ(user.numbers("error"), std::vector<int>{170});
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 5);
+    EXPECT_EQ(FILE_SPEC.DATA_FILE_NAME.trimmed(), spss);
+    EXPECT_EQ(FILE_SPEC.RECENT_FILES[1].trimmed(), spss);
+    EXPECT_TRUE(FILE_SPEC.RECENT_FILES[2].isBlank());
+
+    // A text file has no labels: those of the file before go.
+    user.expectOpenFile("Open an Input Data File:").returns(writeFile("answers.csv", "answer\n1\n2\n"));
+    acceptStructure(user);
+    menuItem({"File", "Open a File...", "Input Data"})->trigger();
+    EXPECT_EQ(GLOBAL_VAR.DATA.N_CASES, 2);
+    EXPECT_TRUE(FILE_SPEC.VALUE_LABELS.empty());
+}

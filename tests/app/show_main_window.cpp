@@ -11,7 +11,8 @@
 // ("partial": with the partial area over specificity 0.8 to 1 and its
 // bootstrap limits; "partial-graph": the same with the ROC graph on top;
 // "accuracy" ticks the accuracy at cut-offs, "graph" brings the ROC graph to
-// the top at the end).
+// the top at the end; "values-dialog": the Gold Standard values dialog
+// left open).
 // "editor" opens FILE into the data editor and brings the editor up, with a
 // value being typed into a cell or with the grid scrolled far right and down.
 // "compare" opens FILE and compares the surrogates' areas, leaving the
@@ -29,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/gold_values.h"
+#include "files/stat_file_reader.h"
 #include "messages/about.h"
 #include "app/global_options.h"
 #include "app/main_window.h"
@@ -58,13 +61,30 @@ void showRecentMenu()
         });
     }
 }
+int variable(const std::string& name);
+// The Gold Standard values dialog of the file's gold standard, its first two
+// values found on the buttons, waiting for a person.
+void showValuesDialog(const std::string& file, const std::string& gold)
+{
+    {
+        ScriptedUser opening;
+        if (!isStatFileName(file)) opening.expect("File Structure").press("OK");
+        FILE_SPEC.OPEN_NAME = file;
+        MA_OPEN();
+    }
+    TORVIK_VAR.SETTINGS.GOLD_VAR = variable(gold);
+    std::vector<int> order(static_cast<std::size_t>(GLOBAL_VAR.DATA.N_CASES) + 1);
+    for (int c = 1; c <= GLOBAL_VAR.DATA.N_CASES; ++c) order[static_cast<std::size_t>(c)] = c;
+    FINDSTDVALUES(order.data(), nullptr);
+}
 void analyse(const std::string& file, const std::string& gold, const std::string& surrogate,
              const std::vector<std::string>& flags)
 {
     const auto flag = [&flags](const char* f) { return std::find(flags.begin(), flags.end(), f) != flags.end(); };
     const bool binormal = flag("binormal"), accuracy = flag("accuracy");
+    if (flag("values-dialog")) return showValuesDialog(file, gold);
     static ScriptedUser user;
-    user.expect("File Structure").press("OK");
+    if (!isStatFileName(file)) user.expect("File Structure").press("OK");
     FILE_SPEC.OPEN_NAME = file;
     MA_OPEN();
     ScriptStep& step = user.expect("ROC Analysis");

@@ -204,3 +204,24 @@ TEST(BatchInspect, AFileThatCannotBeReadSaysWhy)
 }
 
 }  // namespace
+
+// The statistics programs' files go through the same open as a text file
+// and give the same report as the CSV of the same data; one under another
+// kind's ending is refused with the reason.
+TEST(BatchInspect, StatisticsProgramsFilesReportAsTheirCsv)
+{
+    const QString stat = FIXTURES + "stat/";
+    const Outcome csv = batch({"inspect", stat + "basic.csv", "--values"});
+    ASSERT_EQ(csv.status, 0) << csv.err.constData();
+    for (const char* name : {"basic.sav", "basic.zsav", "basic.dta", "basic.sas7bdat", "basic.xpt"}) {
+        const Outcome r = batch({"inspect", stat + name, "--values"});
+        EXPECT_EQ(r.status, 0) << name << r.err.constData();
+        EXPECT_EQ(r.json(), csv.json()) << name;
+    }
+    QTemporaryDir dir;
+    const QString wrong = dir.filePath("stata.sav");
+    ASSERT_TRUE(QFile::copy(stat + "basic.dta", wrong));
+    const QJsonObject e = batch({"inspect", wrong}).json()["error"].toObject();
+    EXPECT_EQ(e["number"].toInt(), 170);
+    EXPECT_TRUE(e["text"].toString().contains("stata.sav is not an SPSS data file")) << e["text"].toString().toStdString();
+}

@@ -91,6 +91,8 @@ to a higher one, both from 0 to 1.)"},
 from 0 to 4294967295.)"},
     {F::Error, 168, R"(A Gold Standard must be chosen for the screening of Surrogates.)"},
     {F::Error, 169, R"(There is no numeric variable to screen besides the Gold Standard\nand the grouping, frequency and selection variables.)"},
+    {F::Error, 170, R"(The requested file does not hold what its name's ending says:\n{fault}. Nothing was read from it;\nthe data in memory are as they were.)"},
+    {F::Error, 171, R"(The requested statistics program's data file cannot be read:\n{fault}. Nothing was read from it;\nthe data in memory are as they were.)"},
     {F::Error, 201, R"(The Gold Standard and the Surrogate cannot be the same variable.)"},
     {F::Error, 202, R"(The Surrogate variable must be a numeric variable.)"},
     {F::Error, 203, R"(The Gold Standard variable contains fewer than\ntwo unique values (excluding missing data).)"},
@@ -178,6 +180,7 @@ std::string expectedText(const Listed& e, int first, int second)
 {
     std::string s = replaced(e.written, "\\n", "\n");
     if (e.family == F::Error) {
+        s = replaced(s, "{fault}", "cut.sav: Unable to read from file");
         s = replaced(s, "{row}", std::to_string(first));
         return replaced(s, "{column}", std::to_string(second));
     }
@@ -189,7 +192,10 @@ std::string expectedText(const Listed& e, int first, int second)
 std::string shownText(const Listed& e, int first, int second)
 {
     switch (e.family) {
-    case F::Error: return errorText(e.number, first, second);
+    case F::Error:
+        // Errors 170 and 171 name the file and ReadStat's reason.
+        FILE_SPEC.FOREIGN_FAULT = "cut.sav: Unable to read from file";
+        return errorText(e.number, first, second);
     case F::Warning:
         // Warning 8 names what the last load found.
         FILE_SPEC.OTHER_MISSING = "NA, #N/A";
