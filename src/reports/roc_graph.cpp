@@ -205,18 +205,17 @@ void drawEmpiricalCurve(const Geometry& p, int K, const double* X, const double*
 // false-positive fractions 1 - to .. 1 - from of a specificity range, the
 // true-positive fractions from .. to of a sensitivity range. Drawn first, so
 // that the axes, the diagonal and the curve lie over it.
-void shadePartialRange(const Geometry& p)
+void shadePartialRange(const Geometry& p, const RocGraphStyle& style)
 {
-    const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
-    if (s.PARTIAL_AREA != 1 || !(0.0 <= s.PARTIAL_FROM && s.PARTIAL_FROM < s.PARTIAL_TO && s.PARTIAL_TO <= 1.0))
-        return;
+    const double from = style.partialFrom, to = style.partialTo;
+    if (!style.shadePartial || !(0.0 <= from && from < to && to <= 1.0)) return;
     const Rgb shade = GLOBAL_CON.LIGHT_GREY;
-    if (s.PARTIAL_SENSITIVITY == 1)
-        region().rectangle(p.x0, pixel(p.y0 + p.H * (1.0 - s.PARTIAL_TO)), p.x0 + p.W,
-                           pixel(p.y0 + p.H * (1.0 - s.PARTIAL_FROM)), shade, true);
+    if (style.partialSensitivity)
+        region().rectangle(p.x0, pixel(p.y0 + p.H * (1.0 - to)), p.x0 + p.W, pixel(p.y0 + p.H * (1.0 - from)), shade,
+                           true);
     else
-        region().rectangle(pixel(p.x0 + p.W * (1.0 - s.PARTIAL_TO)), p.y0, pixel(p.x0 + p.W * (1.0 - s.PARTIAL_FROM)),
-                           p.y0 + p.H, shade, true);
+        region().rectangle(pixel(p.x0 + p.W * (1.0 - to)), p.y0, pixel(p.x0 + p.W * (1.0 - from)), p.y0 + p.H, shade,
+                           true);
 }
 
 // A red ring round the point and its label beside it, inside the plot:
@@ -259,6 +258,10 @@ RocGraphStyle rocGraphStyle()
     style.multiple = s.GRAPH_MULTIPLE == 1;
     style.binormal = s.MODEL_BINORMAL == 1;
     style.points = s.GRAPH_POINTS_AND_CURVE == 1;
+    style.shadePartial = s.PARTIAL_AREA == 1;
+    style.partialSensitivity = s.PARTIAL_SENSITIVITY == 1;
+    style.partialFrom = s.PARTIAL_FROM;
+    style.partialTo = s.PARTIAL_TO;
     return style;
 }
 
@@ -291,7 +294,7 @@ void drawRocGraph(int group, int K, const double* X, const double* Y, double dPr
     Geometry p{(REGION_WIDTH - PLOT_SIDE) / (multiple ? 4 : 2), (ch + 3) * 5 + 5, PLOT_SIDE, PLOT_SIDE, cw, ch};
 
     const bool estimated = K >= 2 && status == 0;
-    if (!multiple && estimated) shadePartialRange(p);
+    if (!multiple && estimated) shadePartialRange(p, style);
     drawTitles(font, multiple, style.curveNames);
     drawAxes(p, font);
     const Rgb colour = multiple ? groupColour(group) : GLOBAL_CON.BLACK;

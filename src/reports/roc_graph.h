@@ -52,6 +52,11 @@ struct RocGraphStyle {
     // --- a point marked and labelled on an individual graph (the multiple
     // graph marks none): the Youden criterion of the accuracy at cut-offs
     std::optional<GraphMark> mark;
+    // --- the range of a partial area, shaded on an individual graph: FPR
+    // 1 - to .. 1 - from (specificity), or TPR from .. to (sensitivity)
+    bool shadePartial = false;
+    bool partialSensitivity = false;
+    double partialFrom = 0.0, partialTo = 1.0;
 };
 RocGraphStyle rocGraphStyle();
 
