@@ -39,9 +39,7 @@ int refuse(int number)
 bool chosenSurrogate(int v)
 {
     const AnalysisSettings& s = TORVIK_VAR.SETTINGS;
-    for (int j = 1; j <= s.COMPARE_COUNT; ++j)
-        if (s.COMPARE_VAR[j] == v) return true;
-    return false;
+    return isChosen(s.COMPARE_VAR, s.COMPARE_COUNT, v);
 }
 
 bool showCompareDialog()
@@ -50,23 +48,7 @@ bool showCompareDialog()
     goPressed = false;
     Window w("Compare ROC Areas");
     beginChooserDialog(w, "Click on a variable name and then Choose or Add:");
-    addVariableList(w);
-    useListFont(w);
-    w.column();
-    w.newline(2);
-    w.button("Choose->", CMPSTDCB);
-    w.newline(3);
-    w.button("Add->", CMPADDCB);
-    w.newline();
-    w.button("Remove", CMPREMOVECB);
-    w.endColumn();
-    addGoldField(w, goldShown);
-    addLabel(w, "Surrogates");
-    w.newline();
-    useListFont(w);
-    w.listBox(surrogatesShown, surrogateSelection, 12, 8);
-    w.endColumn();
-    w.newline();
+    addSurrogateChooser(w, goldShown, surrogatesShown, surrogateSelection, CMPSTDCB, CMPADDCB, CMPREMOVECB);
     useButtonFont(w);
     AnalysisSettings& s = TORVIK_VAR.SETTINGS;
     w.radio("Paired: the Surrogates measured on the same cases", s.COMPARE_PAIRED).radioLine();
@@ -109,11 +91,7 @@ int CMPADDCB()
 int CMPREMOVECB()
 {
     AnalysisSettings& s = TORVIK_VAR.SETTINGS;
-    const int j = surrogateSelection;
-    if (j < 1 || j > s.COMPARE_COUNT) return KEEP_WINDOW_OPEN;
-    for (int i = j; i < s.COMPARE_COUNT; ++i) s.COMPARE_VAR[i] = s.COMPARE_VAR[i + 1];
-    s.COMPARE_VAR[s.COMPARE_COUNT--] = 0;
-    showChoices();
+    if (removeChosen(s.COMPARE_VAR, s.COMPARE_COUNT, surrogateSelection)) showChoices();
     return KEEP_WINDOW_OPEN;
 }
 

@@ -102,6 +102,43 @@ void addGoldField(Window& w, std::string& shown)
     w.newline(2);
 }
 
+void addSurrogateChooser(Window& w, std::string& goldShown, std::vector<std::string>& shown, int& selection,
+                         Callback choose, Callback add, Callback remove)
+{
+    addVariableList(w);
+    useListFont(w);
+    w.column();
+    w.newline(2);
+    w.button("Choose->", std::move(choose));
+    w.newline(3);
+    w.button("Add->", std::move(add));
+    w.newline();
+    w.button("Remove", std::move(remove));
+    w.endColumn();
+    addGoldField(w, goldShown);
+    addLabel(w, "Surrogates");
+    w.newline();
+    useListFont(w);
+    w.listBox(shown, selection, 12, 8);
+    w.endColumn();
+    w.newline();
+}
+
+bool removeChosen(int* vars, int& count, int j)
+{
+    if (j < 1 || j > count) return false;
+    for (int i = j; i < count; ++i) vars[i] = vars[i + 1];
+    vars[count--] = 0;
+    return true;
+}
+
+bool isChosen(const int* vars, int count, int v)
+{
+    for (int j = 1; j <= count; ++j)
+        if (vars[j] == v) return true;
+    return false;
+}
+
 void addRunButtons(Window& w, Callback go, Callback cancel)
 {
     w.button("Go!", std::move(go), Colour::Green, Default, &GLOBAL_VAR.DATA_OPTIONS_ENABLED);

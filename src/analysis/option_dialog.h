@@ -47,6 +47,18 @@ void addVariableList(Window& w);
 // The column that opens with "Gold Standard" over its name field, left open
 // for what follows it after one empty row.
 void addGoldField(Window& w, std::string& shown);
+// The choosers of a gold standard and a list of surrogates (Compare ROC
+// Areas, Screen Surrogates): the variable list; "Choose->", "Add->" and
+// "Remove"; the gold standard's field over the list "Surrogates" bound to
+// `shown` and `selection`. The row is closed after it.
+void addSurrogateChooser(Window& w, std::string& goldShown, std::vector<std::string>& shown, int& selection,
+                         Callback choose, Callback add, Callback remove);
+// Takes entry j (1..count) out of a list of chosen variables numbered from
+// 1, the later ones moving up; false, nothing changed, for no such entry.
+bool removeChosen(int* vars, int& count, int j);
+// Whether v is among entries 1..count of such a list.
+bool isChosen(const int* vars, int count, int v);
+
 // The centred row of "Go!" (green, the default, greyed without data),
 // "Settings" (the Settings sheet) and "Cancel" (red).
 void addRunButtons(Window& w, Callback go, Callback cancel);

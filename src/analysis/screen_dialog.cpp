@@ -1,6 +1,5 @@
 #include "analysis/screen_dialog.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,13 +33,13 @@ int refuse(int number)
 {
     GLOBAL_VAR.ERROR_NUMBER = number;
     SHOERR(number);
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 bool chosenSurrogate(int v)
 {
     const AnalysisSettings& s = settings();
-    return std::find(s.SCREEN_VAR + 1, s.SCREEN_VAR + 1 + s.SCREEN_COUNT, v) != s.SCREEN_VAR + 1 + s.SCREEN_COUNT;
+    return isChosen(s.SCREEN_VAR, s.SCREEN_COUNT, v);
 }
 
 bool showScreenDialog()
@@ -50,23 +49,7 @@ bool showScreenDialog()
     AnalysisSettings& s = settings();
     Window w("Screen Surrogates");
     beginChooserDialog(w, "Click on a variable name and then Choose or Add:");
-    addVariableList(w);
-    useListFont(w);
-    w.column();
-    w.newline(2);
-    w.button("Choose->", SCRSTDCB);
-    w.newline(3);
-    w.button("Add->", SCRADDCB);
-    w.newline();
-    w.button("Remove", SCRREMOVECB);
-    w.endColumn();
-    addGoldField(w, goldShown);
-    addLabel(w, "Surrogates");
-    w.newline();
-    useListFont(w);
-    w.listBox(surrogatesShown, surrogateSelection, 12, 8);
-    w.endColumn();
-    w.newline();
+    addSurrogateChooser(w, goldShown, surrogatesShown, surrogateSelection, SCRSTDCB, SCRADDCB, SCRREMOVECB);
     useButtonFont(w);
     w.text("With none added, every numeric variable is screened.");
     w.newline(2);
@@ -95,39 +78,35 @@ int TORVIKSCREEN() { return runDialogLoop(showScreenDialog, SCREEN); }
 int SCRSTDCB()
 {
     const int v = selectedVariable();
-    if (v == 0) return 2;
+    if (v == 0) return KEEP_WINDOW_OPEN;
     AnalysisSettings& s = settings();
     if (chosenSurrogate(v)) return refuse(151);
     if (v == s.GROUP_VAR) return refuse(216);
     s.GOLD_VAR = v;
     s.GOLD_NAME = GLOBAL_VAR.DATA.VAR_NAME[v];
     showChoices();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int SCRADDCB()
 {
     const int v = selectedVariable();
-    if (v == 0) return 2;
+    if (v == 0) return KEEP_WINDOW_OPEN;
     AnalysisSettings& s = settings();
     if (v == s.GOLD_VAR || v == s.GROUP_VAR || chosenSurrogate(v)) return refuse(151);
     if (GLOBAL_VAR.DATA.VAR_TYPE[v] == 'C') return refuse(202);
-    if (s.SCREEN_COUNT >= MAX_VARS_LIMIT) return 2;
+    if (s.SCREEN_COUNT >= MAX_VARS_LIMIT) return KEEP_WINDOW_OPEN;
     s.SCREEN_VAR[++s.SCREEN_COUNT] = v;
     surrogateSelection = s.SCREEN_COUNT;
     showChoices();
-    return 2;
+    return KEEP_WINDOW_OPEN;
 }
 
 int SCRREMOVECB()
 {
     AnalysisSettings& s = settings();
-    const int j = surrogateSelection;
-    if (j < 1 || j > s.SCREEN_COUNT) return 2;
-    for (int i = j; i < s.SCREEN_COUNT; ++i) s.SCREEN_VAR[i] = s.SCREEN_VAR[i + 1];
-    s.SCREEN_VAR[s.SCREEN_COUNT--] = 0;
-    showChoices();
-    return 2;
+    if (removeChosen(s.SCREEN_VAR, s.SCREEN_COUNT, surrogateSelection)) showChoices();
+    return KEEP_WINDOW_OPEN;
 }
 
 int SCRGOCB()
