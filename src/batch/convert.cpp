@@ -11,6 +11,7 @@
 #include "batch/inspect.h"
 #include "files/data_print.h"
 #include "files/data_writer.h"
+#include "files/stat_file_writer.h"
 #include "messages/message_catalogue.h"
 
 namespace {
@@ -18,7 +19,8 @@ namespace {
 const char* const USAGE =
     "usage: torvik-batch convert IN OUT [--delimiter comma|blank|tab|semicolon|none] [--names|--no-names]\n"
     "                            [--decimal-comma]\n"
-    "       (OUT ending in .pdf: the data printed into that PDF file)\n";
+    "       (OUT ending in .pdf: the data printed into that PDF file;\n"
+    "        in .sav or .dta: an SPSS or a Stata data file)\n";
 
 int usageError(const QString& what)
 {
@@ -77,7 +79,7 @@ int runConvert(const QStringList& arguments)
         return 0;
     }
     if (QFileInfo(out).isDir()) return failure("cannot write " + out.toStdString() + ": it is a folder, not a file");
-    if (const int error = WRITEDATAFILE(out.toStdString()))
+    if (const int error = writeDataFileAs(out.toStdString()))
         return failure("cannot write " + out.toStdString() + ": error " + std::to_string(error) + ": " +
                        errorText(error, refusedCell().first, refusedCell().second));
     return 0;

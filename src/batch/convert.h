@@ -1,7 +1,8 @@
 #pragma once
 // torvik-batch convert: reads a data file as inspect does and writes the data
 // again, as Save As writes them (a names row, commas, character values
-// quoted), or, for an output ending in ".pdf", prints them into that PDF file
+// quoted; an SPSS or Stata file for an output ending in ".sav" or ".dta"),
+// or, for an output ending in ".pdf", prints them into that PDF file
 // as Print Data prints them. The File Structure dialog is answered from the
 // same options as inspect's; nothing else is asked.
 

@@ -23,7 +23,7 @@ const char* const USAGE =
     "  inspect FILE [--delimiter comma|blank|tab|none] [--names|--no-names] [--json OUT] [--values]\n"
     "  analyze FILE --gold NAME --surrogate NAME [options]   (analyze alone lists its options)\n"
     "  compare FILE --gold NAME --surrogate A --surrogate B [...] | --surrogate A --group NAME [options]\n"
-    "  convert IN OUT [--delimiter comma|blank|tab|none] [--names|--no-names]   (OUT.pdf: printed)\n"
+    "  convert IN OUT [--delimiter comma|blank|tab|none] [--names|--no-names]   (OUT.pdf: printed; .sav, .dta: SPSS, Stata)\n"
     "  screen FILE --gold NAME [--surrogate NAME ...] [options]   (screen alone lists its options)\n";
 
 using Command = int (*)(const QStringList& arguments);

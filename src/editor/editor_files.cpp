@@ -12,6 +12,7 @@
 #include "editor/editor_window.h"
 #include "editor/recovery.h"
 #include "files/stat_file_reader.h"
+#include "files/stat_file_writer.h"
 #include "files/data_file.h"
 #include "files/data_print.h"
 #include "files/data_save.h"
@@ -211,10 +212,14 @@ int ED_OPENPATH(const std::string& path)
 int ED_SAVDTA()
 {
     FileSpec& f = FILE_SPEC;
-    // Data read from a statistics program's file are saved as text, which
-    // must not take the place of that file: Save asks for a new name.
-    if (f.DATA_FILE_NAME.isBlank() || f.DATA_FILE_NAME == "Untitled" || isRecoveredDataName(f.DATA_FILE_NAME.trimmed()) ||
-        isStatFileName(f.DATA_FILE_NAME.trimmed()))
+    // Data read from a statistics program's file are not written over it,
+    // which holds more than the dataset keeps (longer texts, labels, missing
+    // codes): Save asks for a name, and only a .sav or .dta file that Save As
+    // has written is saved into again.
+    const std::string current = f.DATA_FILE_NAME.trimmed();
+    const bool savedHere = isWritableStatFileName(current) && f.SAVE_NAME == f.DATA_FILE_NAME;
+    if (f.DATA_FILE_NAME.isBlank() || f.DATA_FILE_NAME == "Untitled" || isRecoveredDataName(current) ||
+        (isStatFileName(current) && !savedHere))
         return ED_SAVAS();
     if (!entrySettled() || !haveDataToSave()) return KEEP_WINDOW_OPEN;
     if (EDITOR_VAR.DATA_CHANGED == 0) return KEEP_WINDOW_OPEN;

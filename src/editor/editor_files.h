@@ -29,14 +29,18 @@
 // without the chooser; a path longer than OPEN_NAME holds is error 5.
 //
 // ED_SAVDTA: Save As while the data have no file ("Untitled") or were read
-// from a statistics program's file (isStatFileName), which text must not
-// replace; message 3
+// from a statistics program's file (isStatFileName), which holds more than
+// the dataset keeps; message 3
 // without variables; nothing with unchanged data; otherwise the data are
-// written into DATA_FILE_NAME, the first time after the file was read only
+// written into DATA_FILE_NAME (a .sav or .dta file only once Save As wrote
+// it), the first time after the file was read only
 // after message 135. ED_SAVAS: message 3 without variables, else the "Save
 // As" chooser and its overwrite questions, then the data are written, changed
-// or not. A written file becomes DATA_FILE_NAME and SAVE_NAME, the caption
-// shows it, DATA_CHANGED is 0. A write that fails is error 120 (left in
+// or not, in the form the chosen name's ending asks for (SAVEDATA: .sav and
+// .dta as SPSS and Stata files, .zsav .por .sas7bdat .xpt refused with error
+// 173, any other as text). A written file becomes DATA_FILE_NAME and SAVE_NAME, the caption
+// shows it, DATA_CHANGED is 0. A write that fails is error 120, 162, 163 or
+// 172 (left in
 // ERROR_NUMBER too): the dataset, DATA_CHANGED and the journal are as they
 // were, SAVE_NAME is blank, and the user can save elsewhere.
 //

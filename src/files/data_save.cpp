@@ -6,6 +6,7 @@
 #include "platform/window.h"
 #include "files/data_file.h"
 #include "files/data_writer.h"
+#include "files/stat_file_writer.h"
 #include "messages/messages.h"
 
 namespace {
@@ -43,6 +44,12 @@ void OPENDATASAVEFILE(int ask)
     }
     if (f.SAVE_NAME.isBlank()) return;
     const std::string path = f.SAVE_NAME.trimmed();
+    // Text under an ending that promises a statistics program's file would
+    // be read by nobody, this program included: asked before any overwrite.
+    if (checkSaveEnding(path) != 0) {
+        refuseSave(ENDING_NOT_WRITTEN);
+        return;
+    }
 
     if (fileExists(path)) {
         const int question = f.SAVE_NAME == f.DATA_FILE_NAME ? 135 : 1;
@@ -71,5 +78,5 @@ void SAVEDATA()
         GLOBAL_VAR.ERROR_NUMBER = 19;
         return;
     }
-    GLOBAL_VAR.ERROR_NUMBER = WRITEDATAFILE(FILE_SPEC.SAVE_NAME.trimmed());
+    GLOBAL_VAR.ERROR_NUMBER = writeDataFileAs(FILE_SPEC.SAVE_NAME.trimmed());
 }

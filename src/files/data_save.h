@@ -14,11 +14,16 @@
 // DATA_FILE go if it is still open. A target that cannot be written (read-
 // only, a folder that takes no new file, a chosen path longer than the 129
 // characters SAVE_NAME holds), or a DATA_FILE that fails to close, shows
-// error 120 (also left in ERROR_NUMBER) and blanks SAVE_NAME.
+// error 120 (also left in ERROR_NUMBER) and blanks SAVE_NAME; so does an
+// ending of a statistics program's file that is read but not written
+// (.zsav, .por, .sas7bdat, .xpt), with error 173, before any question.
 // On return a blank SAVE_NAME means nothing is to be saved.
 void OPENDATASAVEFILE(int ask);
-// Writes the dataset into SAVE_NAME. ERROR_NUMBER: 0; 19 when SAVE_NAME is
-// blank; 120 when the file could not be written, the old one then being
-// untouched. The caller shows the error; the dataset and DATA_CHANGED never
-// change here.
+// Writes the dataset into SAVE_NAME in the form its ending asks for
+// (writeDataFileAs, files/stat_file_writer.h): an SPSS file for .sav, a
+// Stata file for .dta, the text data file for any other name.
+// ERROR_NUMBER: 0; 19 when SAVE_NAME is blank; 120 when the file could not
+// be written, the old one then being untouched; 162 or 163 for a text file,
+// 172 or 173 for a statistics program's, that cannot hold the data. The
+// caller shows the error; the dataset and DATA_CHANGED never change here.
 void SAVEDATA();

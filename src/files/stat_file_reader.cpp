@@ -28,11 +28,7 @@ enum class Kind { None, Sav, Por, Dta, Sas7bdat, Xport };
 
 Kind kindOf(const std::string& path)
 {
-    const std::size_t dot = path.find_last_of('.');
-    const std::size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return Kind::None;
-    std::string ending = path.substr(dot + 1);
-    for (char& ch : ending) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const std::string ending = fileEnding(path);
     if (ending == "sav" || ending == "zsav") return Kind::Sav;
     if (ending == "por") return Kind::Por;
     if (ending == "dta") return Kind::Dta;
@@ -255,6 +251,16 @@ void store(const Table& t, const std::string& path, bool fitted)
 }
 
 }  // namespace
+
+std::string fileEnding(const std::string& path)
+{
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    std::string ending = path.substr(dot + 1);
+    for (char& ch : ending) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return ending;
+}
 
 bool isStatFileName(const std::string& path) { return kindOf(path) != Kind::None; }
 

@@ -9,6 +9,9 @@
 // The file's ending names one of the kinds above (case does not matter).
 bool isStatFileName(const std::string& path);
 
+// What follows the last point of the file's name, in lower case ("" for none).
+std::string fileEnding(const std::string& path);
+
 // The file's content is not what its ending says (error 170), or ReadStat
 // could not read it for another reason (error 171); FILE_SPEC.FOREIGN_FAULT
 // then says which file and why.

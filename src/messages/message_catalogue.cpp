@@ -142,6 +142,12 @@ const Entry kErrors[] = {
     {171, "The requested statistics program's data file cannot be read:\n"
           "{fault}. Nothing was read from it;\n"
           "the data in memory are as they were."},
+    {172, "The data cannot be saved as this statistics program's file:\n"
+          "{fault}. Nothing has been saved; a file already\n"
+          "under that name is as it was."},
+    {173, "Torvik writes statistics programs' files only as SPSS (.sav)\n"
+          "or Stata (.dta) files. Please choose one of those endings, or\n"
+          "another for a text data file. Nothing has been saved."},
     {201, "The Gold Standard and the Surrogate cannot be the same variable."},
     {202, "The Surrogate variable must be a numeric variable."},
     {203, "The Gold Standard variable contains fewer than\n"

@@ -24,17 +24,6 @@ using namespace save_support;
 
 namespace {
 
-std::set<std::string> filesIn(const std::string& folder)
-{
-    std::set<std::string> names;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.insert(e->d_name);
-        closedir(d);
-    }
-    return names;
-}
-
 class WriterTest : public ::testing::Test {
 protected:
     void SetUp() override { freshStore(); }

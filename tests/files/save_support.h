@@ -2,12 +2,14 @@
 // What the tests of saving and printing data share: a fresh cell block, a
 // folder of their own that goes away with them, and a file's bytes.
 
+#include <dirent.h>
 #include <stdlib.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "state/global_state.h"
@@ -51,6 +53,19 @@ inline std::string slurp(const std::string& path)
 inline void spill(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The names of the entries of a folder (hidden ones too: a new file left
+// behind by a save is one).
+inline std::set<std::string> filesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.insert(e->d_name);
+        closedir(d);
+    }
+    return names;
 }
 
 }  // namespace save_support

@@ -93,6 +93,8 @@ from 0 to 4294967295.)"},
     {F::Error, 169, R"(There is no numeric variable to screen besides the Gold Standard\nand the grouping, frequency and selection variables.)"},
     {F::Error, 170, R"(The requested file does not hold what its name's ending says:\n{fault}. Nothing was read from it;\nthe data in memory are as they were.)"},
     {F::Error, 171, R"(The requested statistics program's data file cannot be read:\n{fault}. Nothing was read from it;\nthe data in memory are as they were.)"},
+    {F::Error, 172, R"(The data cannot be saved as this statistics program's file:\n{fault}. Nothing has been saved; a file already\nunder that name is as it was.)"},
+    {F::Error, 173, R"(Torvik writes statistics programs' files only as SPSS (.sav)\nor Stata (.dta) files. Please choose one of those endings, or\nanother for a text data file. Nothing has been saved.)"},
     {F::Error, 201, R"(The Gold Standard and the Surrogate cannot be the same variable.)"},
     {F::Error, 202, R"(The Surrogate variable must be a numeric variable.)"},
     {F::Error, 203, R"(The Gold Standard variable contains fewer than\ntwo unique values (excluding missing data).)"},
@@ -193,7 +195,7 @@ std::string shownText(const Listed& e, int first, int second)
 {
     switch (e.family) {
     case F::Error:
-        // Errors 170 and 171 name the file and ReadStat's reason.
+        // Errors 170 to 172 name the file or variable and ReadStat's reason.
         FILE_SPEC.FOREIGN_FAULT = "cut.sav: Unable to read from file";
         return errorText(e.number, first, second);
     case F::Warning:
