@@ -83,6 +83,59 @@ TEST_F(BatchConvert, WritesTextBeyondAsciiAsUtf8)
     EXPECT_TRUE(latin.err.contains("warning 7")) << latin.err.constData();
 }
 
+// An output ending in .sav or .dta (any case) is an SPSS or a Stata file,
+// and converted back it gives the very text the input converts to.
+TEST_F(BatchConvert, WritesSpssAndStataFilesByTheOutputsEnding)
+{
+    const struct {
+        const char* name;
+        const char* signature;
+    } outputs[] = {{"data.sav", "$FL2"}, {"DATA.DTA", "<stata_dta>"}, {"data.Sav", "$FL2"}};
+    for (const char* input : {"char_values.csv", "unicode_excel_text.txt"}) {
+        ASSERT_EQ(convert({FIXTURES + input, at("direct.csv")}).status, 0);
+        for (const auto& out : outputs) {
+            SCOPED_TRACE(std::string(input) + " " + out.name);
+            const BatchOutcome r = convert({FIXTURES + input, at(out.name)});
+            ASSERT_EQ(r.status, 0) << r.err.constData();
+            EXPECT_TRUE(bytesOf(at(out.name)).startsWith(out.signature));
+            const BatchOutcome back = convert({at(out.name), at("back.csv")});
+            ASSERT_EQ(back.status, 0) << back.err.constData();
+            EXPECT_EQ(back.err, QByteArray());
+            EXPECT_EQ(bytesOf(at("back.csv")), bytesOf(at("direct.csv")));
+            QFile::remove(at(out.name));
+        }
+    }
+}
+
+// Endings Torvik reads but does not write, and names the program of the
+// ending refuses: status 1 with the error's text, and an old output kept.
+TEST_F(BatchConvert, WhatAStatisticsProgramsFileCannotBeIsNotWritten)
+{
+    write(at("names.csv"), "ok,CA-125\n1,2\n");
+    const QByteArray ending = "error 173: Torvik writes statistics programs' files only as SPSS (.sav)\n";
+    const QByteArray name = "error 172: The data cannot be saved as this statistics program's file:\n"
+                            "variable 2, CA-125: ";
+    const struct {
+        QString in;
+        const char* out;
+        QByteArray message;
+    } cases[] = {
+        {FIXTURES + "char_values.csv", "out.por", ending},     {FIXTURES + "char_values.csv", "out.XPT", ending},
+        {FIXTURES + "char_values.csv", "out.zsav", ending},    {FIXTURES + "char_values.csv", "out.sas7bdat", ending},
+        {at("names.csv"), "out.dta", name},                   {at("names.csv"), "out.sav", name},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out);
+        write(at(c.out), "the old output\n");
+        const BatchOutcome r = convert({c.in, at(c.out)});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.constData();
+        EXPECT_EQ(bytesOf(at(c.out)), QByteArray("the old output\n"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"names.csv", c.out}));
+        QFile::remove(at(c.out));
+    }
+}
+
 // A names row alone is its variables without cases: written back as that row.
 TEST_F(BatchConvert, ANamesOnlyFileIsWrittenAsItsNamesRow)
 {
@@ -126,6 +179,7 @@ TEST_F(BatchConvert, WrongUsageIsStatus2)
         const BatchOutcome r = convert(arguments);
         EXPECT_EQ(r.status, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains("usage: torvik-batch convert IN OUT")) << r.err.constData();
+        EXPECT_TRUE(r.err.contains("in .sav or .dta: an SPSS or a Stata data file")) << r.err.constData();
         EXPECT_FALSE(QFile::exists(at("a.csv")));
     }
 }

@@ -454,6 +454,129 @@ TEST_F(EditorFiles, ANamesOnlyFileOpensAsItsVariablesAndSavesBack)
     EXPECT_EQ(slurp(copy), "Age,Weight\r\n");
 }
 
+// Save As writes an SPSS or a Stata file by the chosen name's ending (any
+// case); Save writes into it again without a question. Opened, it shows the
+// data saved; data read from such a file go to Save As first, which the
+// user may cancel with the file untouched.
+TEST_F(EditorFiles, SaveAsWritesSpssAndStataFilesByTheChosenEnding)
+{
+    const struct {
+        const char* name;
+        const char* signature;
+    } cases[] = {{"study.SAV", "$FL2"}, {"study.dta", "<stata_dta>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ageSex();
+        open();
+        FILE_SPEC.DATA_FILE_NAME = "Untitled";
+        FILE_SPEC.SAVE_NAME.blank();
+        const std::string path = temp / c.name;
+        EDITOR_VAR.DATA_CHANGED = 1;
+        {
+            TestUser user;
+            user.expectSaveFile("Save As").returns(path);
+            ED_SAVAS();
+            settle();
+            EXPECT_EQ(user.numbers("error"), std::vector<int>());
+        }
+        EXPECT_EQ(slurp(path).substr(0, std::strlen(c.signature)), c.signature);
+        EXPECT_EQ(caption(), "Data: " + path);
+        EXPECT_EQ(EDITOR_VAR.DATA_CHANGED, 0);
+
+        click(1, 1);
+        type("35");
+        keys("Return");
+        {
+            TestUser user;  // the file Save As wrote: no chooser, no question
+            ED_SAVDTA();
+            settle();
+        }
+        EXPECT_EQ(EDITOR_VAR.DATA_CHANGED, 0);
+
+        ED_OPENPATH(path);
+        settle();
+        const Dataset& d = GLOBAL_VAR.DATA;
+        ASSERT_EQ(d.N_VARS, 2);
+        ASSERT_EQ(d.N_CASES, 2);
+        EXPECT_EQ(d.VAR_NAME[1].trimmed(), "Age");
+        EXPECT_EQ(d.VAR_NAME[2].trimmed(), "Sex");
+        EXPECT_EQ(std::string(d.VAR_TYPE + 1, 2), "NC");
+        EXPECT_EQ(REALVM(1, 1), 35.0);
+        EXPECT_EQ(REALVM(2, 1), MISSING_VALUE);
+        EXPECT_EQ(CHARVM(1, 2).trimmed(), "M");
+        EXPECT_TRUE(CHARVM(2, 2).isBlank());
+        EXPECT_EQ(caption(), "Data: " + path);
+
+        const std::string saved = slurp(path);
+        click(1, 1);
+        type("36");
+        keys("Return");
+        {
+            TestUser user;
+            user.expectSaveFile("Save As").cancel();
+            ED_SAVDTA();
+            settle();
+        }
+        EXPECT_EQ(slurp(path), saved);
+        EXPECT_EQ(EDITOR_VAR.DATA_CHANGED, 1);
+        EDITOR_VAR.DATA_CHANGED = 0;
+    }
+}
+
+// Save As into a statistics program's file that cannot be had: an ending
+// Torvik reads but does not write (173, before any question), a name the
+// program refuses (172), a folder that takes no new file (120). Each time
+// the old file, the data and their unsaved state stay as they were.
+TEST_F(EditorFiles, SaveAsOfAStatisticsProgramsFileThatCannotBeWrittenKeepsEverything)
+{
+    struct Case {
+        const char* name;
+        const char* secondName;  // of variable 2
+        SaveFault fault;
+        int question;  // the overwrite question asked, 0 for none
+        int error;
+    };
+    const Case cases[] = {
+        {"old.por", "Sex", {}, 0, 173},
+        {"old.XPT", "Sex", {}, 0, 173},
+        {"old.sas7bdat", "Sex", {}, 0, 173},
+        {"old.dta", "in", {}, 1, 172},
+        {"old.sav", "all", {}, 1, 172},
+        {"old.sav", "Sex", {-1, false, false, true}, 1, 120},
+    };
+    ageSex();
+    open();
+    click(1, 1);
+    type("35");
+    keys("Return");
+    const int ops = EDITOR_VAR.OP_COUNT;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.secondName);
+        const std::string path = file(c.name, "the old file");
+        GLOBAL_VAR.DATA.VAR_NAME[2] = c.secondName;
+        setSaveFault(c.fault);
+        {
+            TestUser user;
+            user.expectSaveFile("Save As").returns(path);
+            if (c.question) user.expect("Message").press("Yes");
+            user.expect("Torvik Error Message").press("OK");
+            ED_SAVAS();
+            settle();
+            EXPECT_EQ(user.numbers("message"), c.question ? std::vector<int>{c.question} : std::vector<int>());
+            EXPECT_EQ(user.numbers("error"), std::vector<int>{c.error});
+        }
+        setSaveFault(SaveFault{});
+        EXPECT_EQ(slurp(path), "the old file");
+        EXPECT_EQ(filesIn(temp.path()), std::set<std::string>{c.name});
+        std::remove(path.c_str());
+        EXPECT_EQ(EDITOR_VAR.DATA_CHANGED, 1);
+        EXPECT_EQ(EDITOR_VAR.OP_COUNT, ops);
+        EXPECT_EQ(REALVM(1, 1), 35.0);
+        EXPECT_TRUE(FILE_SPEC.SAVE_NAME.isBlank());
+        EXPECT_EQ(caption(), "Data: Untitled");
+    }
+}
+
 // Closing the editor: Yes to saving and a save that fails keeps it open
 // with the data.
 TEST_F(EditorFiles, ClosingWithASaveThatFailsKeepsTheEditorOpen)
