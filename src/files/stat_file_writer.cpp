@@ -176,7 +176,7 @@ int checkSaveEnding(const std::string& path) { return kindOf(path) == Kind::Read
 int WRITESTATFILE(const std::string& path)
 {
     const Kind kind = kindOf(path);
-    if (kind != Kind::Sav && kind != Kind::Dta) return checkSaveEnding(path) != 0 ? ENDING_NOT_WRITTEN : 120;
+    if (kind != Kind::Sav && kind != Kind::Dta) return ENDING_NOT_WRITTEN;
     if (checkSaveTarget(path) != 0) return 120;
     FILE_SPEC.FOREIGN_FAULT.clear();
 

@@ -31,7 +31,7 @@ int checkSaveEnding(const std::string& path);
 // Writes variables 1..N_VARS and cases 1..N_CASES into `path` as its ending
 // says (.sav or .dta). Returns 0; 120 when the file could not be made,
 // written, flushed or put in place; 172 for what the program of that ending
-// refuses. On any failure the target is exactly as it was and no
+// refuses; 173 for a name of any other ending. On any failure the target is exactly as it was and no
 // other file is left behind; nothing of the program's state changes but
 // FOREIGN_FAULT.
 int WRITESTATFILE(const std::string& path);
