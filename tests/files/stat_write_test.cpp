@@ -155,6 +155,9 @@ TEST_F(StatWrite, RoundTripsThroughSpssAndStataKeepEveryValue)
         {kValuesCsv, valuesExpected()},
         // A names row alone: variables without cases.
         {"Dose,Group\n", {{"Dose", "double", {}}, {"Group", "double", {}}}},
+        // A character variable without a character in it: a string of one byte.
+        {"Name,Note\n\"a\",\" \"\n\"b\",\" \"\n",
+         {{"Name", "character", {hexBytes("a"), hexBytes("b")}}, {"Note", "character", {"", ""}}}},
     };
     for (const Case& c : cases) {
         for (const char* name : {"data.sav", "data.dta", "DATA.SAV", "Data.Dta"}) {
