@@ -910,7 +910,7 @@ TEST_F(MainWindowTest, AStatisticsProgramsFileOpensWithoutTheStructureQuestion)
     EXPECT_EQ(FILE_SPEC.RECENT_FILES[1].trimmed(), spss);
     EXPECT_EQ(FILE_SPEC.VALUE_LABELS["answer"][1.0], "yes");
 
-    // Save writes text, which must not replace the SPSS file: it asks for a new name.
+    // Save does not write over the SPSS file it read, which holds more than the data: it asks for a name.
     EDITOR_VAR.DATA_CHANGED = 1;
     user.expectSaveFile("Save As").cancel();
     ED_SAVDTA();
