@@ -295,8 +295,10 @@ int ED_EXPORTCSV()
         focusGrid();
         return KEEP_WINDOW_OPEN;
     }
+    // A target that cannot be written is said before the line endings are asked.
     LineEnding ending = LineEnding::Lf;
-    if (askLineEnding(ending) && writePlainCsv(path, ending) != 0) SHOERR(SAVE_FAILED);
+    if (checkSaveTarget(path) != 0 || (askLineEnding(ending) && writePlainCsv(path, ending) != 0))
+        SHOERR(SAVE_FAILED);
     focusGrid();
     return KEEP_WINDOW_OPEN;
 }
