@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fp-utils libchm-dev libreadstat-dev
   poppler-utils
+  python3-pandas r-base-core
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool
   desktop-file-utils appstream dpkg-dev

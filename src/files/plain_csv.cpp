@@ -12,6 +12,8 @@ namespace {
 
 // Few system calls for a large dataset, little memory for a small one.
 constexpr std::size_t BLOCK_BYTES = 1 << 20;
+// Every whole number of 18 digits lies within a signed 64-bit integer.
+constexpr std::size_t MAX_INTEGER_DIGITS = 18;
 
 // The text of a character cell: its bytes up to the first blank (or the
 // zero bytes of an unset cell), as the program shows and compares it.
@@ -80,7 +82,14 @@ bool putRows(Rows& rows, std::string_view ending)
 std::size_t plainNumber(double value, char* out)
 {
     if (!(std::fabs(value) < MISSING_LIMIT)) return 0;
-    const std::to_chars_result r = std::to_chars(out, out + PLAIN_NUMBER_ROOM, value);
+    std::to_chars_result r = std::to_chars(out, out + PLAIN_NUMBER_ROOM, value);
+    // A whole number of more digits than a 64-bit integer holds would be
+    // read by pandas as text (it tries the integer types first), so it goes
+    // in the scientific form, which every reader takes as a double.
+    const std::string_view text(out, static_cast<std::size_t>(r.ptr - out));
+    const std::size_t digits = text.size() - (value < 0 ? 1 : 0);
+    if (digits > MAX_INTEGER_DIGITS && text.find_first_of(".e") == std::string_view::npos)
+        r = std::to_chars(out, out + PLAIN_NUMBER_ROOM, value, std::chars_format::scientific);
     return static_cast<std::size_t>(r.ptr - out);
 }
 

@@ -6,7 +6,10 @@
 //     row ended by LF or CR LF as asked, UTF-8 as the store holds it, no
 //     byte-order mark;
 //   * a number in the shortest text that reads back as the same double
-//     (std::to_chars: "0.1", "1e+20", "-0"), a missing number an empty field;
+//     (std::to_chars: "0.1", "1e+20", "-0"), but a whole number of more than
+//     18 digits in the scientific form ("1.2345678901234568e+20"), which
+//     readers that try 64-bit integers first do not take for text; a
+//     missing number is an empty field;
 //   * a character value as it is, a blank one an empty field; a value or
 //     name is put in quotation marks when it holds a comma, a quotation
 //     mark, CR or LF, or begins or ends with a blank, and a quotation mark in

@@ -59,7 +59,8 @@ protected:
 };
 
 // The shortest text that reads back as the same double, the fixed form
-// where it is no longer than the scientific one (a tie goes to the fixed).
+// where it is no longer than the scientific one (a tie goes to the fixed),
+// except for whole numbers beyond 18 digits.
 TEST(PlainNumber, ShortestExactTexts)
 {
     const struct {
@@ -80,9 +81,12 @@ TEST(PlainNumber, ShortestExactTexts)
         {1e15, "1e+15"},
         {1e20, "1e+20"},
         {9007199254740992.0, "9007199254740992"},  // 2^53
-        // The fixed form of this double is one character shorter than
-        // 1.2345678901234568e+20, and it is its exact value.
-        {123456789012345678901.0, "123456789012345683968"},
+        {123456789012345678.0, "123456789012345680"},  // 18 digits: a 64-bit integer
+        // Shorter in the fixed form, but more digits than a 64-bit integer holds.
+        {123456789012345678901.0, "1.2345678901234568e+20"},
+        {9223372036854775808.0, "9.223372036854776e+18"},  // 2^63
+        {-9223372036854775808.0, "-9.223372036854776e+18"},
+        {4611686018427387904.0, "4.611686018427388e+18"},  // 2^62
         {1e-300, "1e-300"},
         {5e-324, "5e-324"},
         {-1e34, "-1e+34"},
