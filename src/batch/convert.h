@@ -2,8 +2,9 @@
 // torvik-batch convert: reads a data file as inspect does and writes the data
 // again, as Save As writes them (a names row, commas, character values
 // quoted), or, for an output ending in ".pdf", prints them into that PDF file
-// as Print Data prints them. The File Structure dialog is answered from the
-// same options as inspect's; nothing else is asked.
+// as Print Data prints them. With --plain (and --crlf) it writes the plain
+// CSV for other programs instead (files/plain_csv.h). The File Structure
+// dialog is answered from the same options as inspect's; nothing else is asked.
 
 #include <QStringList>
 
