@@ -268,7 +268,7 @@ bool askLineEnding(LineEnding& ending)
     Window w("Line Endings");
     w.background(GLOBAL_CON.LIGHT_GREY).textColour(GLOBAL_CON.BLACK).font("Arial", 0.95);
     w.text("End each line with:").newline(2);
-    w.radio("LF (Linux, macOS; pandas and R read either)", lf).radioLine().radio("CR LF (Windows)", crlf);
+    w.radio("LF (Linux, macOS)", lf).radioLine().radio("CR LF (Windows)", crlf);
     w.newline(2);
     w.button("OK", {}, GLOBAL_CON.GREEN, Default).indent(3).button("Cancel", {}, GLOBAL_CON.RED);
     w.centredRow();

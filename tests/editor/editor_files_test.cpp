@@ -326,7 +326,7 @@ TEST_F(EditorFiles, ExportWritesThePlainCsvAndLeavesTheDatasetAsItWas)
     const char* const crlf = "Age,Sex\r\n34,M\r\n,\r\n";
     const std::string old = "Old,Longer,Content\r\n1,2,3\r\n";
     const Case cases[] = {
-        {"a new file, LF, unsaved data", false, false, "", "LF (Linux, macOS; pandas and R read either)", 1, false, lf, {}},
+        {"a new file, LF, unsaved data", false, false, "", "LF (Linux, macOS)", 1, false, lf, {}},
         {"a new file, CR LF, saved data", false, false, "", "CR LF (Windows)", 0, true, crlf, {}},
         {"over a file, Yes", true, false, "Yes", "CR LF (Windows)", 1, true, crlf, {}},
         {"over a file, No", true, false, "No", "", 1, false, nullptr, {}},
