@@ -12,6 +12,7 @@ PACKAGES=(
   fp-utils libchm-dev libreadstat-dev
   r-base-core r-cran-haven
   poppler-utils
+  python3-pandas r-base-core
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool
   desktop-file-utils appstream dpkg-dev

@@ -11,6 +11,7 @@
 #include "batch/inspect.h"
 #include "files/data_print.h"
 #include "files/data_writer.h"
+#include "files/plain_csv.h"
 #include "files/stat_file_writer.h"
 #include "messages/message_catalogue.h"
 
@@ -18,9 +19,11 @@ namespace {
 
 const char* const USAGE =
     "usage: torvik-batch convert IN OUT [--delimiter comma|blank|tab|semicolon|none] [--names|--no-names]\n"
-    "                            [--decimal-comma]\n"
+    "                            [--decimal-comma] [--plain [--crlf]]\n"
     "       (OUT ending in .pdf: the data printed into that PDF file;\n"
-    "        in .sav or .dta: an SPSS or a Stata data file)\n";
+    "        in .sav or .dta: an SPSS or a Stata data file)\n"
+    "       --plain: a plain CSV for other programs (an empty field for a missing value,\n"
+    "                the shortest exact numbers), lines ended by LF, or CR LF with --crlf\n";
 
 int usageError(const QString& what)
 {
@@ -50,6 +53,9 @@ int runConvert(const QStringList& arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const StructureOptions structure;
     structure.addTo(parser);
+    const QCommandLineOption plain("plain", "write a plain CSV file for other programs");
+    const QCommandLineOption crlf("crlf", "end the plain CSV's lines with CR LF");
+    parser.addOptions({plain, crlf});
     parser.addPositionalArgument("IN", "the data file to read");
     parser.addPositionalArgument("OUT", "the data file to write, or a PDF file to print into");
     if (!parser.parse(QStringList{"convert"} + arguments)) return usageError(parser.errorText());
@@ -57,6 +63,11 @@ int runConvert(const QStringList& arguments)
     if (files.size() != 2) return usageError(files.size() < 2 ? "IN and OUT are needed" : "more than IN and OUT given");
     const QString wrong = structure.usageError(parser);
     if (!wrong.isEmpty()) return usageError(wrong);
+    if (parser.isSet(crlf) && !parser.isSet(plain)) return usageError("--crlf goes with --plain");
+    if (parser.isSet(plain) && files[1].endsWith(".pdf", Qt::CaseInsensitive))
+        return usageError("--plain writes a CSV file, not a PDF");
+    if (parser.isSet(plain) && (isWritableStatFileName(files[1].toStdString()) || checkSaveEnding(files[1].toStdString())))
+        return usageError("--plain writes a CSV file, not a statistics program's file");
     const QString in = files[0];
     const QString out = files[1];
     if (sameFile(in, out))
@@ -79,6 +90,11 @@ int runConvert(const QStringList& arguments)
         return 0;
     }
     if (QFileInfo(out).isDir()) return failure("cannot write " + out.toStdString() + ": it is a folder, not a file");
+    if (parser.isSet(plain)) {
+        if (writePlainCsv(out.toStdString(), parser.isSet(crlf) ? LineEnding::CrLf : LineEnding::Lf) != 0)
+            return failure("cannot write " + out.toStdString() + ": error 120: " + errorText(120));
+        return 0;
+    }
     if (const int error = writeDataFileAs(out.toStdString()))
         return failure("cannot write " + out.toStdString() + ": error " + std::to_string(error) + ": " +
                        errorText(error, refusedCell().first, refusedCell().second));

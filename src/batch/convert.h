@@ -3,8 +3,9 @@
 // again, as Save As writes them (a names row, commas, character values
 // quoted; an SPSS or Stata file for an output ending in ".sav" or ".dta"),
 // or, for an output ending in ".pdf", prints them into that PDF file
-// as Print Data prints them. The File Structure dialog is answered from the
-// same options as inspect's; nothing else is asked.
+// as Print Data prints them. With --plain (and --crlf) it writes the plain
+// CSV for other programs instead (files/plain_csv.h). The File Structure
+// dialog is answered from the same options as inspect's; nothing else is asked.
 
 #include <QStringList>
 

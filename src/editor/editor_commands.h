@@ -14,6 +14,7 @@ int ED_OPENPATH(const std::string& path);
 int ED_SAVDTA();
 int ED_SAVAS();
 int ED_PRN();
+int ED_EXPORTCSV();    // the plain CSV for other programs (editor_files.h)
 int ED_EXIT();        // asks the editor window to close (its close check may refuse)
 // Edit
 int ED_UNDO();

@@ -1,5 +1,7 @@
 #include "editor/editor_files.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -18,6 +20,7 @@
 #include "files/data_save.h"
 #include "files/data_writer.h"
 #include "files/open_data_file.h"
+#include "files/plain_csv.h"
 #include "files/recent_files.h"
 #include "files/recent_menu.h"
 #include "messages/messages.h"
@@ -252,6 +255,55 @@ int ED_PRN()
         const bool printed = GLOBAL_VAR.ERROR_NUMBER == 0;
         if (!printer.close() || !printed) SHOERR(PRINTING_FAILED);
     }
+    focusGrid();
+    return KEEP_WINDOW_OPEN;
+}
+
+namespace {
+
+constexpr int SAVE_FAILED = 120;
+constexpr int ASK_OVERWRITE = 1;
+constexpr int NOTHING_SAVED = 4;
+
+// The line ending of a plain CSV file: LF, unless the user picks CR LF.
+// False when the dialog was cancelled.
+bool askLineEnding(LineEnding& ending)
+{
+    int lf = 1, crlf = 0;
+    Window w("Line Endings");
+    w.background(GLOBAL_CON.LIGHT_GREY).textColour(GLOBAL_CON.BLACK).font("Arial", 0.95);
+    w.text("End each line with:").newline(2);
+    w.radio("LF (Linux, macOS)", lf).radioLine().radio("CR LF (Windows)", crlf);
+    w.newline(2);
+    w.button("OK", {}, GLOBAL_CON.GREEN, Default).indent(3).button("Cancel", {}, GLOBAL_CON.RED);
+    w.centredRow();
+    if (w.showModal() != 1) return false;
+    ending = crlf == 1 ? LineEnding::CrLf : LineEnding::Lf;
+    return true;
+}
+
+}  // namespace
+
+int ED_EXPORTCSV()
+{
+    if (!entrySettled() || !haveDataToSave()) return KEEP_WINDOW_OPEN;
+    const std::string path =
+        saveFileDialog("Export for other programs (plain CSV)", "CSV Files", "*.csv", FILE_SPEC.DATA_FOLDER.trimmed());
+    pause(0.5);
+    if (path.find_first_not_of(' ') == std::string::npos) {
+        focusGrid();
+        return KEEP_WINDOW_OPEN;
+    }
+    struct stat st;
+    if (::stat(saveTarget(path).c_str(), &st) == 0 && SHOMSG(ASK_OVERWRITE, 0, 2) != 1) {
+        SHOWRN(NOTHING_SAVED);
+        focusGrid();
+        return KEEP_WINDOW_OPEN;
+    }
+    // A target that cannot be written is said before the line endings are asked.
+    LineEnding ending = LineEnding::Lf;
+    if (checkSaveTarget(path) != 0 || (askLineEnding(ending) && writePlainCsv(path, ending) != 0))
+        SHOERR(SAVE_FAILED);
     focusGrid();
     return KEEP_WINDOW_OPEN;
 }

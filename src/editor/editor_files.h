@@ -44,6 +44,13 @@
 // ERROR_NUMBER too): the dataset, DATA_CHANGED and the journal are as they
 // were, SAVE_NAME is blank, and the user can save elsewhere.
 //
+// ED_EXPORTCSV: message 3 without variables, else the chooser "Export for
+// other programs (plain CSV)", message 1 for an existing file (No: warning
+// 4), the "Line Endings" dialog (LF or CR LF), then the plain CSV written
+// (files/plain_csv.h). An export is not a save: DATA_FILE_NAME, SAVE_NAME,
+// the caption and DATA_CHANGED stay as they were. A write that fails is
+// error 120 and leaves the old file.
+//
 // ED_PRN: the printer dialog, then the data printed (PRINTDATA); a cancelled
 // dialog prints nothing, a printer that fails is error 17. The grid keeps
 // the keyboard focus and any text being typed.

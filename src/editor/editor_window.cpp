@@ -34,6 +34,9 @@ CommandTable commands()
         .keys("Ctrl+S")
         .tool(ToolImage::Save, "Save into current file", 3);
     t.command("Save &As", ED_SAVAS).help("  Choose file into which to save").greyedBy(dataOptions);
+    t.command("&Export for other programs (plain CSV)", ED_EXPORTCSV)
+        .help("  Save a copy that pandas, R and spreadsheets read")
+        .greyedBy(dataOptions);
     t.command("&Print Data", ED_PRN).help("  Print data currently in memory").greyedBy(dataOptions)
         .tool(ToolImage::Print, "Print the data currently in memory", 4);
     t.submenu("&Recent Data...", nullptr, &e.RECENT_MENU).endSubmenu();

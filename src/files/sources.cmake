@@ -9,7 +9,7 @@ set(TORVIK_READER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/reader_hooks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stat_file_reader.cpp)
 # The writer needs no windows either; the benchmark times it alone.
-target_sources(torvik_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/data_writer.cpp)
+target_sources(torvik_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/data_writer.cpp ${CMAKE_CURRENT_LIST_DIR}/plain_csv.cpp)
 target_sources(torvik_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/stat_file_writer.cpp)
 # The recovery copy's file and folder need no windows; the editor writes them.
 target_sources(torvik_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/recovery_file.cpp)

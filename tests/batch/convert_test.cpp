@@ -174,6 +174,10 @@ TEST_F(BatchConvert, WrongUsageIsStatus2)
         {FIXTURES + "char_values.csv", at("a.csv"), "--delimiter", "pipe"},
         {FIXTURES + "char_values.csv", at("a.csv"), "--names", "--no-names"},
         {FIXTURES + "char_values.csv", at("a.csv"), "--json", at("j")},
+        {FIXTURES + "char_values.csv", at("a.csv"), "--crlf"},
+        {FIXTURES + "char_values.csv", at("a.pdf"), "--plain"},
+        {FIXTURES + "char_values.csv", at("a.SAV"), "--plain"},
+        {FIXTURES + "char_values.csv", at("a.xpt"), "--plain"},
     };
     for (const QStringList& arguments : cases) {
         const BatchOutcome r = convert(arguments);
@@ -232,6 +236,37 @@ TEST_F(BatchConvert, WhatTheReaderCouldNotReadBackIsNotWritten)
         EXPECT_EQ(bytesOf(at("out.csv")), QByteArray("the old output\n"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
+}
+
+// --plain writes the plain CSV for other programs, LF or with --crlf CR LF,
+// and also what the own form cannot hold; a read-only output stays as it was.
+TEST_F(BatchConvert, PlainWritesTheCsvForOtherPrograms)
+{
+    write(at("quotes.txt"), "Code,Note\r\n1,it's\"x\"\r\n");
+    write(at("comma.txt"), "Dose,mg Weight\n1 2\n");
+    const struct {
+        QString in;
+        QStringList options;
+        QByteArray bytes;
+    } cases[] = {
+        {FIXTURES + "char_values.csv", {"--plain"}, "City,Pop,Code\nNew_York,3,12\n\"Los_Angeles,\",4,7\nx,,8\n"},
+        {FIXTURES + "char_values.csv", {"--plain", "--crlf"},
+         "City,Pop,Code\r\nNew_York,3,12\r\n\"Los_Angeles,\",4,7\r\nx,,8\r\n"},
+        {at("quotes.txt"), {"--plain"}, "Code,Note\n1,\"it's\"\"x\"\"\"\n"},
+        {at("comma.txt"), {"--plain"}, "\"Dose,mg\",Weight\n1,2\n"},
+    };
+    for (const auto& c : cases) {
+        const BatchOutcome r = convert(QStringList{c.in, at("plain.csv")} + c.options);
+        ASSERT_EQ(r.status, 0) << r.err.constData();
+        EXPECT_EQ(bytesOf(at("plain.csv")), c.bytes) << c.in.toStdString();
+    }
+
+    write(at("locked.csv"), "the old output\n");
+    QFile::setPermissions(at("locked.csv"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    const BatchOutcome r = convert({FIXTURES + "char_values.csv", at("locked.csv"), "--plain"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("error 120")) << r.err.constData();
+    EXPECT_EQ(bytesOf(at("locked.csv")), QByteArray("the old output\n"));
 }
 
 // A convert ended by SIGTERM, SIGINT or SIGHUP while it writes leaves the

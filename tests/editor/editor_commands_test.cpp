@@ -84,6 +84,8 @@ TEST_F(EditorTest, TheMenusCarryTheirLabelsAndHelpTexts)
                                                           "-",
                                                           "&Save Data (ctrl+s) |  Save into current file",
                                                           "Save &As |  Choose file into which to save",
+                                                          "&Export for other programs (plain CSV) |  Save a copy "
+                                                          "that pandas, R and spreadsheets read",
                                                           "&Print Data |  Print data currently in memory",
                                                           "&Recent Data...",
                                                           "-",
@@ -130,6 +132,7 @@ TEST_F(EditorTest, ItemsAreGreyedByTheirFlags)
     const Row rows[] = {
         {"&Save Data (ctrl+s)", &GLOBAL_VAR.DATA_OPTIONS_ENABLED},
         {"Save &As", &GLOBAL_VAR.DATA_OPTIONS_ENABLED},
+        {"&Export for other programs (plain CSV)", &GLOBAL_VAR.DATA_OPTIONS_ENABLED},
         {"&Print Data", &GLOBAL_VAR.DATA_OPTIONS_ENABLED},
         {"&Select...", &GLOBAL_VAR.DATA_OPTIONS_ENABLED},
         {"&Find/Replace (ctrl+f)", &GLOBAL_VAR.DATA_OPTIONS_ENABLED},

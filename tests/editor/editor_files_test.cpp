@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QWidget>
 
+#include <sys/stat.h>
+
 #include "editor/editor_commands.h"
 #include "files/data_writer.h"
 #include "files/recent_menu.h"
@@ -79,6 +81,21 @@ public:
                 return;
             }
         ADD_FAILURE() << "no recent item " << path;
+    }
+    // Runs an item of a window's File menu, as a click on it does.
+    static void triggerFileItem(QWidget* window, const QString& label)
+    {
+        ASSERT_NE(window, nullptr);
+        for (QAction* top : window->findChild<QMenuBar*>()->actions())
+            if (plain(top->text()) == "File" && top->menu())
+                for (QAction* a : top->menu()->actions())
+                    if (plain(a->text()) == label) {
+                        ASSERT_TRUE(a->isEnabled()) << label.toStdString();
+                        a->trigger();
+                        settle();
+                        return;
+                    }
+        ADD_FAILURE() << "no File item " << label.toStdString();
     }
     static std::string caption() { return windowCaption(EDITOR_VAR.EDITOR_HANDLE); }
     // Opens the editor and in it `path` through Recent Data..., the File
@@ -283,6 +300,105 @@ TEST_F(EditorFiles, SaveAsWritesUnchangedDataAndHasNothingToSaveWithoutVariables
         command();
         EXPECT_EQ(user.numbers("message"), std::vector<int>{3});
     }
+}
+
+// ------------------------------------------------------ Export (plain CSV)
+
+// File > Export for other programs (plain CSV) writes the plain form (a
+// missing number and a blank value as empty fields, LF or CR LF as chosen)
+// and is not a save: the file name, the caption, SAVE_NAME and the unsaved
+// state stay whatever they were. A declined overwrite, a cancelled chooser
+// or line-ending dialog and a failed write leave the old file.
+TEST_F(EditorFiles, ExportWritesThePlainCsvAndLeavesTheDatasetAsItWas)
+{
+    struct Case {
+        const char* what;
+        bool exists;
+        bool readOnly;
+        const char* overwrite;  // the answer to message 1, "" when not asked
+        const char* ending;     // the radio chosen, "" for Cancel (or not asked), nullptr: the chooser cancelled
+        int changed;            // DATA_CHANGED before and after
+        bool fromFile;          // the data were read from (and saved into) a file
+        const char* bytes;      // what the target holds afterwards
+        std::vector<int> errors;
+    };
+    const char* const lf = "Age,Sex\n34,M\n,\n";
+    const char* const crlf = "Age,Sex\r\n34,M\r\n,\r\n";
+    const std::string old = "Old,Longer,Content\r\n1,2,3\r\n";
+    const Case cases[] = {
+        {"a new file, LF, unsaved data", false, false, "", "LF (Linux, macOS)", 1, false, lf, {}},
+        {"a new file, CR LF, saved data", false, false, "", "CR LF (Windows)", 0, true, crlf, {}},
+        {"over a file, Yes", true, false, "Yes", "CR LF (Windows)", 1, true, crlf, {}},
+        {"over a file, No", true, false, "No", "", 1, false, nullptr, {}},
+        {"the line endings cancelled", true, false, "Yes", "", 0, true, nullptr, {}},
+        {"the chooser cancelled", true, false, "", nullptr, 1, false, nullptr, {}},
+        {"a read-only file: said before the line endings", true, true, "Yes", "", 1, true, nullptr, {120}},
+    };
+    ageSex();
+    open();
+    GLOBAL_VAR.DATA_OPTIONS_ENABLED = 1;
+    refresh(GLOBAL_VAR.DATA_OPTIONS_ENABLED);
+    const std::string dataFile = file("read.csv", kReadable);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = temp / "export.csv";
+        chmod(path.c_str(), 0644);
+        std::remove(path.c_str());
+        if (c.exists) spill(path, old);
+        if (c.readOnly) chmod(path.c_str(), 0444);
+        FILE_SPEC.DATA_FILE_NAME = c.fromFile ? dataFile : "Untitled";
+        FILE_SPEC.SAVE_NAME = c.fromFile ? dataFile : "";
+        setEditorCaption();
+        EDITOR_VAR.DATA_CHANGED = c.changed;
+        const int ops = EDITOR_VAR.OP_COUNT;
+        {
+            TestUser user;
+            if (c.ending)
+                user.expectSaveFile("Export for other programs (plain CSV)").returns(path);
+            else
+                user.expectSaveFile("Export for other programs (plain CSV)").cancel();
+            if (*c.overwrite) user.expect("Message").press(c.overwrite);
+            if (std::string(c.overwrite) == "No") user.expect("Warning Message").press("OK");
+            if (c.ending && std::string(c.overwrite) != "No" && !c.readOnly) {
+                if (*c.ending)
+                    user.expect("Line Endings").choose(c.ending).press("OK");
+                else
+                    user.expect("Line Endings").press("Cancel");
+            }
+            for (int error : c.errors) {
+                (void)error;
+                user.expect("Torvik Error Message").press("OK");
+            }
+            triggerFileItem(editorWidget(), "Export for other programs (plain CSV)");
+            EXPECT_EQ(user.numbers("error"), c.errors);
+            EXPECT_EQ(user.numbers("message"), *c.overwrite ? std::vector<int>{1} : std::vector<int>());
+        }
+        if (c.bytes)
+            EXPECT_EQ(slurp(path), c.bytes);
+        else if (c.exists)
+            EXPECT_EQ(slurp(path), old);
+        else
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+        EXPECT_EQ(slurp(dataFile), kReadable);
+        EXPECT_EQ(EDITOR_VAR.DATA_CHANGED, c.changed);
+        EXPECT_EQ(FILE_SPEC.DATA_FILE_NAME.trimmed(), c.fromFile ? dataFile : "Untitled");
+        EXPECT_EQ(FILE_SPEC.SAVE_NAME.trimmed(), c.fromFile ? dataFile : "");
+        EXPECT_EQ(caption(), "Data: " + (c.fromFile ? dataFile : std::string("Untitled")));
+        EXPECT_EQ(EDITOR_VAR.OP_COUNT, ops);
+    }
+    std::remove((temp / "export.csv").c_str());
+    EXPECT_EQ(REALVM(1, 1), 34.0);  // the dataset itself untouched
+    EXPECT_EQ(CHARVM(1, 2), Name12("M"));
+}
+
+// Without variables there is nothing to export: message 3, no chooser.
+TEST_F(EditorFiles, ExportWithoutVariablesIsMessage3)
+{
+    open();
+    TestUser user;
+    user.expect("Message").press("OK");
+    ED_EXPORTCSV();
+    EXPECT_EQ(user.numbers("message"), std::vector<int>{3});
 }
 
 // -------------------------------------------------------------- Save Data

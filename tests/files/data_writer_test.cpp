@@ -34,21 +34,6 @@ protected:
         resetGlobalState();
     }
 
-    // Variables by name and type, then the cells' texts row by row.
-    void makeDataset(const std::vector<std::pair<std::string, char>>& vars,
-                     const std::vector<std::vector<std::string>>& rows)
-    {
-        Dataset& d = GLOBAL_VAR.DATA;
-        d.N_VARS = static_cast<int>(vars.size());
-        d.N_CASES = static_cast<int>(rows.size());
-        for (int v = 1; v <= d.N_VARS; ++v) {
-            d.VAR_NAME[v] = vars[v - 1].first;
-            d.VAR_TYPE[v] = vars[v - 1].second;
-        }
-        for (int c = 1; c <= d.N_CASES; ++c)
-            for (int v = 1; v <= d.N_VARS; ++v) PUTVIRTUAL(rows[c - 1][v - 1], c, v);
-    }
-
     // Reads the file back as File > Open does, accepting the guessed structure.
     int readBack(const std::string& path)
     {

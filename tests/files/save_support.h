@@ -11,6 +11,8 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "state/global_state.h"
 #include "data/dataset_store.h"
@@ -55,8 +57,23 @@ inline void spill(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The names of the entries of a folder (hidden ones too: a new file left
-// behind by a save is one).
+// Variables by name and type, then the cells' texts row by row; a row
+// shorter than the variables leaves its other cells as they are.
+inline void makeDataset(const std::vector<std::pair<std::string, char>>& vars,
+                        const std::vector<std::vector<std::string>>& rows)
+{
+    Dataset& d = GLOBAL_VAR.DATA;
+    d.N_VARS = static_cast<int>(vars.size());
+    d.N_CASES = static_cast<int>(rows.size());
+    for (int v = 1; v <= d.N_VARS; ++v) {
+        d.VAR_NAME[v] = vars[v - 1].first;
+        d.VAR_TYPE[v] = vars[v - 1].second;
+    }
+    for (int c = 1; c <= d.N_CASES; ++c)
+        for (std::size_t v = 1; v <= rows[c - 1].size(); ++v) PUTVIRTUAL(rows[c - 1][v - 1], c, static_cast<int>(v));
+}
+
+// The names in a folder, hidden ones too: what a save left behind.
 inline std::set<std::string> filesIn(const std::string& folder)
 {
     std::set<std::string> names;

@@ -1,0 +1,118 @@
+#include "files/plain_csv.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "data/dataset_store.h"
+#include "data/file_replace.h"
+#include "files/data_writer.h"
+#include "state/global_state.h"
+
+namespace {
+
+// Few system calls for a large dataset, little memory for a small one.
+constexpr std::size_t BLOCK_BYTES = 1 << 20;
+// Every whole number of 18 digits lies within a signed 64-bit integer.
+constexpr std::size_t MAX_INTEGER_DIGITS = 18;
+
+// The text of a character cell: its bytes up to the first blank (or the
+// zero bytes of an unset cell), as the program shows and compares it.
+std::string_view cellText(const Name12& cell)
+{
+    std::size_t n = 0;
+    while (n < CELL_BYTES && static_cast<unsigned char>(cell[n]) > ' ') ++n;
+    return std::string_view(cell.data(), n);
+}
+
+bool needsQuotes(std::string_view text)
+{
+    if (text.empty()) return false;
+    return text.find_first_of(",\"\r\n") != std::string_view::npos || text.front() == ' ' || text.back() == ' ';
+}
+
+// The rows, gathered in one block and written when it is full.
+class Rows {
+public:
+    explicit Rows(int fd) : fd_(fd) { text_.reserve(BLOCK_BYTES + 256); }
+    std::string& text() { return text_; }
+    bool ok() const { return ok_; }
+    void endRow(std::string_view ending)
+    {
+        text_.append(ending);
+        if (text_.size() >= BLOCK_BYTES) flush();
+    }
+    bool flush()
+    {
+        if (ok_ && !text_.empty()) ok_ = writeAll(fd_, text_.data(), text_.size());
+        text_.clear();
+        return ok_;
+    }
+
+private:
+    int fd_;
+    std::string text_;
+    bool ok_ = true;
+};
+
+bool putRows(Rows& rows, std::string_view ending)
+{
+    const Dataset& d = GLOBAL_VAR.DATA;
+    std::string& out = rows.text();
+    for (int v = 1; v <= d.N_VARS; ++v) {
+        if (v > 1) out += ',';
+        appendPlainText(out, d.VAR_NAME[v].trimmed());
+    }
+    rows.endRow(ending);
+    char number[PLAIN_NUMBER_ROOM];
+    for (int c = 1; c <= d.N_CASES && rows.ok(); ++c) {
+        for (int v = 1; v <= d.N_VARS; ++v) {
+            if (v > 1) out += ',';
+            if (d.VAR_TYPE[v] == 'C')
+                appendPlainText(out, cellText(CHARVM(c, v)));
+            else
+                out.append(number, plainNumber(REALVM(c, v), number));
+        }
+        rows.endRow(ending);
+    }
+    return rows.flush();
+}
+
+}  // namespace
+
+std::size_t plainNumber(double value, char* out)
+{
+    if (!(std::fabs(value) < MISSING_LIMIT)) return 0;
+    std::to_chars_result r = std::to_chars(out, out + PLAIN_NUMBER_ROOM, value);
+    // A whole number of more digits than a 64-bit integer holds would be
+    // read by pandas as text (it tries the integer types first), so it goes
+    // in the scientific form, which every reader takes as a double.
+    const std::string_view text(out, static_cast<std::size_t>(r.ptr - out));
+    const std::size_t digits = text.size() - (value < 0 ? 1 : 0);
+    if (digits > MAX_INTEGER_DIGITS && text.find_first_of(".e") == std::string_view::npos)
+        r = std::to_chars(out, out + PLAIN_NUMBER_ROOM, value, std::chars_format::scientific);
+    return static_cast<std::size_t>(r.ptr - out);
+}
+
+void appendPlainText(std::string& out, std::string_view text)
+{
+    if (!needsQuotes(text)) {
+        out.append(text);
+        return;
+    }
+    out += '"';
+    for (char ch : text) {
+        if (ch == '"') out += '"';
+        out += ch;
+    }
+    out += '"';
+}
+
+int writePlainCsv(const std::string& path, LineEnding ending)
+{
+    if (checkSaveTarget(path) != 0) return 120;
+    const std::string_view end = ending == LineEnding::CrLf ? "\r\n" : "\n";
+    return replaceFile(path, [end](int fd) {
+        Rows rows(fd);
+        return putRows(rows, end);
+    });
+}
