@@ -41,6 +41,7 @@ bool readField(FieldReader& r)
     bool content = false;
     bool inQuote = false;
     bool afterClose = false;
+    bool justClosed = false;   // the character before was the closing mark
     char quoteMark = 0;
 
     r.length = 0;
@@ -143,6 +144,7 @@ bool readField(FieldReader& r)
             if (c == quoteMark) {
                 inQuote = false;
                 afterClose = true;
+                justClosed = true;
                 if (scan && !append(c)) return stop(6);
             } else if (!append(c) || !appendMore()) {
                 return stop(6);
@@ -150,6 +152,18 @@ bool readField(FieldReader& r)
             continue;
         }
         if (afterClose) {
+            // A doubled quotation mark right after the closing one stands for
+            // the mark itself, as spreadsheets and R write a text holding one.
+            // Such a field was an error (18) before, so nothing that read
+            // then reads otherwise now.
+            if (justClosed && c == '"' && quoteMark == '"') {
+                justClosed = false;
+                afterClose = false;
+                inQuote = true;
+                if (!append(c)) return stop(6);
+                continue;
+            }
+            justClosed = false;
             if (isDelim) break;
             if (!scan) {
                 append(c);

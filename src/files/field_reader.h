@@ -5,7 +5,8 @@
 // The rules: empty lines are skipped; blanks before a field are skipped; the
 // delimiter outside quotes, a line end or the end of the data ends a field; a
 // quotation mark (single or double) that opens a field runs to the next one of
-// the same kind. When the delimiter is not the tab, a tab is read as a blank in
+// the same kind; inside double quotation marks a doubled one ("") stands for
+// the mark itself. When the delimiter is not the tab, a tab is read as a blank in
 // both passes (with the blank delimiter it therefore separates fields).
 //
 // In scan mode the field keeps its quotation marks, blanks after a closing

@@ -58,9 +58,13 @@ bool putRows(Rows& rows, std::string_view ending)
 {
     const Dataset& d = GLOBAL_VAR.DATA;
     std::string& out = rows.text();
+    // A names row of quoted and bare names reads as data to this program's
+    // own reader: when one name needs its quotation marks, all have them.
+    bool quoteNames = false;
+    for (int v = 1; v <= d.N_VARS && !quoteNames; ++v) quoteNames = needsQuotes(d.VAR_NAME[v].trimmed());
     for (int v = 1; v <= d.N_VARS; ++v) {
         if (v > 1) out += ',';
-        appendPlainText(out, d.VAR_NAME[v].trimmed());
+        appendPlainText(out, d.VAR_NAME[v].trimmed(), quoteNames);
     }
     rows.endRow(ending);
     char number[PLAIN_NUMBER_ROOM];
@@ -93,9 +97,9 @@ std::size_t plainNumber(double value, char* out)
     return static_cast<std::size_t>(r.ptr - out);
 }
 
-void appendPlainText(std::string& out, std::string_view text)
+void appendPlainText(std::string& out, std::string_view text, bool quoted)
 {
-    if (!needsQuotes(text)) {
+    if (!quoted && !needsQuotes(text)) {
         out.append(text);
         return;
     }

@@ -13,9 +13,11 @@
 //   * a character value as it is, a blank one an empty field; a value or
 //     name is put in quotation marks when it holds a comma, a quotation
 //     mark, CR or LF, or begins or ends with a blank, and a quotation mark in
-//     it is doubled.
+//     it is doubled; when one name needs the marks, every name has them.
 // Nothing is refused: every name and value has this form, unlike the
-// program's own, and the file is not meant for this program to read back.
+// program's own. The program reads the file back to the same data, but for
+// names that do not begin with a letter (from a statistics program's file),
+// whose row it takes for data unless told that it holds the names.
 //
 // The file goes through replaceFile (data/file_replace.h), like every save:
 // a failure leaves the old file exactly as it was.
@@ -34,8 +36,9 @@ constexpr std::size_t PLAIN_NUMBER_ROOM = 32;
 // number (MISSING_VALUE, any magnitude of MISSING_LIMIT or more, a NaN).
 std::size_t plainNumber(double value, char* out);
 
-// Appends the field of a name or character value to out, quoted as above.
-void appendPlainText(std::string& out, std::string_view text);
+// Appends the field of a name or character value to out, quoted as above
+// (or always, when `quoted`).
+void appendPlainText(std::string& out, std::string_view text, bool quoted = false);
 
 // Writes variables 1..N_VARS and cases 1..N_CASES to `path`. Returns 0, or
 // 120 when the target cannot be written (as checkSaveTarget says) or the

@@ -253,12 +253,17 @@ TEST_F(BatchConvert, PlainWritesTheCsvForOtherPrograms)
         {FIXTURES + "char_values.csv", {"--plain", "--crlf"},
          "City,Pop,Code\r\nNew_York,3,12\r\n\"Los_Angeles,\",4,7\r\nx,,8\r\n"},
         {at("quotes.txt"), {"--plain"}, "Code,Note\n1,\"it's\"\"x\"\"\"\n"},
-        {at("comma.txt"), {"--plain"}, "\"Dose,mg\",Weight\n1,2\n"},
+        {at("comma.txt"), {"--plain"}, "\"Dose,mg\",\"Weight\"\n1,2\n"},
     };
     for (const auto& c : cases) {
         const BatchOutcome r = convert(QStringList{c.in, at("plain.csv")} + c.options);
         ASSERT_EQ(r.status, 0) << r.err.constData();
         EXPECT_EQ(bytesOf(at("plain.csv")), c.bytes) << c.in.toStdString();
+        // The program reads its export back to the same data: the same
+        // export again, doubled quotation marks and quoted names included.
+        const BatchOutcome again = convert(QStringList{at("plain.csv"), at("again.csv")} + c.options);
+        ASSERT_EQ(again.status, 0) << again.err.constData();
+        EXPECT_EQ(bytesOf(at("again.csv")), c.bytes) << c.in.toStdString();
     }
 
     write(at("locked.csv"), "the old output\n");
