@@ -15,6 +15,7 @@
 #include "data/dataset_store.h"
 #include "files/data_file.h"
 #include "files/input_load.h"
+#include "data/utf8_text.h"
 #include "files/reader_hooks.h"
 #include "state/global_state.h"
 
@@ -54,6 +55,29 @@ const char* kindName(Kind k)
     return "";
 }
 
+// A text of the file as the store may keep it. ReadStat passes on the bytes
+// of the formats that do not say their encoding (SAS transport, older
+// Stata): a byte that begins no UTF-8 character is read as Windows-1252, as a
+// text file that is not UTF-8 is. A control character (a line break inside
+// a string, say) counts as a blank, so that the value stays one word.
+std::string printableText(std::string_view text)
+{
+    if (isPrintableUtf8(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        std::size_t n = b < 0x80 ? 1 : static_cast<std::size_t>(utf8Length(b));
+        if (n == 0 || i + n > text.size() || (n > 1 && !utf8Second(b, static_cast<unsigned char>(text[i + 1])))) n = 0;
+        for (std::size_t k = 2; k < n; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) n = 0;
+        const std::string character = n == 0 ? windows1252Utf8(b) : std::string(text.substr(i, n));
+        out += isPrintableUtf8(character) ? character : std::string(" ");
+        i += n == 0 ? 1 : n;
+    }
+    return out;
+}
+
 // The file as ReadStat gives it, held until it has been read without fault.
 struct Column {
     std::string name;
@@ -91,7 +115,7 @@ int onVariable(int index, readstat_variable_t* variable, const char* labelSet, v
         if (static_cast<std::size_t>(index) >= t.columns.size()) t.columns.resize(static_cast<std::size_t>(index) + 1);
         Column& col = t.columns[static_cast<std::size_t>(index)];
         const char* name = readstat_variable_get_name(variable);
-        col.name = name ? name : "";
+        col.name = printableText(name ? name : "");
         col.text = readstat_variable_get_type_class(variable) == READSTAT_TYPE_CLASS_STRING;
         col.labelSet = labelSet ? labelSet : "";
     } catch (const std::bad_alloc&) {
@@ -117,9 +141,10 @@ int onValue(int obs, readstat_variable_t* variable, readstat_value_t value, void
         if (col.text) {
             if (col.texts.size() <= row) col.texts.resize(row + 1);
             const char* s = readstat_value_is_missing(value, variable) ? nullptr : readstat_string_value(value);
-            std::string_view text = s ? std::string_view(s) : std::string_view();
+            const std::string printable = s ? printableText(s) : std::string();
+            std::string_view text = printable;
             while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-            col.texts[row] = std::string(text.substr(0, 250));
+            col.texts[row] = std::string(text.substr(0, utf8Prefix(text, 250)));
         } else {
             if (col.numbers.size() <= row) col.numbers.resize(row + 1, MISSING_VALUE);
             double x = MISSING_VALUE;
@@ -171,7 +196,7 @@ int onValueLabel(const char* labelSet, readstat_value_t value, const char* label
         readstat_value_is_tagged_missing(value))
         return READSTAT_HANDLER_OK;
     try {
-        t.labelSets[labelSet][readstat_double_value(value)] = label;
+        t.labelSets[labelSet][readstat_double_value(value)] = printableText(label);
     } catch (const std::bad_alloc&) {
         t.noMemory = true;
         return READSTAT_HANDLER_ABORT;

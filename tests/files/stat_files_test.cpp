@@ -170,6 +170,44 @@ TEST_F(StatFiles, RefusedFilesLeaveTheDatasetAsItWas)
     std::filesystem::remove_all(dir);
 }
 
+// SAS transport files do not say how their texts are encoded and ReadStat
+// passes their bytes on: what is no UTF-8 is read as Windows-1252, and a
+// control character counts as a blank, so that the store keeps printable
+// words only. basic.xpt with some of its bytes replaced.
+TEST_F(StatFiles, TextsThatAreNoPrintableUtf8AreReadAsWindows1252AndBlanks)
+{
+    std::ifstream in(STAT + "basic.xpt", std::ios::binary);
+    const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("stat_files_bytes_" + std::to_string(::getpid()) + ".xpt")).string();
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> replace;  // every occurrence, same length
+        std::string name3, text3, text4;                          // worked out by hand
+    };
+    const std::vector<Case> cases = {
+        // 0x80 is the euro sign, 0xE9 e acute; tab and 0x01 are blanks, inner ones "_".
+        {{{"long", "\x80\x01ng"}, {"x y", "\xE9\tz"}}, "grp", "\u20AC_ng_text_", "\u00E9_z"},
+        // UTF-8 stays as it is; U+0085 is a control character, and the bell in the name too.
+        {{{"x y", "\xC3\xA9y"}, {"long", "\xC2\x85ng"}, {"grp", "g\ap"}}, "g_p", "ng_text_valu", "\u00E9y"},
+    };
+    for (const Case& k : cases) {
+        std::string bytes = original;
+        for (const auto& [from, to] : k.replace)
+            for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
+                bytes.replace(at, from.size(), to);
+        std::ofstream(path, std::ios::binary) << bytes;
+        SCOPED_TRACE(k.text4);
+        const Loaded l = stat(path);
+        ASSERT_EQ(l.names.size(), 3u);
+        EXPECT_EQ(l.names[2], k.name3);
+        ASSERT_EQ(l.texts.size(), 4u);
+        EXPECT_EQ(CHARVM(3, 3).trimmed(), k.text3);
+        EXPECT_EQ(CHARVM(4, 3).trimmed(), k.text4);
+        EXPECT_EQ(l.numbers, (std::vector<std::vector<double>>{{1, 0.5}, {2, -2.25}, {3, M}, {4, 1024}}));
+    }
+    std::remove(path.c_str());
+}
+
 TEST(StatFileNames, TheEndingChoosesTheReader)
 {
     for (const char* yes : {"a.sav", "A.SAV", "b.zsav", "c.por", "d.dta", "e.sas7bdat", "f.XPT", "dir.x/g.dta"})
