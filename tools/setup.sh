@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-liberation fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
   fp-utils libchm-dev libreadstat-dev
+  r-cran-haven
   poppler-utils
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool

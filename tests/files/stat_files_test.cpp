@@ -170,6 +170,68 @@ TEST_F(StatFiles, RefusedFilesLeaveTheDatasetAsItWas)
     std::filesystem::remove_all(dir);
 }
 
+// Files written by R's haven (fixtures/stat/make_haven.R) load as the CSV of
+// the same data, whose load is worked out here by hand first.
+TEST_F(StatFiles, FilesWrittenByHavenLoadAsTheCsvOfTheSameData)
+{
+    const std::vector<std::vector<double>> numbers = {
+        {1, 0.5, 10, 1.5, 1}, {2, -2.25, 20, M, 0}, {3, M, 30, 2.5, 1}, {4, 1024, 40, M, M}, {5, 0.1, 50, 3.5, 0}};
+    // Cut to 12 bytes between characters (warning 3); the second long name
+    // is the first's after the cut and gets its generic name (warning 2).
+    const std::vector<std::string> names = {"id", "score", "grp", "measurement_", "Var00005", "status"};
+    Loaded basic = csv("haven_basic.csv");
+    ASSERT_EQ(basic.names, names);
+    ASSERT_EQ(basic.types, "NNCNNN");
+    ASSERT_EQ(basic.numbers, numbers);
+    ASSERT_EQ(basic.texts, (std::vector<std::vector<std::string>>{{"a           "},
+                                                                  {"            "},
+                                                                  {"long_text_va"},
+                                                                  {"Z\u00fcrich_Stra"},
+                                                                  {"\u65e5\u672c\u8a9e\u306e"}}));
+    ASSERT_EQ(basic.warnings, (std::vector<int>{1, 2, 3}));
+    Loaded ascii = csv("haven_ascii.csv");
+    ASSERT_EQ(ascii.numbers, numbers);
+    ASSERT_EQ(ascii.texts, (std::vector<std::vector<std::string>>{
+                               {"a           "}, {"            "}, {"long_text_va"}, {"Zurich_Stras"}, {"x_y         "}}));
+    // haven cut the names to 8 for version 5: no name too long, the same two.
+    Loaded cutBy8 = basic;
+    cutBy8.names[3] = "measurem";
+    cutBy8.warnings = {2, 3};
+    const Loaded missing = csv("haven_missing.csv");
+    ASSERT_EQ(missing.numbers, (std::vector<std::vector<double>>{{1, 1}, {M, M}, {2, M}, {M, M}, {M, 3}, {5, 10}}));
+    const Loaded tagged = csv("haven_tagged.csv");
+    ASSERT_EQ(tagged.numbers, (std::vector<std::vector<double>>{{1}, {M}, {2}, {M}, {M}, {3}}));
+
+    struct Case {
+        const char* file;
+        const Loaded* expected;
+        bool statusLabels;  // haven writes value labels into SPSS and Stata files only
+    };
+    const std::vector<Case> cases = {
+        {"haven_basic.sav", &basic, true},        {"haven_basic.zsav", &basic, true},
+        {"haven_basic_v14.dta", &basic, true},    {"haven_basic_v15.dta", &basic, true},
+        {"haven_basic_v8.xpt", &basic, false},    {"haven_basic.sas7bdat", &basic, false},
+        {"haven_basic_v5.xpt", &cutBy8, false},   {"haven_ascii_v8.dta", &ascii, true},
+        {"haven_ascii_v9.dta", &ascii, true},     {"haven_ascii_v10.dta", &ascii, true},
+        {"haven_ascii_v11.dta", &ascii, true},    {"haven_ascii_v12.dta", &ascii, true},
+        {"haven_ascii_v13.dta", &ascii, true},    {"haven_missing.sav", &missing, false},
+        {"haven_tagged.dta", &tagged, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.file);
+        EXPECT_EQ(stat(STAT + k.file), *k.expected);
+        EXPECT_EQ(valueLabelOf(6, 1.0), k.statusLabels ? "diseased" : "");
+        EXPECT_EQ(valueLabelOf(6, 0.0), k.statusLabels ? "healthy" : "");
+    }
+    // The labels of a missing code and of a tagged missing value name no loaded value.
+    stat(STAT + "haven_missing.sav");
+    EXPECT_EQ(valueLabelOf(1, 1.0), "yes");
+    EXPECT_EQ(valueLabelOf(1, 99.0), "refused");
+    stat(STAT + "haven_tagged.dta");
+    EXPECT_EQ(valueLabelOf(1, 1.0), "one");
+    EXPECT_EQ(FILE_SPEC.VALUE_LABELS.at("z").size(), 1u);
+}
+
 // SAS transport files do not say how their texts are encoded and ReadStat
 // passes their bytes on: what is no UTF-8 is read as Windows-1252, and a
 // control character counts as a blank, so that the store keeps printable
