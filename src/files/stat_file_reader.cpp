@@ -94,6 +94,7 @@ struct Table {
     int refusal = 0;  // 9 or 10: the file does not fit the block
     bool noMemory = false;
     std::map<std::string, std::map<double, std::string>> labelSets;
+    std::map<std::string, std::map<std::string, std::string>> textLabelSets;  // by the value as loaded
 };
 
 int onMetadata(readstat_metadata_t* metadata, void* ctx)
@@ -191,11 +192,15 @@ bool beginsAsItsKind(Kind kind, const std::string& path)
 int onValueLabel(const char* labelSet, readstat_value_t value, const char* label, void* ctx)
 {
     Table& t = *static_cast<Table*>(ctx);
-    // Only numbers: the labels of texts and of tagged missing values name no loaded value.
-    if (!labelSet || !label || readstat_value_type_class(value) != READSTAT_TYPE_CLASS_NUMERIC ||
-        readstat_value_is_tagged_missing(value))
-        return READSTAT_HANDLER_OK;
+    // The labels of tagged missing values name no loaded value.
+    if (!labelSet || !label || readstat_value_is_tagged_missing(value)) return READSTAT_HANDLER_OK;
     try {
+        if (readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING) {
+            const char* text = readstat_string_value(value);
+            // Of two texts loaded alike, the first one's label.
+            if (text) t.textLabelSets[labelSet].emplace(characterValueText(printableText(text)), printableText(label));
+            return READSTAT_HANDLER_OK;
+        }
         t.labelSets[labelSet][readstat_double_value(value)] = printableText(label);
     } catch (const std::bad_alloc&) {
         t.noMemory = true;
@@ -251,10 +256,14 @@ void store(const Table& t, const std::string& path, bool fitted)
     if (cutName) showReaderWarning(1);
     if (replaceDuplicateNames(nVars)) showReaderWarning(2);
     FILE_SPEC.VALUE_LABELS.clear();
+    FILE_SPEC.TEXT_VALUE_LABELS.clear();
     for (int v = 1; v <= nVars; ++v) {
         const Column& col = t.columns[static_cast<std::size_t>(v - 1)];
         const auto set = t.labelSets.find(col.labelSet);
         if (!col.text && set != t.labelSets.end()) FILE_SPEC.VALUE_LABELS[d.VAR_NAME[v].trimmed()] = set->second;
+        const auto textSet = t.textLabelSets.find(col.labelSet);
+        if (col.text && textSet != t.textLabelSets.end())
+            FILE_SPEC.TEXT_VALUE_LABELS[d.VAR_NAME[v].trimmed()] = textSet->second;
     }
 
     d.N_VARS = std::min(nVars, d.MAX_VARS);
@@ -289,6 +298,15 @@ std::string valueLabelOf(int v, double x)
     const auto labels = FILE_SPEC.VALUE_LABELS.find(GLOBAL_VAR.DATA.VAR_NAME[v].trimmed());
     if (labels == FILE_SPEC.VALUE_LABELS.end()) return {};
     const auto label = labels->second.find(x);
+    return label == labels->second.end() ? std::string() : label->second;
+}
+
+std::string valueLabelOf(int v, const std::string& text)
+{
+    if (v < 1 || v > MAX_VARS_LIMIT || FILE_SPEC.TEXT_VALUE_LABELS.empty()) return {};
+    const auto labels = FILE_SPEC.TEXT_VALUE_LABELS.find(GLOBAL_VAR.DATA.VAR_NAME[v].trimmed());
+    if (labels == FILE_SPEC.TEXT_VALUE_LABELS.end()) return {};
+    const auto label = labels->second.find(text);
     return label == labels->second.end() ? std::string() : label->second;
 }
 

@@ -259,6 +259,30 @@ TEST_F(Run, TheValuesButtonsShowTheFilesLabelsBesideTheValues)
     EXPECT_EQ(seen.size(), 1u);
 }
 
+// The labels of a character gold standard's values show as the numbers' do;
+// the value chosen is the stored text.
+TEST_F(Run, TheCharacterValuesButtonsShowTheFilesLabelsBesideTheValues)
+{
+    loadTable({"State", "Score"}, "CN", {{"ill", "5"}, {"well", "1"}, {"ill", "4"}, {"well", "2"}});
+    FILE_SPEC.TEXT_VALUE_LABELS["State"] = {{"ill", "diseased & treated, whatever the test said"}, {"maybe", "x"}};
+    // Labels of another variable, and numeric ones of the same name, are not these.
+    FILE_SPEC.TEXT_VALUE_LABELS["Score"] = {{"well", "no"}};
+    FILE_SPEC.VALUE_LABELS["State"] = {{0.0, "no"}};
+    choose(1, 2);
+    TestUser user;
+    user.expect(GOLD_DIALOG)
+        .check([](LiveWindow& w) {
+            const std::vector<std::string> radios = w.radios();
+            EXPECT_EQ(std::vector<std::string>(radios.begin(), radios.begin() + 2),
+                      (std::vector<std::string>{"ill (diseased && treated, whatever t)", "well"}));
+        })
+        .choose("well")
+        .press("OK");
+    EXECUTE();
+    EXPECT_EQ(TORVIK_VAR.RUN.POSITIVE_TEXT.trimmed(), "well");
+    EXPECT_EQ(seen.size(), 1u);
+}
+
 TEST_F(Run, CharacterGoldStandardAndSelectionBeforeTheValuesAreFound)
 {
     // The selection removes the cases with "maybe" before the values are sought.

@@ -227,6 +227,13 @@ TEST_F(StatFiles, FilesWrittenByHavenLoadAsTheCsvOfTheSameData)
     stat(STAT + "haven_missing.sav");
     EXPECT_EQ(valueLabelOf(1, 1.0), "yes");
     EXPECT_EQ(valueLabelOf(1, 99.0), "refused");
+    // Labels of string values, by the value as loaded: trimmed, "_" within, cut
+    // to 12; the .sav keeps 8 bytes of a labelled text, "not aske".
+    for (const auto& [text, label] : std::vector<std::pair<std::string, std::string>>{
+             {"M", "Male"}, {"F", "Female"}, {"U", ""}, {"not_aske", "Not asked"}, {"not aske", ""}})
+        EXPECT_EQ(valueLabelOf(3, text), label) << text;
+    EXPECT_EQ(valueLabelOf(1, std::string("1")), "");
+    EXPECT_EQ(valueLabelOf(3, 1.0), "");
     stat(STAT + "haven_tagged.dta");
     EXPECT_EQ(valueLabelOf(1, 1.0), "one");
     EXPECT_EQ(FILE_SPEC.VALUE_LABELS.at("z").size(), 1u);
