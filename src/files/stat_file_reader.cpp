@@ -88,6 +88,8 @@ struct Column {
 };
 
 struct Table {
+    Kind kind = Kind::None;
+    int version = 0;  // the format's version, from the metadata (which comes before the variables)
     std::vector<Column> columns;
     int cases = 0;
     int maxVars = 0, maxCases = 0;
@@ -100,6 +102,7 @@ struct Table {
 int onMetadata(readstat_metadata_t* metadata, void* ctx)
 {
     Table& t = *static_cast<Table*>(ctx);
+    t.version = readstat_get_file_format_version(metadata);
     if (readstat_get_var_count(metadata) > t.maxVars) t.refusal = TOO_MANY_VARIABLES;
     else if (readstat_get_row_count(metadata) > t.maxCases) t.refusal = TOO_MANY_CASES;
     return t.refusal ? READSTAT_HANDLER_ABORT : READSTAT_HANDLER_OK;
@@ -118,7 +121,13 @@ int onVariable(int index, readstat_variable_t* variable, const char* labelSet, v
         const char* name = readstat_variable_get_name(variable);
         col.name = printableText(name ? name : "");
         col.text = readstat_variable_get_type_class(variable) == READSTAT_TYPE_CLASS_STRING;
-        col.labelSet = labelSet ? labelSet : "";
+        // ReadStat hands Stata's name of the labels straight from the file's
+        // list of them, where a name that fills its field has no terminating
+        // zero: read no further than the field.
+        const std::size_t field = t.version >= 118 ? 129 : t.version >= 108 ? 33 : 9;
+        col.labelSet = !labelSet ? std::string()
+                       : t.kind == Kind::Dta ? std::string(labelSet, strnlen(labelSet, field))
+                                             : std::string(labelSet);
     } catch (const std::bad_alloc&) {
         t.noMemory = true;
         return READSTAT_HANDLER_ABORT;
@@ -319,6 +328,7 @@ int readStatFile(const std::string& path, bool fitted)
         return NOT_WHAT_ENDING_SAYS;
     }
     Table t;
+    t.kind = kind;
     t.maxVars = std::min(GLOBAL_VAR.DATA.MAX_VARS, MAX_VARS_LIMIT);
     t.maxCases = GLOBAL_VAR.DATA.MAX_CASES;
     readstat_parser_t* parser = readstat_parser_init();

@@ -276,8 +276,8 @@ TEST_F(Run, TheCharacterValuesButtonsShowTheFilesLabelsBesideTheValues)
     FILE_SPEC.TEXT_VALUE_LABELS["Score"] = {{"well", "no"}};
     FILE_SPEC.VALUE_LABELS["State"] = {{0.0, "no"}};
     choose(1, 2);
-    runSeeingValueButtons({"ill (diseased && treated, whatever t)", "well"}, "well");
-    EXPECT_EQ(TORVIK_VAR.RUN.POSITIVE_TEXT.trimmed(), "well");
+    runSeeingValueButtons({"ill (diseased && treated, whatever t)", "well"}, "ill (diseased & treated, whatever t)");
+    EXPECT_EQ(TORVIK_VAR.RUN.POSITIVE_TEXT.trimmed(), "ill");
     EXPECT_EQ(seen.size(), 1u);
 }
 

@@ -277,6 +277,29 @@ TEST_F(StatFiles, TextsThatAreNoPrintableUtf8AreReadAsWindows1252AndBlanks)
     std::remove(path.c_str());
 }
 
+// A Stata file names each variable's labels in a field of 33 bytes (before
+// version 118); a name that fills the field has no terminating zero, and
+// ReadStat hands it on as it stands. Reading past it ran off ReadStat's
+// buffer (caught by the sanitizer build); the file reads, and the name is
+// one no labels carry. haven_ascii_v8.dta with the last variable's field full.
+TEST_F(StatFiles, AStataLabelNameThatFillsItsFieldIsReadNoFurther)
+{
+    std::ifstream in(STAT + "haven_ascii_v8.dta", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // "status" is the last variable's name, then its labels' name, then the labels' own.
+    const std::size_t name = bytes.find("status");
+    const std::size_t field = bytes.find("status", name + 1);
+    ASSERT_NE(field, std::string::npos);
+    bytes.replace(field, 33, std::string(33, 'x'));
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("stat_files_lbl_" + std::to_string(::getpid()) + ".dta")).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    const Loaded l = stat(path);
+    std::remove(path.c_str());
+    EXPECT_EQ(l, csv("haven_ascii.csv"));
+    EXPECT_EQ(valueLabelOf(6, 1.0), "");
+}
+
 TEST(StatFileNames, TheEndingChoosesTheReader)
 {
     for (const char* yes : {"a.sav", "A.SAV", "b.zsav", "c.por", "d.dta", "e.sas7bdat", "f.XPT", "dir.x/g.dta"})
