@@ -10,7 +10,7 @@ PACKAGES=(
   fonts-liberation fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
   fp-utils libchm-dev libreadstat-dev
-  r-base-core r-cran-haven
+  r-cran-haven
   poppler-utils
   python3-pandas r-base-core
   clang libclang-rt-14-dev

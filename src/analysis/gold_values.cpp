@@ -48,10 +48,9 @@ std::string valueLabel(bool character, double value, const Name12& text)
 std::string buttonLabel(bool character, double value, const Name12& text)
 {
     std::string s = valueLabel(character, value, text);
-    if (!character) {
-        const std::string label = valueLabelOf(TORVIK_VAR.SETTINGS.GOLD_VAR, value);
-        if (!label.empty()) s += " (" + label.substr(0, utf8Prefix(label, 30)) + ")";
-    }
+    const std::string label = character ? valueLabelOf(TORVIK_VAR.SETTINGS.GOLD_VAR, s)
+                                        : valueLabelOf(TORVIK_VAR.SETTINGS.GOLD_VAR, value);
+    if (!label.empty()) s += " (" + label.substr(0, utf8Prefix(label, 30)) + ")";
     std::string out;
     for (char ch : s) {
         if (ch == '&') out += '&';

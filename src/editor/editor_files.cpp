@@ -114,6 +114,7 @@ void newData()
     FileSpec& f = FILE_SPEC;
     f.DATA_FILE_NAME = "Untitled";
     f.VALUE_LABELS.clear();
+    f.TEXT_VALUE_LABELS.clear();
     f.OPEN_NAME.blank();
     f.SAVE_NAME.blank();
     EDITOR_VAR.DATA_CHANGED = 0;

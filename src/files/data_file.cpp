@@ -289,6 +289,13 @@ struct Decoder {
 
 }  // namespace
 
+std::string windows1252Utf8(unsigned char b)
+{
+    std::vector<unsigned char> out;
+    appendUtf8(out, b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : b);
+    return std::string(out.begin(), out.end());
+}
+
 std::unique_ptr<DataStream> transcodedStream(DataStream& in, TextEncoding from)
 {
     if (in.rewind() != 0) return nullptr;

@@ -133,6 +133,8 @@ TextEncoding markedEncoding(const unsigned char* bytes, std::size_t n, std::size
 // which the scan then refuses as it refuses any control character. nullptr
 // after a read or write failure.
 std::unique_ptr<DataStream> transcodedStream(DataStream& in, TextEncoding from);
+// One byte read as Windows-1252, in UTF-8 (the undefined five as their control characters).
+std::string windows1252Utf8(unsigned char b);
 
 // Reads one byte. Clears ch (to code 0), eol, eof and status first. A read
 // failure sets status to 1. At the end of the data eof is 1 and ch stays 0.

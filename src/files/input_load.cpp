@@ -357,6 +357,13 @@ bool storeCharacterValue(std::string_view text, int c, int v)
     return n > NAME_LENGTH;
 }
 
+std::string characterValueText(std::string_view text)
+{
+    char value[MAX_FIELD];
+    const std::size_t n = joinWords(text.substr(0, MAX_FIELD), value);
+    return std::string(value, utf8Prefix(std::string_view(value, n), NAME_LENGTH));
+}
+
 bool replaceDuplicateNames(int nVars) { return replaceDuplicates(nVars); }
 
 void setLoadThreads(int threads) { g_loadThreads = std::max(threads, 0); }

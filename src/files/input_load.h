@@ -32,6 +32,8 @@ struct LoadReport {
 // both return true when the text was cut.
 bool setVariableName(std::string_view text, int v);
 bool storeCharacterValue(std::string_view text, int c, int v);
+// The value storeCharacterValue stores for the text, trimmed.
+std::string characterValueText(std::string_view text);
 // Later holders of a name an earlier variable of 1..nVars has get generic
 // names (warning 2 is the caller's); true when any did.
 bool replaceDuplicateNames(int nVars);

@@ -161,7 +161,10 @@ int READDATAFILE(const std::string& path)
         if (fittedBlock && GLOBAL_VAR.ERROR_NUMBER == 0 && before.nVars == 0 && before.nCases == 0)
             fitCellBlock(FILE_SPEC.FILE_CASES, FILE_SPEC.FILE_VARS);
         if (GLOBAL_VAR.ERROR_NUMBER == 0) GETFILEDATA(nullptr, loadThreads());
-        if (GLOBAL_VAR.ERROR_NUMBER == 0) FILE_SPEC.VALUE_LABELS.clear();
+        if (GLOBAL_VAR.ERROR_NUMBER == 0) {
+            FILE_SPEC.VALUE_LABELS.clear();
+            FILE_SPEC.TEXT_VALUE_LABELS.clear();
+        }
         if (GLOBAL_VAR.ERROR_NUMBER != 0) {
             error = GLOBAL_VAR.ERROR_NUMBER == FILE_CHANGED ? FILE_CHANGED : CANNOT_READ;
             // Without its copy the dataset is what the load left: counts,

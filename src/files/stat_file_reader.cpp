@@ -15,6 +15,7 @@
 #include "data/dataset_store.h"
 #include "files/data_file.h"
 #include "files/input_load.h"
+#include "data/utf8_text.h"
 #include "files/reader_hooks.h"
 #include "state/global_state.h"
 
@@ -50,6 +51,29 @@ const char* kindName(Kind k)
     return "";
 }
 
+// A text of the file as the store may keep it. ReadStat passes on the bytes
+// of the formats that do not say their encoding (SAS transport, older
+// Stata): a byte that begins no UTF-8 character is read as Windows-1252, as a
+// text file that is not UTF-8 is. A control character (a line break inside
+// a string, say) counts as a blank, so that the value stays one word.
+std::string printableText(std::string_view text)
+{
+    if (isPrintableUtf8(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        std::size_t n = b < 0x80 ? 1 : static_cast<std::size_t>(utf8Length(b));
+        if (n == 0 || i + n > text.size() || (n > 1 && !utf8Second(b, static_cast<unsigned char>(text[i + 1])))) n = 0;
+        for (std::size_t k = 2; k < n; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) n = 0;
+        const std::string character = n == 0 ? windows1252Utf8(b) : std::string(text.substr(i, n));
+        out += isPrintableUtf8(character) ? character : std::string(" ");
+        i += n == 0 ? 1 : n;
+    }
+    return out;
+}
+
 // The file as ReadStat gives it, held until it has been read without fault.
 struct Column {
     std::string name;
@@ -60,17 +84,21 @@ struct Column {
 };
 
 struct Table {
+    Kind kind = Kind::None;
+    int version = 0;  // the format's version, from the metadata (which comes before the variables)
     std::vector<Column> columns;
     int cases = 0;
     int maxVars = 0, maxCases = 0;
     int refusal = 0;  // 9 or 10: the file does not fit the block
     bool noMemory = false;
     std::map<std::string, std::map<double, std::string>> labelSets;
+    std::map<std::string, std::map<std::string, std::string>> textLabelSets;  // by the value as loaded
 };
 
 int onMetadata(readstat_metadata_t* metadata, void* ctx)
 {
     Table& t = *static_cast<Table*>(ctx);
+    t.version = readstat_get_file_format_version(metadata);
     if (readstat_get_var_count(metadata) > t.maxVars) t.refusal = TOO_MANY_VARIABLES;
     else if (readstat_get_row_count(metadata) > t.maxCases) t.refusal = TOO_MANY_CASES;
     return t.refusal ? READSTAT_HANDLER_ABORT : READSTAT_HANDLER_OK;
@@ -87,9 +115,15 @@ int onVariable(int index, readstat_variable_t* variable, const char* labelSet, v
         if (static_cast<std::size_t>(index) >= t.columns.size()) t.columns.resize(static_cast<std::size_t>(index) + 1);
         Column& col = t.columns[static_cast<std::size_t>(index)];
         const char* name = readstat_variable_get_name(variable);
-        col.name = name ? name : "";
+        col.name = printableText(name ? name : "");
         col.text = readstat_variable_get_type_class(variable) == READSTAT_TYPE_CLASS_STRING;
-        col.labelSet = labelSet ? labelSet : "";
+        // ReadStat hands Stata's name of the labels straight from the file's
+        // list of them, where a name that fills its field has no terminating
+        // zero: read no further than the field.
+        const std::size_t field = t.version >= 118 ? 129 : t.version >= 108 ? 33 : 9;
+        col.labelSet = !labelSet ? std::string()
+                       : t.kind == Kind::Dta ? std::string(labelSet, strnlen(labelSet, field))
+                                             : std::string(labelSet);
     } catch (const std::bad_alloc&) {
         t.noMemory = true;
         return READSTAT_HANDLER_ABORT;
@@ -113,9 +147,10 @@ int onValue(int obs, readstat_variable_t* variable, readstat_value_t value, void
         if (col.text) {
             if (col.texts.size() <= row) col.texts.resize(row + 1);
             const char* s = readstat_value_is_missing(value, variable) ? nullptr : readstat_string_value(value);
-            std::string_view text = s ? std::string_view(s) : std::string_view();
+            const std::string printable = s ? printableText(s) : std::string();
+            std::string_view text = printable;
             while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-            col.texts[row] = std::string(text.substr(0, 250));
+            col.texts[row] = std::string(text.substr(0, utf8Prefix(text, 250)));
         } else {
             if (col.numbers.size() <= row) col.numbers.resize(row + 1, MISSING_VALUE);
             double x = MISSING_VALUE;
@@ -162,12 +197,16 @@ bool beginsAsItsKind(Kind kind, const std::string& path)
 int onValueLabel(const char* labelSet, readstat_value_t value, const char* label, void* ctx)
 {
     Table& t = *static_cast<Table*>(ctx);
-    // Only numbers: the labels of texts and of tagged missing values name no loaded value.
-    if (!labelSet || !label || readstat_value_type_class(value) != READSTAT_TYPE_CLASS_NUMERIC ||
-        readstat_value_is_tagged_missing(value))
-        return READSTAT_HANDLER_OK;
+    // The labels of tagged missing values name no loaded value.
+    if (!labelSet || !label || readstat_value_is_tagged_missing(value)) return READSTAT_HANDLER_OK;
     try {
-        t.labelSets[labelSet][readstat_double_value(value)] = label;
+        if (readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING) {
+            const char* text = readstat_string_value(value);
+            // Of two texts loaded alike, the first one's label.
+            if (text) t.textLabelSets[labelSet].emplace(characterValueText(printableText(text)), printableText(label));
+            return READSTAT_HANDLER_OK;
+        }
+        t.labelSets[labelSet][readstat_double_value(value)] = printableText(label);
     } catch (const std::bad_alloc&) {
         t.noMemory = true;
         return READSTAT_HANDLER_ABORT;
@@ -222,10 +261,14 @@ void store(const Table& t, const std::string& path, bool fitted)
     if (cutName) showReaderWarning(1);
     if (replaceDuplicateNames(nVars)) showReaderWarning(2);
     FILE_SPEC.VALUE_LABELS.clear();
+    FILE_SPEC.TEXT_VALUE_LABELS.clear();
     for (int v = 1; v <= nVars; ++v) {
         const Column& col = t.columns[static_cast<std::size_t>(v - 1)];
         const auto set = t.labelSets.find(col.labelSet);
         if (!col.text && set != t.labelSets.end()) FILE_SPEC.VALUE_LABELS[d.VAR_NAME[v].trimmed()] = set->second;
+        const auto textSet = t.textLabelSets.find(col.labelSet);
+        if (col.text && textSet != t.textLabelSets.end())
+            FILE_SPEC.TEXT_VALUE_LABELS[d.VAR_NAME[v].trimmed()] = textSet->second;
     }
 
     d.N_VARS = std::min(nVars, d.MAX_VARS);
@@ -273,6 +316,15 @@ std::string valueLabelOf(int v, double x)
     return label == labels->second.end() ? std::string() : label->second;
 }
 
+std::string valueLabelOf(int v, const std::string& text)
+{
+    if (v < 1 || v > MAX_VARS_LIMIT || FILE_SPEC.TEXT_VALUE_LABELS.empty()) return {};
+    const auto labels = FILE_SPEC.TEXT_VALUE_LABELS.find(GLOBAL_VAR.DATA.VAR_NAME[v].trimmed());
+    if (labels == FILE_SPEC.TEXT_VALUE_LABELS.end()) return {};
+    const auto label = labels->second.find(text);
+    return label == labels->second.end() ? std::string() : label->second;
+}
+
 int readStatFile(const std::string& path, bool fitted)
 {
     const Kind kind = kindOf(path);
@@ -282,6 +334,7 @@ int readStatFile(const std::string& path, bool fitted)
         return NOT_WHAT_ENDING_SAYS;
     }
     Table t;
+    t.kind = kind;
     t.maxVars = std::min(GLOBAL_VAR.DATA.MAX_VARS, MAX_VARS_LIMIT);
     t.maxCases = GLOBAL_VAR.DATA.MAX_CASES;
     readstat_parser_t* parser = readstat_parser_init();

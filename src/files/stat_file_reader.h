@@ -29,9 +29,11 @@ constexpr int STAT_FILE_UNREADABLE = 171;
 // scan would leave them), or the error with the dataset and DATA_FILE_NAME
 // untouched. `fitted`: over an empty dataset, the block is fitted to the file
 // (fitCellBlock). Shows nothing but the warnings.
-// The file's value labels of its numeric variables go into
-// FILE_SPEC.VALUE_LABELS; the values loaded are the stored ones.
+// The file's value labels go into FILE_SPEC.VALUE_LABELS (numeric variables)
+// and TEXT_VALUE_LABELS (character ones); the values loaded are the stored ones.
 int readStatFile(const std::string& path, bool fitted);
 
 // The label the file last opened gives value x of variable v ("" for none).
 std::string valueLabelOf(int v, double x);
+// The label it gives text (a character value as loaded, trimmed) of variable v.
+std::string valueLabelOf(int v, const std::string& text);

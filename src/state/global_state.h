@@ -150,6 +150,8 @@ struct FileSpec {
     // statistics program's file; a text file has none), by the variable's
     // name as loaded: a variable renamed since has none, a shifted one keeps them.
     std::map<std::string, std::map<double, std::string>> VALUE_LABELS;
+    // Those of its character variables, by the value as loaded (cut to 12).
+    std::map<std::string, std::map<std::string, std::string>> TEXT_VALUE_LABELS;
     int NAMES_IN_FILE = 0;    // 1 when the first non-empty row holds names
     int FILE_VARS = 0;        // fields in each row, found by the scan
     int FILE_CASES = 0;       // data rows, found by the scan

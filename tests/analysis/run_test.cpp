@@ -235,6 +235,22 @@ TEST_F(Run, TheChosenValueIsPreselectedWhereverASelectionPutsItAndTheFirstWhenIt
     EXPECT_EQ(TORVIK_VAR.RUN.POSITIVE_VALUE, 2.0);
 }
 
+// Runs the analysis; the Gold Standard values dialog's first two buttons
+// must read `values`, and the one that reads `choice` is chosen.
+void runSeeingValueButtons(const std::vector<std::string>& values, const std::string& choice)
+{
+    TestUser user;
+    user.expect(GOLD_DIALOG)
+        .check([values](LiveWindow& w) {
+            const std::vector<std::string> radios = w.radios();
+            ASSERT_GE(radios.size(), 2u);
+            EXPECT_EQ(std::vector<std::string>(radios.begin(), radios.begin() + 2), values);
+        })
+        .choose(choice)
+        .press("OK");
+    EXECUTE();
+}
+
 // A statistics program's file names its codes: the value's button says the
 // label after the value (at most 30 characters of it; the & doubled as the
 // button's text keeps it); the value chosen is
@@ -245,17 +261,23 @@ TEST_F(Run, TheValuesButtonsShowTheFilesLabelsBesideTheValues)
     FILE_SPEC.VALUE_LABELS["Gold"] = {{1.0, "diseased & treated"}, {0.0, "healthy, in every test that was made"}, {2.0, "x"}};
     FILE_SPEC.VALUE_LABELS["Score"] = {{5.0, "high"}};
     choose(1, 2);
-    TestUser user;
-    user.expect(GOLD_DIALOG)
-        .check([](LiveWindow& w) {
-            const std::vector<std::string> radios = w.radios();
-            EXPECT_EQ(std::vector<std::string>(radios.begin(), radios.begin() + 2),
-                      (std::vector<std::string>{"0.0 (healthy, in every test that wa)", "1.0 (diseased && treated)"}));
-        })
-        .choose("1.0 (diseased & treated)")
-        .press("OK");
-    EXECUTE();
+    runSeeingValueButtons({"0.0 (healthy, in every test that wa)", "1.0 (diseased && treated)"}, "1.0 (diseased & treated)");
     EXPECT_EQ(TORVIK_VAR.RUN.POSITIVE_VALUE, 1.0);
+    EXPECT_EQ(seen.size(), 1u);
+}
+
+// The labels of a character gold standard's values show as the numbers' do;
+// the value chosen is the stored text.
+TEST_F(Run, TheCharacterValuesButtonsShowTheFilesLabelsBesideTheValues)
+{
+    loadTable({"State", "Score"}, "CN", {{"ill", "5"}, {"well", "1"}, {"ill", "4"}, {"well", "2"}});
+    FILE_SPEC.TEXT_VALUE_LABELS["State"] = {{"ill", "diseased & treated, whatever the test said"}, {"maybe", "x"}};
+    // Labels of another variable, and numeric ones of the same name, are not these.
+    FILE_SPEC.TEXT_VALUE_LABELS["Score"] = {{"well", "no"}};
+    FILE_SPEC.VALUE_LABELS["State"] = {{0.0, "no"}};
+    choose(1, 2);
+    runSeeingValueButtons({"ill (diseased && treated, whatever t)", "well"}, "ill (diseased & treated, whatever t)");
+    EXPECT_EQ(TORVIK_VAR.RUN.POSITIVE_TEXT.trimmed(), "ill");
     EXPECT_EQ(seen.size(), 1u);
 }
 

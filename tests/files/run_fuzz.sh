@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the reader's libFuzzer target with clang (address and undefined-
-# behaviour sanitizers) from the Qt-free sources it needs, and runs it from
-# the committed seed corpus.
+# Builds one of the readers' libFuzzer targets with clang (address and
+# undefined-behaviour sanitizers) from the Qt-free sources it needs, and runs
+# it from its seeds: the text reader's committed corpus, or for the
+# statistics programs' files the fixtures of tests/files/fixtures/stat, each
+# behind the byte that gives it its own ending.
 #
-#   run_fuzz.sh SOURCE_DIR WORK_DIR SECONDS
+#   run_fuzz.sh SOURCE_DIR WORK_DIR SECONDS [text|stat]
 #
 # New inputs that the run finds go to WORK_DIR/corpus, never into the source
 # tree; a crashing input is kept as WORK_DIR/artifacts/crash-*. Exits 77 (the
@@ -12,6 +14,7 @@ set -euo pipefail
 SRC=${1:?source dir}
 WORK=${2:?work dir}
 SECONDS_TO_RUN=${3:-25}
+TARGET=${4:-text}
 
 CLANG=${CLANGXX:-clang++}
 if ! command -v "$CLANG" >/dev/null 2>&1; then
@@ -37,18 +40,55 @@ SOURCES=(
   src/data/utf8_text.cpp
   src/state/global_state.cpp
   src/state/error_hook.cpp
-  tests/files/fuzz_reader.cpp
 )
+LIBS=()
+case "$TARGET" in
+  text)
+    SOURCES+=(tests/files/fuzz_reader.cpp)
+    SEEDS="$SRC/tests/files/corpus"
+    MAX_LEN=8192
+    ;;
+  stat)
+    # ReadStat comes from the system, uninstrumented.
+    if [ ! -e /usr/include/readstat.h ]; then
+      echo "SKIPPED: readstat.h not found; install libreadstat-dev"
+      exit 77
+    fi
+    SOURCES+=(src/files/stat_file_reader.cpp tests/files/fuzz_stat_reader.cpp)
+    LIBS=(-lreadstat)
+    SEEDS="$WORK/stat_seeds"
+    rm -rf "$SEEDS"
+    mkdir -p "$SEEDS"
+    # The first byte's low bits choose the ending, as fuzz_stat_reader.cpp reads them.
+    ending_byte() {
+      case "$1" in
+        sav) echo 0 ;; zsav) echo 1 ;; por) echo 2 ;; dta) echo 3 ;; sas7bdat) echo 4 ;; xpt) echo 5 ;;
+      esac
+    }
+    for f in "$SRC"/tests/files/fixtures/stat/*; do
+      b=$(ending_byte "${f##*.}")
+      [ -n "$b" ] || continue
+      [ "$(stat -c %s "$f")" -le 20000 ] || continue  # the 1001 variables: error 9 comes with the small block
+      { printf "\\$(printf %03o "$b")"; cat "$f"; } > "$SEEDS/$(basename "$f")"
+    done
+    MAX_LEN=20000
+    ;;
+  *)
+    echo "unknown fuzz target: $TARGET" >&2
+    exit 2
+    ;;
+esac
 paths=()
 for s in "${SOURCES[@]}"; do paths+=("$SRC/$s"); done
 
+BINARY="$WORK/fuzz_${TARGET}_reader"
 "$CLANG" -std=c++17 -g -O1 -fno-omit-frame-pointer \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$SRC/src" "${paths[@]}" -o "$WORK/fuzz_reader"
+  -I"$SRC/src" "${paths[@]}" "${LIBS[@]}" -o "$BINARY"
 
 cd "$WORK"
 # libFuzzer ends a run that found a fault with 77 by default, the code by
 # which this test says it was skipped: a fault must fail it.
-exec ./fuzz_reader corpus "$SRC/tests/files/corpus" \
-  -max_total_time="$SECONDS_TO_RUN" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+exec "$BINARY" corpus "$SEEDS" \
+  -max_total_time="$SECONDS_TO_RUN" -timeout=10 -rss_limit_mb=2048 -max_len="$MAX_LEN" \
   -artifact_prefix=artifacts/ -print_final_stats=1 -error_exitcode=1

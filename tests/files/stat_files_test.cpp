@@ -170,6 +170,136 @@ TEST_F(StatFiles, RefusedFilesLeaveTheDatasetAsItWas)
     std::filesystem::remove_all(dir);
 }
 
+// Files written by R's haven (fixtures/stat/make_haven.R) load as the CSV of
+// the same data, whose load is worked out here by hand first.
+TEST_F(StatFiles, FilesWrittenByHavenLoadAsTheCsvOfTheSameData)
+{
+    const std::vector<std::vector<double>> numbers = {
+        {1, 0.5, 10, 1.5, 1}, {2, -2.25, 20, M, 0}, {3, M, 30, 2.5, 1}, {4, 1024, 40, M, M}, {5, 0.1, 50, 3.5, 0}};
+    // Cut to 12 bytes between characters (warning 3); the second long name
+    // is the first's after the cut and gets its generic name (warning 2).
+    const std::vector<std::string> names = {"id", "score", "grp", "measurement_", "Var00005", "status"};
+    Loaded basic = csv("haven_basic.csv");
+    ASSERT_EQ(basic.names, names);
+    ASSERT_EQ(basic.types, "NNCNNN");
+    ASSERT_EQ(basic.numbers, numbers);
+    ASSERT_EQ(basic.texts, (std::vector<std::vector<std::string>>{{"a           "},
+                                                                  {"            "},
+                                                                  {"long_text_va"},
+                                                                  {"Z\u00fcrich_Stra"},
+                                                                  {"\u65e5\u672c\u8a9e\u306e"}}));
+    ASSERT_EQ(basic.warnings, (std::vector<int>{1, 2, 3}));
+    Loaded ascii = csv("haven_ascii.csv");
+    ASSERT_EQ(ascii.numbers, numbers);
+    ASSERT_EQ(ascii.texts, (std::vector<std::vector<std::string>>{
+                               {"a           "}, {"            "}, {"long_text_va"}, {"Zurich_Stras"}, {"x_y         "}}));
+    // haven cut the names to 8 for version 5: no name too long, the same two.
+    Loaded cutBy8 = basic;
+    cutBy8.names[3] = "measurem";
+    cutBy8.warnings = {2, 3};
+    const Loaded missing = csv("haven_missing.csv");
+    ASSERT_EQ(missing.numbers, (std::vector<std::vector<double>>{{1, 1}, {M, M}, {2, M}, {M, M}, {M, 3}, {5, 10}}));
+    const Loaded tagged = csv("haven_tagged.csv");
+    ASSERT_EQ(tagged.numbers, (std::vector<std::vector<double>>{{1}, {M}, {2}, {M}, {M}, {3}}));
+
+    struct Case {
+        const char* file;
+        const Loaded* expected;
+        bool statusLabels;  // haven writes value labels into SPSS and Stata files only
+    };
+    const std::vector<Case> cases = {
+        {"haven_basic.sav", &basic, true},        {"haven_basic.zsav", &basic, true},
+        {"haven_basic_v14.dta", &basic, true},    {"haven_basic_v15.dta", &basic, true},
+        {"haven_basic_v8.xpt", &basic, false},    {"haven_basic.sas7bdat", &basic, false},
+        {"haven_basic_v5.xpt", &cutBy8, false},   {"haven_ascii_v8.dta", &ascii, true},
+        {"haven_ascii_v9.dta", &ascii, true},     {"haven_ascii_v10.dta", &ascii, true},
+        {"haven_ascii_v11.dta", &ascii, true},    {"haven_ascii_v12.dta", &ascii, true},
+        {"haven_ascii_v13.dta", &ascii, true},    {"haven_missing.sav", &missing, false},
+        {"haven_tagged.dta", &tagged, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.file);
+        EXPECT_EQ(stat(STAT + k.file), *k.expected);
+        EXPECT_EQ(valueLabelOf(6, 1.0), k.statusLabels ? "diseased" : "");
+        EXPECT_EQ(valueLabelOf(6, 0.0), k.statusLabels ? "healthy" : "");
+    }
+    // The labels of a missing code and of a tagged missing value name no loaded value.
+    stat(STAT + "haven_missing.sav");
+    EXPECT_EQ(valueLabelOf(1, 1.0), "yes");
+    EXPECT_EQ(valueLabelOf(1, 99.0), "refused");
+    // Labels of string values, by the value as loaded: trimmed, "_" within, cut
+    // to 12; the .sav keeps 8 bytes of a labelled text, "not aske".
+    for (const auto& [text, label] : std::vector<std::pair<std::string, std::string>>{
+             {"M", "Male"}, {"F", "Female"}, {"U", ""}, {"not_aske", "Not asked"}, {"not aske", ""}})
+        EXPECT_EQ(valueLabelOf(3, text), label) << text;
+    EXPECT_EQ(valueLabelOf(1, std::string("1")), "");
+    EXPECT_EQ(valueLabelOf(3, 1.0), "");
+    stat(STAT + "haven_tagged.dta");
+    EXPECT_EQ(valueLabelOf(1, 1.0), "one");
+    EXPECT_EQ(FILE_SPEC.VALUE_LABELS.at("z").size(), 1u);
+}
+
+// SAS transport files do not say how their texts are encoded and ReadStat
+// passes their bytes on: what is no UTF-8 is read as Windows-1252, and a
+// control character counts as a blank, so that the store keeps printable
+// words only. basic.xpt with some of its bytes replaced.
+TEST_F(StatFiles, TextsThatAreNoPrintableUtf8AreReadAsWindows1252AndBlanks)
+{
+    std::ifstream in(STAT + "basic.xpt", std::ios::binary);
+    const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("stat_files_bytes_" + std::to_string(::getpid()) + ".xpt")).string();
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> replace;  // every occurrence, same length
+        std::string name3, text3, text4;                          // worked out by hand
+    };
+    const std::vector<Case> cases = {
+        // 0x80 is the euro sign, 0xE9 e acute; tab and 0x01 are blanks, inner ones "_".
+        {{{"long", "\x80\x01ng"}, {"x y", "\xE9\tz"}}, "grp", "\u20AC_ng_text_", "\u00E9_z"},
+        // UTF-8 stays as it is; U+0085 is a control character, and the bell in the name too.
+        {{{"x y", "\xC3\xA9y"}, {"long", "\xC2\x85ng"}, {"grp", "g\ap"}}, "g_p", "ng_text_valu", "\u00E9y"},
+    };
+    for (const Case& k : cases) {
+        std::string bytes = original;
+        for (const auto& [from, to] : k.replace)
+            for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
+                bytes.replace(at, from.size(), to);
+        std::ofstream(path, std::ios::binary) << bytes;
+        SCOPED_TRACE(k.text4);
+        const Loaded l = stat(path);
+        ASSERT_EQ(l.names.size(), 3u);
+        EXPECT_EQ(l.names[2], k.name3);
+        ASSERT_EQ(l.texts.size(), 4u);
+        EXPECT_EQ(CHARVM(3, 3).trimmed(), k.text3);
+        EXPECT_EQ(CHARVM(4, 3).trimmed(), k.text4);
+        EXPECT_EQ(l.numbers, (std::vector<std::vector<double>>{{1, 0.5}, {2, -2.25}, {3, M}, {4, 1024}}));
+    }
+    std::remove(path.c_str());
+}
+
+// A Stata file names each variable's labels in a field of 33 bytes (before
+// version 118); a name that fills the field has no terminating zero, and
+// ReadStat hands it on as it stands. Reading past it ran off ReadStat's
+// buffer (caught by the sanitizer build); the file reads, and the name is
+// one no labels carry. haven_ascii_v8.dta with the last variable's field full.
+TEST_F(StatFiles, AStataLabelNameThatFillsItsFieldIsReadNoFurther)
+{
+    std::ifstream in(STAT + "haven_ascii_v8.dta", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // "status" is the last variable's name, then its labels' name, then the labels' own.
+    const std::size_t name = bytes.find("status");
+    const std::size_t field = bytes.find("status", name + 1);
+    ASSERT_NE(field, std::string::npos);
+    bytes.replace(field, 33, std::string(33, 'x'));
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("stat_files_lbl_" + std::to_string(::getpid()) + ".dta")).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    const Loaded l = stat(path);
+    std::remove(path.c_str());
+    EXPECT_EQ(l, csv("haven_ascii.csv"));
+    EXPECT_EQ(valueLabelOf(6, 1.0), "");
+}
+
 TEST(StatFileNames, TheEndingChoosesTheReader)
 {
     for (const char* yes : {"a.sav", "A.SAV", "b.zsav", "c.por", "d.dta", "e.sas7bdat", "f.XPT", "dir.x/g.dta"})

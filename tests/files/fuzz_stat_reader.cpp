@@ -1,0 +1,175 @@
+// libFuzzer target: arbitrary bytes through readStatFile (the statistics
+// programs' files, read by ReadStat), with the dataset store attached. Built
+// with clang by run_fuzz.sh from the Qt-free sources alone and linked with
+// the system's ReadStat, which is not instrumented: a fault inside ReadStat
+// shows only where it reaches our code, the allocator (leaks) or a crash.
+//
+// The first byte chooses the file's ending (bits 0-2) and how big a block the
+// store gets (bits 5-6; the small ones make errors 9 and 10 reachable with
+// short files); the rest is the file, written under that ending. After each
+// input the store must be consistent: a refused file changed nothing, and a
+// read one left counts, types, names and cells that agree with each other.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/dataset_store.h"
+#include "data/utf8_text.h"
+#include "files/reader_hooks.h"
+#include "files/stat_file_reader.h"
+#include "state/global_state.h"
+
+namespace {
+
+std::vector<int> g_warnings;
+void record(int number) { g_warnings.push_back(number); }
+
+[[noreturn]] void fail(const char* what, int line = 0)
+{
+    std::fprintf(stderr, "statistics file reader invariant broken (line %d): %s\n", line, what);
+    std::abort();
+}
+#define CHECK(cond) \
+    do { \
+        if (!(cond)) fail(#cond, __LINE__); \
+    } while (0)
+
+std::size_t g_blockLimit = 0;
+void* limited(std::size_t bytes) { return bytes <= g_blockLimit ? std::calloc(bytes, 1) : nullptr; }
+
+void attachStore(std::size_t limit)
+{
+    if (GLOBAL_VAR.DATA.CELL_STORE && limit == g_blockLimit) return;
+    g_blockLimit = limit;
+    setCellAllocator(limited);
+    unsigned char* handle = nullptr;
+    ALLOCMEM(handle);
+    if (!handle) fail("no cell block");
+    // A new block holds no data: what an earlier input loaded is gone with the old one.
+    GLOBAL_VAR.DATA.N_VARS = 0;
+    GLOBAL_VAR.DATA.N_CASES = 0;
+}
+
+// FNV-1a over everything a refused file must leave alone.
+std::uint64_t storeHash()
+{
+    const Dataset& d = GLOBAL_VAR.DATA;
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(&d.N_VARS, sizeof d.N_VARS);
+    mix(&d.N_CASES, sizeof d.N_CASES);
+    mix(&d.MAX_VARS, sizeof d.MAX_VARS);
+    mix(&d.CELL_STORE, sizeof d.CELL_STORE);
+    mix(d.VAR_TYPE, sizeof d.VAR_TYPE);
+    mix(d.VAR_NAME, sizeof d.VAR_NAME);
+    for (int c = 1; c <= d.N_CASES; ++c)
+        mix(d.CELL_STORE + static_cast<std::size_t>(c - 1) * d.MAX_VARS * CELL_BYTES,
+            static_cast<std::size_t>(d.N_VARS) * CELL_BYTES);
+    const std::string name = FILE_SPEC.DATA_FILE_NAME.trimmed();
+    mix(name.data(), name.size());
+    for (const auto& [var, labels] : FILE_SPEC.VALUE_LABELS) {
+        mix(var.data(), var.size());
+        for (const auto& [x, label] : labels) {
+            mix(&x, sizeof x);
+            mix(label.data(), label.size());
+        }
+    }
+    return h;
+}
+
+void checkRead(const std::string& path)
+{
+    const Dataset& d = GLOBAL_VAR.DATA;
+    const int vars = FILE_SPEC.FILE_VARS, cases = FILE_SPEC.FILE_CASES;
+    CHECK(FILE_SPEC.DATA_FILE_NAME.trimmed() == path);
+    CHECK(vars >= 1 && vars <= d.MAX_VARS && vars <= MAX_VARS_LIMIT);
+    CHECK(cases >= 0 && cases <= d.MAX_CASES);
+    CHECK(d.N_VARS == vars);
+    CHECK(d.N_CASES == cases);
+    for (int v = 1; v <= MAX_VARS_LIMIT; ++v) {
+        CHECK(d.VAR_TYPE[v] == FILE_SPEC.FILE_VAR_TYPE[v]);
+        CHECK(d.VAR_TYPE[v] == 'N' || (d.VAR_TYPE[v] == 'C' && v <= vars));
+    }
+    // Each warning once, in the order names cut, names replaced, values cut.
+    for (int w : g_warnings) CHECK(w == 1 || w == 2 || w == 3);
+    CHECK(std::is_sorted(g_warnings.begin(), g_warnings.end()));
+    CHECK(std::adjacent_find(g_warnings.begin(), g_warnings.end()) == g_warnings.end());
+
+    std::vector<Name12> names(d.VAR_NAME + 1, d.VAR_NAME + 1 + vars);
+    for (const Name12& n : names) {
+        const std::string t = n.trimmed();
+        CHECK(!t.empty());
+        CHECK(t.find(' ') == std::string::npos);
+        CHECK(isPrintableUtf8(t));
+    }
+    std::sort(names.begin(), names.end());
+    CHECK(std::adjacent_find(names.begin(), names.end()) == names.end());
+    // Labels belong to variables of the dataset, by the names they were loaded under.
+    for (const auto& entry : FILE_SPEC.VALUE_LABELS)
+        CHECK(std::any_of(d.VAR_NAME + 1, d.VAR_NAME + 1 + vars,
+                          [&](const Name12& n) { return n.trimmed() == entry.first; }));
+
+    for (int c = 1; c <= d.N_CASES; ++c)
+        for (int v = 1; v <= d.N_VARS; ++v) {
+            if (d.VAR_TYPE[v] == 'N') {
+                const double x = REALVM(c, v);
+                CHECK(x == MISSING_VALUE || (std::isfinite(x) && std::fabs(x) < MISSING_LIMIT));
+            } else {
+                // Printable, and no character beyond ASCII cut in two.
+                const std::string t = CHARVM(c, v).trimmed();
+                CHECK(t.find(' ') == std::string::npos);
+                CHECK(isPrintableUtf8(t));
+            }
+        }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1) return 0;
+    const std::uint8_t options = data[0];
+    ++data;
+    --size;
+
+    static const char* const endings[] = {".sav", ".zsav", ".por", ".dta", ".sas7bdat", ".xpt", ".SAV", ".DTA"};
+    const std::string path = std::string("input") + endings[options & 7];
+    // The smallest blocks of the store's ladder: 1000 x 910 cells, 60 x 20
+    // cells, 2000 x 920 cells.
+    static const std::size_t limits[] = {1000u * 910u * CELL_BYTES, 1000u * 910u * CELL_BYTES,
+                                         60u * 20u * CELL_BYTES, 2000u * 920u * CELL_BYTES};
+    attachStore(limits[(options >> 5) & 3]);
+
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) fail("cannot write the input file");
+    if (size > 0 && std::fwrite(data, 1, size, f) != size) fail("cannot write the input file");
+    if (std::fclose(f) != 0) fail("cannot write the input file");
+
+    setWarningHook(record);
+    g_warnings.clear();
+    const std::uint64_t before = storeHash();
+    GLOBAL_VAR.ERROR_NUMBER = 0;
+    const int error = readStatFile(path, false);
+    if (error != 0) {
+        CHECK(error == 2 || error == 9 || error == 10 || error == NOT_WHAT_ENDING_SAYS ||
+              error == STAT_FILE_UNREADABLE);
+        CHECK(storeHash() == before);
+        CHECK(g_warnings.empty());
+        CHECK((error == NOT_WHAT_ENDING_SAYS || error == STAT_FILE_UNREADABLE) == !FILE_SPEC.FOREIGN_FAULT.empty());
+        CHECK(isPrintableUtf8(FILE_SPEC.FOREIGN_FAULT));
+    } else {
+        CHECK(GLOBAL_VAR.ERROR_NUMBER == 0);
+        checkRead(path);
+    }
+    std::remove(path.c_str());
+    return 0;
+}
