@@ -56,7 +56,9 @@ const char* kindName(Kind k)
 // Stata): a byte that begins no UTF-8 character is read as Windows-1252, as a
 // text file that is not UTF-8 is. A control character (a line break inside
 // a string, say) counts as a blank, so that the value stays one word.
-std::string printableText(std::string_view text)
+// `decoded` is set when a byte was read as Windows-1252: the user is told, as
+// for a text file (warning 7).
+std::string printableText(std::string_view text, bool& decoded)
 {
     if (isPrintableUtf8(text)) return std::string(text);
     std::string out;
@@ -67,6 +69,7 @@ std::string printableText(std::string_view text)
         if (n == 0 || i + n > text.size() || (n > 1 && !utf8Second(b, static_cast<unsigned char>(text[i + 1])))) n = 0;
         for (std::size_t k = 2; k < n; ++k)
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) n = 0;
+        if (n == 0 && b >= 0x80) decoded = true;
         const std::string character = n == 0 ? windows1252Utf8(b) : std::string(text.substr(i, n));
         out += isPrintableUtf8(character) ? character : std::string(" ");
         i += n == 0 ? 1 : n;
@@ -88,6 +91,7 @@ struct Table {
     int version = 0;  // the format's version, from the metadata (which comes before the variables)
     std::vector<Column> columns;
     int cases = 0;
+    bool windows1252 = false;  // a text had a byte read as Windows-1252
     int maxVars = 0, maxCases = 0;
     int refusal = 0;  // 9 or 10: the file does not fit the block
     bool noMemory = false;
@@ -115,7 +119,7 @@ int onVariable(int index, readstat_variable_t* variable, const char* labelSet, v
         if (static_cast<std::size_t>(index) >= t.columns.size()) t.columns.resize(static_cast<std::size_t>(index) + 1);
         Column& col = t.columns[static_cast<std::size_t>(index)];
         const char* name = readstat_variable_get_name(variable);
-        col.name = printableText(name ? name : "");
+        col.name = printableText(name ? name : "", t.windows1252);
         col.text = readstat_variable_get_type_class(variable) == READSTAT_TYPE_CLASS_STRING;
         // ReadStat hands Stata's name of the labels straight from the file's
         // list of them, where a name that fills its field has no terminating
@@ -147,7 +151,7 @@ int onValue(int obs, readstat_variable_t* variable, readstat_value_t value, void
         if (col.text) {
             if (col.texts.size() <= row) col.texts.resize(row + 1);
             const char* s = readstat_value_is_missing(value, variable) ? nullptr : readstat_string_value(value);
-            const std::string printable = s ? printableText(s) : std::string();
+            const std::string printable = s ? printableText(s, t.windows1252) : std::string();
             std::string_view text = printable;
             while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
             col.texts[row] = std::string(text.substr(0, utf8Prefix(text, 250)));
@@ -203,10 +207,11 @@ int onValueLabel(const char* labelSet, readstat_value_t value, const char* label
         if (readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING) {
             const char* text = readstat_string_value(value);
             // Of two texts loaded alike, the first one's label.
-            if (text) t.textLabelSets[labelSet].emplace(characterValueText(printableText(text)), printableText(label));
+            if (text) t.textLabelSets[labelSet].emplace(characterValueText(printableText(text, t.windows1252)),
+                                                 printableText(label, t.windows1252));
             return READSTAT_HANDLER_OK;
         }
-        t.labelSets[labelSet][readstat_double_value(value)] = printableText(label);
+        t.labelSets[labelSet][readstat_double_value(value)] = printableText(label, t.windows1252);
     } catch (const std::bad_alloc&) {
         t.noMemory = true;
         return READSTAT_HANDLER_ABORT;
@@ -255,6 +260,8 @@ void store(const Table& t, const std::string& path, bool fitted)
         d.VAR_TYPE[v] = text ? 'C' : 'N';
         FILE_SPEC.FILE_VAR_TYPE[v] = d.VAR_TYPE[v];
     }
+    // In the text reader's order: the encoding before the names.
+    if (t.windows1252) showReaderWarning(WINDOWS_1252_WARNING);
     bool cutName = false;
     for (int v = 1; v <= nVars; ++v)
         cutName = setVariableName(t.columns[static_cast<std::size_t>(v - 1)].name, v) || cutName;

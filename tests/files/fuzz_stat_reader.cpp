@@ -99,9 +99,12 @@ void checkRead(const std::string& path)
         CHECK(d.VAR_TYPE[v] == FILE_SPEC.FILE_VAR_TYPE[v]);
         CHECK(d.VAR_TYPE[v] == 'N' || (d.VAR_TYPE[v] == 'C' && v <= vars));
     }
-    // Each warning once, in the order names cut, names replaced, values cut.
-    for (int w : g_warnings) CHECK(w == 1 || w == 2 || w == 3);
-    CHECK(std::is_sorted(g_warnings.begin(), g_warnings.end()));
+    // Each warning once, in the order text read as Windows-1252, names cut,
+    // names replaced, values cut.
+    for (int w : g_warnings) CHECK(w == 7 || w == 1 || w == 2 || w == 3);
+    std::vector<int> order = g_warnings;
+    if (!order.empty() && order.front() == 7) order.front() = 0;
+    CHECK(std::is_sorted(order.begin(), order.end()));
     CHECK(std::adjacent_find(g_warnings.begin(), g_warnings.end()) == g_warnings.end());
 
     std::vector<Name12> names(d.VAR_NAME + 1, d.VAR_NAME + 1 + vars);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -252,12 +253,13 @@ TEST_F(StatFiles, TextsThatAreNoPrintableUtf8AreReadAsWindows1252AndBlanks)
     struct Case {
         std::vector<std::pair<std::string, std::string>> replace;  // every occurrence, same length
         std::string name3, text3, text4;                          // worked out by hand
+        bool windows1252;                                         // warning 7 first
     };
     const std::vector<Case> cases = {
         // 0x80 is the euro sign, 0xE9 e acute; tab and 0x01 are blanks, inner ones "_".
-        {{{"long", "\x80\x01ng"}, {"x y", "\xE9\tz"}}, "grp", "\u20AC_ng_text_", "\u00E9_z"},
+        {{{"long", "\x80\x01ng"}, {"x y", "\xE9\tz"}}, "grp", "\u20AC_ng_text_", "\u00E9_z", true},
         // UTF-8 stays as it is; U+0085 is a control character, and the bell in the name too.
-        {{{"x y", "\xC3\xA9y"}, {"long", "\xC2\x85ng"}, {"grp", "g\ap"}}, "g_p", "ng_text_valu", "\u00E9y"},
+        {{{"x y", "\xC3\xA9y"}, {"long", "\xC2\x85ng"}, {"grp", "g\ap"}}, "g_p", "ng_text_valu", "\u00E9y", false},
     };
     for (const Case& k : cases) {
         std::string bytes = original;
@@ -273,6 +275,8 @@ TEST_F(StatFiles, TextsThatAreNoPrintableUtf8AreReadAsWindows1252AndBlanks)
         EXPECT_EQ(CHARVM(3, 3).trimmed(), k.text3);
         EXPECT_EQ(CHARVM(4, 3).trimmed(), k.text4);
         EXPECT_EQ(l.numbers, (std::vector<std::vector<double>>{{1, 0.5}, {2, -2.25}, {3, M}, {4, 1024}}));
+        EXPECT_EQ(!l.warnings.empty() && l.warnings.front() == 7, k.windows1252);
+        EXPECT_EQ(std::count(l.warnings.begin(), l.warnings.end(), 7), k.windows1252 ? 1 : 0);
     }
     std::remove(path.c_str());
 }
