@@ -363,7 +363,7 @@ void ED_ENTERDATA()
             paintDataCell(e.FOCUS_CASE, e.FOCUS_VAR, 0);
     } else {
         op.record(0, e.FOCUS_VAR, [&] {
-            Name12 name(text.substr(0, 12));
+            Name12 name(text);
             name.leftAdjust();
             d.VAR_NAME[e.FOCUS_VAR] = name;
         });

@@ -118,12 +118,13 @@ std::string itemText(const std::string& field)
     return fitText(leftAdjust(t), FIELD_LENGTH);
 }
 
-int textLength(const std::string& t) { return int(trimRight(t).size()); }
+int textLength(const std::string& t) { return int(characterCount(trimRight(t))); }
 
 bool sameValueText(std::string a, std::string b, int matchCase)
 {
-    a = fitText(a, SHOWN_LENGTH);
-    b = fitText(leftAdjust(b), SHOWN_LENGTH);
+    // 12 characters, whatever their bytes.
+    a = Name12(a).str();
+    b = Name12(leftAdjust(b)).str();
     if (matchCase != 1) {
         ALLCAPS(a);
         ALLCAPS(b);
@@ -237,13 +238,15 @@ int messageOffset()
 }
 
 // The characters a character cell keeps of r: its printable ones without
-// blanks, at most 12, as PUTVIRTUAL stores them.
+// blanks and those beyond ASCII, at most 12, as PUTVIRTUAL stores them.
 std::string storedCharacters(const std::string& r)
 {
     std::string kept;
-    for (char ch : r)
-        if (ch > ' ' && ch <= '~' && kept.size() < static_cast<std::size_t>(CELL_BYTES)) kept += ch;
-    return kept;
+    for (char ch : r) {
+        const auto u = static_cast<unsigned char>(ch);
+        if ((u > ' ' && u <= '~') || u >= 0x80) kept += ch;
+    }
+    return kept.substr(0, characterPrefix(kept, Name12::LENGTH));
 }
 
 // The fault of storing replacement r at p, 0 when it may be stored; a name
@@ -268,7 +271,7 @@ void store(JournalOperation& op, const std::string& r, const Position& p)
     Dataset& d = data();
     op.record(p.c, p.v, [&] {
         if (p.onNames != 0) {
-            Name12 name(leftAdjust(r).substr(0, 12));
+            Name12 name(leftAdjust(r));
             d.VAR_NAME[p.v] = name;
         } else {
             PUTVIRTUAL(r, p.c, p.v);
