@@ -514,6 +514,16 @@ TEST_F(EditorFiles, TwelveCharactersBeyondAsciiGoThroughTypingPasteUndoAndSaving
         EXPECT_EQ(CHARVM(1, 2).trimmed(), c.kept);
         EXPECT_EQ(d.VAR_NAME[2].trimmed(), c.kept);
         EXPECT_EQ(CHARVM(2, 2).trimmed(), c.kept);
+        // A column inserted before it moves the name and the values whole, and back.
+        click(1, 1);
+        ED_INSERTCOL();
+        EXPECT_EQ(d.VAR_NAME[3].trimmed(), c.kept);
+        EXPECT_EQ(CHARVM(1, 3).trimmed(), c.kept);
+        EXPECT_EQ(CHARVM(2, 3).trimmed(), c.kept);
+        ED_UNDO();
+        EXPECT_EQ(d.N_VARS, 2);
+        EXPECT_EQ(d.VAR_NAME[2].trimmed(), c.kept);
+        EXPECT_EQ(CHARVM(2, 2).trimmed(), c.kept);
 
         const std::string path = temp / "cities.csv";
         {
