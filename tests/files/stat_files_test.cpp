@@ -113,6 +113,24 @@ TEST_F(StatFiles, LongAndDuplicateNamesAreCutAndReplacedAsInATextFile)
     EXPECT_EQ(stat(STAT + "long_names.dta"), expected);
 }
 
+TEST_F(StatFiles, NamesAndTextsBeyondAsciiHoldTwelveCharactersAsInATextFile)
+{
+    const Loaded expected = csv("wide_text.csv");
+    // By hand: the name of 13 characters cut to 12 (warning 1), the 13
+    // ideographs to 12 (warning 3), each padded to 12 characters.
+    const std::string tokyo4 = "\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac";
+    std::string twelve;
+    for (int i = 0; i < 12; ++i) twelve += "\xe6\x9d\xb1";
+    ASSERT_EQ(expected.names, (std::vector<std::string>{"id", "\xc3\x98rstedsvej_1"}));
+    ASSERT_EQ(expected.texts, (std::vector<std::vector<std::string>>{
+                                  {tokyo4 + "    "}, {twelve}, {"Z\xc3\xbcrich      "}}));
+    ASSERT_EQ(expected.warnings, (std::vector<int>{1, 3}));
+    for (const char* name : {"wide_text.sav", "wide_text.dta"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(stat(STAT + name), expected);
+    }
+}
+
 TEST_F(StatFiles, UserMissingAndTaggedMissingNumbersAreMissing)
 {
     // 99 and -9 are the variable's own missing codes; the last case is system-missing.
