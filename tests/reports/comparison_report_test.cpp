@@ -51,6 +51,24 @@ TEST_F(ComparisonBlock, PairedSurrogatesWithEveryFigureLabelled)
                 });
 }
 
+// The same figures with names beyond ASCII: the columns and the centring
+// count characters, not bytes ("東京東京" is 4 characters in 12 bytes).
+TEST_F(ComparisonBlock, NamesBeyondAsciiTakeTheirWidthInCharacters)
+{
+    ComparedAreas c;
+    c.casesUsed = 4;
+    c.names = {"\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac", "Z\xc3\xbcrich"};
+    const std::vector<double> v = {1, 2, 3, 4, 1, 3, 2, 4};
+    const std::vector<int> positive = {0, 0, 1, 1}, weight = {1, 1, 1, 1};
+    COMPAREPAIRED(4, 2, v.data(), positive.data(), weight.data(), 0, confidenceMultiplier(), c.result);
+    const std::vector<std::string> lines = reportLines(comparisonBlock(c));
+    ASSERT_GE(lines.size(), 15u);
+    EXPECT_EQ(lines[3], std::string(15, ' ') + "Surrogates = \xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac, Z\xc3\xbcrich, Gold Standard = Disease");
+    EXPECT_EQ(lines[9], "    \xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac            1.0000      0.0000                  (.,.)       2       2");
+    EXPECT_EQ(lines[10], "    Z\xc3\xbcrich          0.7500      0.3536        (0.0570,1.0000)       2       2");
+    EXPECT_EQ(lines[14], "    \xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac - Z\xc3\xbcrich");
+}
+
 // Eight names of twelve characters do not fit one line: the list breaks
 // between names before column 76, each line centred.
 TEST_F(ComparisonBlock, LongListOfSurrogatesIsBrokenBetweenNames)
