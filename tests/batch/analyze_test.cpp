@@ -473,6 +473,26 @@ TEST(BatchAnalyze, CharacterValuesOfTwelveCharactersInMoreBytesAreToldApart)
     ASSERT_EQ(turned.size(), 2);
     for (int k = 0; k < 2; ++k)
         EXPECT_NEAR(turned[k].toObject()["fit"].toObject()["area"].toDouble(), areas[k], 1e-9) << k;
+
+    // Selections compare the whole values: "Ørstedsvej_2" is the later one,
+    // and a value of 13 characters can match no case (error 20).
+    const struct { QString select; int status; } selections[] = {
+        {"Site = " + site2, 0}, {"Site > " + site1, 0}, {"Site = " + site2 + "3", 1}};
+    for (const auto& sel : selections) {
+        SCOPED_TRACE(sel.select.toStdString());
+        const Outcome s = analyze({path, "--gold", "Status", "--surrogate", "Marker", "--positive", tokyoA, "--select",
+                                   sel.select, "--json", "-"});
+        ASSERT_EQ(s.status, sel.status) << s.err.toStdString();
+        const QJsonArray only = s.json["groups"].toArray();
+        if (sel.status != 0) {
+            EXPECT_TRUE(only.isEmpty());
+            EXPECT_TRUE(s.err.contains("error 20")) << s.err.toStdString();
+            continue;
+        }
+        ASSERT_EQ(only.size(), 1);
+        EXPECT_EQ(only[0].toObject()["NPos"].toInt(), 2);
+        EXPECT_NEAR(only[0].toObject()["fit"].toObject()["area"].toDouble(), 0.75, 1e-9);
+    }
 }
 
 TEST(BatchAnalyze, AnErrorOfTheRunExitsWithOneAndItsText)
