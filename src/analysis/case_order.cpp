@@ -48,7 +48,7 @@ void NDXSORT(int* CASE_ORDER)
             CASE_ORDER[c] = c;
         }
         std::stable_sort(CASE_ORDER + 1, CASE_ORDER + n + 1, [text](int a, int b) {
-            return std::memcmp(text[a].data(), text[b].data(), Name12::size()) < 0;  // by unsigned codes
+            return text[a].compare(text[b]) < 0;  // by unsigned codes
         });
         delete[] text;
         return;

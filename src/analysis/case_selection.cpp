@@ -24,7 +24,7 @@ bool numericTest(int function, double x, double v)
 
 bool textTest(int function, const Name12& x, const Name12& v)
 {
-    const int order = std::memcmp(x.data(), v.data(), Name12::size());
+    const int order = x.compare(v);
     switch (function) {
     case 1: return order == 0;
     case 2: return order > 0;

@@ -90,7 +90,7 @@ int takeValue(int row)
     }
     if (STRIPQUOTES(text) != 0) return 110;
     const std::string value = trimRight(text);
-    if (value.size() > CHAR_VALUE_LENGTH) return row == 1 ? 20 : 21;  // can match no case
+    if (characterCount(value) > CHAR_VALUE_LENGTH) return row == 1 ? 20 : 21;  // can match no case
     (row == 1 ? s.SELECT_TEXT1 : s.SELECT_TEXT2) = value;
     return 0;
 }

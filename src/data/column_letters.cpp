@@ -1,11 +1,14 @@
 #include "data/column_letters.h"
 
+#include <string>
+#include <vector>
+
 #include "state/global_state.h"
 #include "data/value_text.h"
 
 void SETCOLUMNLETTERS()
 {
-    Name12* letters = GLOBAL_CON.COLUMN_LETTERS;
+    std::vector<std::string> letters(MAX_VARS_LIMIT + 1);
     // Built right-aligned in 12 characters. The last letter cycles A..Z; each
     // position further left is filled in blocks: after the t names that are
     // shorter, the next n names (n = 26 to the power of the letters to the
@@ -13,7 +16,7 @@ void SETCOLUMNLETTERS()
     // and so on. This is bijective base 26 without any division by 26 at the
     // higher positions.
     for (int v = 1; v <= MAX_VARS_LIMIT; ++v) {
-        letters[v].blank();
+        letters[v].assign(12, ' ');
         letters[v][11] = static_cast<char>('A' + (v - 1) % 26);
     }
     long n = 26, t = 26;
@@ -26,8 +29,8 @@ void SETCOLUMNLETTERS()
         t += n;
     }
     for (int v = 1; v <= MAX_VARS_LIMIT; ++v) {
-        Name12 built = letters[v];
+        Name12 built(letters[v]);
         built.leftAdjust();
-        letters[v] = CENTERTEXT(built.trimmed(), 12);
+        GLOBAL_CON.COLUMN_LETTERS[v] = CENTERTEXT(built.trimmed(), 12);
     }
 }

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <deque>
+#include <mutex>
+#include <unordered_map>
+
 #include <sys/mman.h>
 
 #include "state/global_state.h"
@@ -69,6 +73,61 @@ bool inData(int c, int v)
 }
 
 unsigned char* cell(int c, int v) { return cellAddress(c, v); }
+
+// The table of long texts. The texts never move once kept (a deque grows at
+// its end without moving them), so the keys can be views of them.
+struct LongTexts {
+    std::mutex lock;
+    std::deque<std::string> texts;
+    std::unordered_map<std::string_view, std::uint32_t> numbers;
+};
+
+LongTexts& longTexts()
+{
+    static LongTexts* table = new LongTexts;  // never destroyed: views of it may outlive static destruction
+    return *table;
+}
+
+const bool longTextsReset = registerStateReset([] {
+    LongTexts& t = longTexts();
+    std::lock_guard<std::mutex> hold(t.lock);
+    t.numbers.clear();
+    t.texts.clear();
+});
+
+std::uint32_t longTextNumber(std::string_view text)
+{
+    LongTexts& t = longTexts();
+    std::lock_guard<std::mutex> hold(t.lock);
+    const auto found = t.numbers.find(text);
+    if (found != t.numbers.end()) return found->second;
+    const auto number = static_cast<std::uint32_t>(t.texts.size());
+    t.texts.emplace_back(text);
+    t.numbers.emplace(std::string_view(t.texts.back()), number);
+    return number;
+}
+
+
+// Trailing blanks are padding; what is left is cut at 12 characters. A
+// text that fits 12 bytes is the cell, as every text was before texts
+// beyond ASCII could be longer.
+void packInto(std::string_view text, unsigned char* cell)
+{
+    const std::size_t end = text.find_last_not_of(' ');
+    text = text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+    if (text.size() > static_cast<std::size_t>(CELL_BYTES)) text = text.substr(0, characterPrefix(text, Name12::LENGTH));
+    if (text.size() <= static_cast<std::size_t>(CELL_BYTES) &&
+        (text.empty() || static_cast<unsigned char>(text[0]) != LONG_TEXT_MARK)) {
+        std::memset(cell, ' ', CELL_BYTES);
+        // An empty view may have no data at all, which memcpy must not be given.
+        if (!text.empty()) std::memcpy(cell, text.data(), text.size());
+        return;
+    }
+    const std::uint32_t number = longTextNumber(text);
+    std::memset(cell, 0, CELL_BYTES);
+    cell[0] = LONG_TEXT_MARK;
+    for (int i = 1; i <= 4; ++i) cell[i] = static_cast<unsigned char>(number >> (8 * (i - 1)));
+}
 
 // Compared the fixed-length way: the shorter side padded with blanks.
 bool equalsUnsetCell(std::string_view text)
@@ -242,10 +301,7 @@ void PUTVIRTUAL(std::string_view text, int c, int v)
     const std::string_view squeezed = squeeze(text, buffer);
     if (!isNumericVar(v)) {
         // Longer texts are cut without notice: the callers warn beforehand.
-        std::memset(target, ' ', CELL_BYTES);
-        // An empty view may have no data at all, which memcpy must not be given.
-        if (!squeezed.empty())
-            std::memcpy(target, squeezed.data(), squeezed.size() < CELL_BYTES ? squeezed.size() : CELL_BYTES);
+        packInto(squeezed, target);
         return;
     }
     const double x = storedNumber(squeezed);
@@ -270,12 +326,22 @@ std::string GETVIRTUAL(int c, int v, int length)
     }
     const unsigned char* source = cell(c, v);
     if (!isNumericVar(v)) {
+        if (isLongTextMark(source)) {
+            // The text, then blanks to the length in characters.
+            const std::string_view t = unpackText(source);
+            text.replace(0, static_cast<std::size_t>(CELL_BYTES), std::string(t) + std::string(CELL_BYTES - characterCount(t), ' '));
+            return text;
+        }
         // Blank, or starting below the blank as an unset cell does: shown blank.
         bool shown = false;
         for (int i = 0; i < CELL_BYTES; ++i) {
             if (source[i] != ' ') { shown = source[i] > ' '; break; }
         }
-        if (shown) std::memcpy(text.data(), source, CELL_BYTES);
+        if (!shown) return text;
+        std::memcpy(text.data(), source, CELL_BYTES);
+        // UTF-8 characters take more bytes than the width they show in.
+        const std::size_t chars = characterCount(std::string_view(text.data(), CELL_BYTES));
+        if (chars < static_cast<std::size_t>(CELL_BYTES)) text.append(CELL_BYTES - chars, ' ');
         return text;
     }
     double x = 0.0;
@@ -296,15 +362,56 @@ double REALVM(int c, int v)
 
 Name12 CHARVM(int c, int v)
 {
-    Name12 out;
-    if (inData(c, v) && !isNumericVar(v)) std::memcpy(out.data(), cell(c, v), CELL_BYTES);
-    return out;
+    if (inData(c, v) && !isNumericVar(v)) return Name12(unpackText(cell(c, v)));
+    return Name12();
 }
 
 void COPYVIRTUAL(int fc, int fv, int tc, int tv)
 {
     if (!inBlock(fc, fv) || !inBlock(tc, tv)) return;
     std::memmove(cell(tc, tv), cell(fc, fv), isNumericVar(fv) ? sizeof(double) : CELL_BYTES);
+}
+
+void packText(std::string_view text, unsigned char* cell) { packInto(text, cell); }
+
+std::uint32_t longTextMarkNumber(const unsigned char* cell)
+{
+    std::uint32_t number = 0;
+    for (int i = 4; i >= 1; --i) number = (number << 8) | cell[i];
+    return number;
+}
+
+bool isLongTextMark(const unsigned char* cell)
+{
+    if (cell[0] != LONG_TEXT_MARK) return false;
+    LongTexts& t = longTexts();
+    std::lock_guard<std::mutex> hold(t.lock);
+    return longTextMarkNumber(cell) < t.texts.size();
+}
+
+std::string_view unpackText(const unsigned char* cell)
+{
+    if (cell[0] == LONG_TEXT_MARK) {
+        LongTexts& t = longTexts();
+        std::lock_guard<std::mutex> hold(t.lock);
+        const std::uint32_t number = longTextMarkNumber(cell);
+        if (number < t.texts.size()) return t.texts[number];
+    }
+    return std::string_view(reinterpret_cast<const char*>(cell), CELL_BYTES);
+}
+
+std::size_t longTextCount()
+{
+    LongTexts& t = longTexts();
+    std::lock_guard<std::mutex> hold(t.lock);
+    return t.texts.size();
+}
+
+void copyLongTexts(std::size_t first, std::vector<std::string>& out)
+{
+    LongTexts& t = longTexts();
+    std::lock_guard<std::mutex> hold(t.lock);
+    for (std::size_t k = first; k < t.texts.size(); ++k) out.push_back(t.texts[k]);
 }
 
 std::string_view unsetCellText()

@@ -4,16 +4,18 @@
 // variable numbers count from 1.
 //
 // Cell (c, v) is cell (c - 1) x MAX_VARS + (v - 1) of CELL_STORE, 12 bytes:
-// a double in the first 8 bytes for a variable of VAR_TYPE 'N', 12 blank-
-// padded characters otherwise. What a cell means is decided by its
+// a double in the first 8 bytes for a variable of VAR_TYPE 'N', a packed text
+// (packText below) otherwise. What a cell means is decided by its
 // variable's type when it is read; the store keeps no type per cell.
 // Out-of-range arguments are never an error: writes do nothing, reads give
 // the documented "nothing here" value. While no block is held (CELL_STORE
 // null) every cell counts as out of range.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "state/fixed_text.h"
 #include "data/number_format.h"  // isNumericText, the numeric-text rule the store reads by
@@ -61,8 +63,9 @@ void WIPEMEM();
 // Stores text into cell (c, v). Does nothing when text is longer than 250
 // characters or (c, v) is outside 1..N_CASES, 1..N_VARS (or the capacity).
 // A text equal to UNSET_CELL (blank-padded comparison) makes the cell unset
-// again. Otherwise only the characters with codes 33..126 are kept, in
-// order; a character variable gets the first 12 of them, blank-padded; a
+// again. Otherwise only the characters with codes 33..126 and the bytes of
+// UTF-8 characters are kept, in order; a character variable gets the first
+// 12 characters of them (packText); a
 // numeric one gets the number they read as, or MISSING_VALUE when they are
 // empty, ".", not a number, or 1e35 or more in magnitude.
 void PUTVIRTUAL(std::string_view text, int c, int v);
@@ -78,7 +81,8 @@ bool readsAsNumber(std::string_view text);
 // the numbers of a row already.
 void PUTNUMBERS(const double* xs, int n, int c, int v);
 // The display text of cell (c, v) in `length` characters (a length below 12
-// counts as 12): the value in the first 12, blanks after. Character cells
+// counts as 12): the value in the first 12, blanks after; beyond ASCII the
+// text has more bytes than characters. Character cells
 // show their text (an unset or blank cell shows blanks); numeric cells are
 // right-adjusted by VAR_DECIMALS (0..9 decimals, 10 scientific; outside
 // 0..10 the nearer end counts), switching to scientific when the fixed form
@@ -99,13 +103,41 @@ bool isCharacterVariable(int v);
 // The number in cell (c, v), or MISSING_VALUE when out of range or character.
 // An unset cell gives 0.0.
 double REALVM(int c, int v);
-// The 12 bytes of a character cell, unchanged (an unset one gives 12 zero
+// The text of a character cell, unpacked (an unset one gives 12 zero
 // bytes); blanks when out of range or numeric.
 Name12 CHARVM(int c, int v);
-// Copies cell (fc, fv) to (tc, tv): 8 bytes when fv is numeric, else 12.
+// Copies cell (fc, fv) to (tc, tv): 8 bytes when fv is numeric, else 12
+// (a long text's mark: the copy shares its text in the table).
 // The bounds are the capacities (1..MAX_CASES, 1..MAX_VARS), not the counts,
 // so cells can be shifted just beyond the data; out of bounds does nothing.
 void COPYVIRTUAL(int fc, int fv, int tc, int tv);
+
+// A character value or name holds 12 characters, up to 48 bytes of UTF-8,
+// yet a cell keeps its 12 bytes: a text of at most 12 bytes (every ASCII
+// one) is the cell itself, blank-padded as always; a longer one is kept once
+// in the store's table of long texts and the cell holds LONG_TEXT_MARK, the
+// text's number in the table (4 bytes, little-endian) and seven zeros. 0xFF
+// never begins a UTF-8 character; a short text that begins with it all the
+// same goes to the table too, so that a mark is never a text. The table
+// keeps each long text stored since the program started, once, so that the
+// 12 bytes of a cell mean the same wherever they are kept meanwhile (the
+// journal, the clipboard, the reader's kept copy, the recovery copy) and a
+// copy or move of a cell copies its 12 bytes. Safe from several threads.
+constexpr unsigned char LONG_TEXT_MARK = 0xFF;
+// The 12 bytes of `text`, cut at 12 characters (Name12), into cell.
+void packText(std::string_view text, unsigned char* cell);
+// The text of 12 packed bytes: the bytes themselves, or the table's text for
+// a mark (a mark with no such number in the table is taken as its bytes).
+// The view stays good while the program runs.
+std::string_view unpackText(const unsigned char* cell);
+// The number a mark's 12 bytes hold (whatever its first byte).
+std::uint32_t longTextMarkNumber(const unsigned char* cell);
+// Whether 12 bytes hold a mark of the table.
+bool isLongTextMark(const unsigned char* cell);
+// How many long texts the table holds (0 while every text fitted its cell).
+std::size_t longTextCount();
+// Appends the table's texts from number `first` on to out, in their order.
+void copyLongTexts(std::size_t first, std::vector<std::string>& out);
 
 // UNSET_CELL as a text, for PUTVIRTUAL to return a cell to its unset state.
 std::string_view unsetCellText();

@@ -23,13 +23,13 @@ bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 bool isPrintable(char c) { return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) <= 126; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Keeps the size; blanks from `keep` on, or from the start of a character
-// beyond ASCII that would not fit whole. Returns whether anything but blanks
-// was cut.
+// Keeps the size; blanks after the first `keep` characters (a character
+// beyond ASCII is one, whatever its bytes). Returns whether anything but
+// blanks was cut.
 bool cutAt(std::string& text, std::size_t keep)
 {
     if (text.size() <= keep) return false;
-    keep = utf8Prefix(text, keep);
+    keep = characterPrefix(text, keep);
     const bool cut = text.find_first_not_of(' ', keep) != std::string::npos;
     text.replace(keep, std::string::npos, text.size() - keep, ' ');
     return cut;
@@ -329,7 +329,7 @@ void CHECKNAME(std::string& name, int focusVar)
     name = leftAdjust(name);
     if (cutAt(name, NAME_LENGTH)) GLOBAL_VAR.WARNING_NUMBER = 103;
 
-    const std::string n = trimRight(std::string_view(name).substr(0, NAME_LENGTH));
+    const std::string n = trimRight(std::string_view(name).substr(0, characterPrefix(name, NAME_LENGTH)));
     if (n.empty() || !beginsWithLetter(n)) {
         GLOBAL_VAR.ERROR_NUMBER = 106;
         return;

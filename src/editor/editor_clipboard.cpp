@@ -74,7 +74,7 @@ std::string savedNumberText(double x)
 }
 
 // Writes the block into the clipboard, row by row, and sets CLIP_COLS,
-// CLIP_ROWS and CLIP_TYPES: a character cell as its 12 bytes, a numeric one
+// CLIP_ROWS and CLIP_TYPES: a character cell as its 12 bytes (packText), a numeric one
 // as its number's 8 bytes, so that a paste keeps the value and not the
 // decimals the grid shows. `desktop` gets the same cells as tab-separated
 // lines, numbers in the form saving writes. False when the clipboard could
@@ -99,7 +99,7 @@ bool fillClipboard(const CellBlock& b, std::string& desktop)
             if (v > b.firstVar) desktop += '\t';
             if (d.VAR_TYPE[v] == 'C') {
                 const std::string text = GETVIRTUAL(c, v);
-                std::memcpy(record, text.data(), RECORD);
+                packText(text, reinterpret_cast<unsigned char*>(record));
                 desktop += trimmedText(text);
             } else {
                 const double x = REALVM(c, v);
@@ -280,7 +280,7 @@ int ED_PASTE()
                 continue;
             }
             // The store's no-text form (code 0, then blanks) is an empty cell.
-            std::string text(record, RECORD);
+            std::string text(unpackText(reinterpret_cast<const unsigned char*>(record)));
             if (text[0] == '\0') text = BLANKS;
             op.record(c, v, [&] { PUTVIRTUAL(text, c, v); });
         }

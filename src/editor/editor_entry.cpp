@@ -220,11 +220,14 @@ namespace {
 void limitEntry(bool typedKey)
 {
     EditBox& box = cellEditBox();
-    if (box.length() <= int(ENTRY_LIMIT)) return;
-    if (typedKey && box.length() == box.lengthBeforeKey() + 1) {
+    // Characters, not bytes: one typed beyond ASCII adds up to 4 bytes.
+    const std::string text = box.text();
+    const std::size_t chars = characterCount(text);
+    if (chars <= ENTRY_LIMIT) return;
+    if (typedKey && chars == ENTRY_LIMIT + 1 && box.length() - box.lengthBeforeKey() <= 4) {
         box.undo();
     } else {
-        box.setText(box.text().substr(0, ENTRY_LIMIT));
+        box.setText(text.substr(0, characterPrefix(text, ENTRY_LIMIT)));
         box.setCaret(int(ENTRY_LIMIT));
         SHOWRN(103);
     }
@@ -328,8 +331,10 @@ void ED_ENTERDATA()
         clearEditText();
     if (e.EDIT_TEXT[0] == '\0') return;
 
-    std::string text(e.EDIT_TEXT.data(), std::min<std::size_t>(std::size_t(e.EDIT_INFO[5]), ENTRY_LIMIT));
-    text.resize(ENTRY_LIMIT, ' ');
+    // The first ENTRY_LIMIT characters, blank-padded to at least as many bytes.
+    const std::string_view typed(e.EDIT_TEXT.data(), std::min<std::size_t>(std::size_t(e.EDIT_INFO[5]), 99));
+    std::string text(typed.substr(0, characterPrefix(typed, ENTRY_LIMIT)));
+    if (text.size() < ENTRY_LIMIT) text.resize(ENTRY_LIMIT, ' ');
     ED_CHECKERROR(text);
     if (g.ERROR_NUMBER != 0) return;
     // What the check cut is said after the store; the journal's own
@@ -363,7 +368,7 @@ void ED_ENTERDATA()
             paintDataCell(e.FOCUS_CASE, e.FOCUS_VAR, 0);
     } else {
         op.record(0, e.FOCUS_VAR, [&] {
-            Name12 name(text.substr(0, 12));
+            Name12 name(text);
             name.leftAdjust();
             d.VAR_NAME[e.FOCUS_VAR] = name;
         });

@@ -91,12 +91,22 @@ void settleQuietly(const Position& p)
     e.SEL_END_CASE = e.FOCUS_CASE;
 }
 
+// A field's FIELD_LENGTH characters (a character beyond ASCII is one,
+// whatever its bytes), blank-padded to that many.
+std::string fieldText(std::string_view s)
+{
+    std::size_t chars = 0;
+    std::string out(s.substr(0, characterPrefix(s, FIELD_LENGTH, &chars)));
+    out.append(FIELD_LENGTH - chars, ' ');
+    return out;
+}
+
 // A field's text as the window keeps it: left-adjusted and ended after its
 // last non-blank character. It goes first in the history unless it is
 // first already; an older copy of it moves up, else the oldest entry goes.
 void keepHistory(std::string& text, std::vector<std::string>& list)
 {
-    text = trimBoth(text.substr(0, FIELD_LENGTH));
+    text = trimBoth(fieldText(text));
     refresh(text);
     const std::string first = list.empty() ? std::string() : list.front();
     if (text == first) return;
@@ -113,17 +123,18 @@ void keepHistory(std::string& text, std::vector<std::string>& list)
 // removed, left-adjusted, FIELD_LENGTH characters.
 std::string itemText(const std::string& field)
 {
-    std::string t = fitText(field.substr(0, field.find('\0')), FIELD_LENGTH);
+    std::string t = fieldText(field.substr(0, field.find('\0')));
     STRIPQUOTES(t);
-    return fitText(leftAdjust(t), FIELD_LENGTH);
+    return fieldText(leftAdjust(t));
 }
 
-int textLength(const std::string& t) { return int(trimRight(t).size()); }
+int textLength(const std::string& t) { return int(characterCount(trimRight(t))); }
 
 bool sameValueText(std::string a, std::string b, int matchCase)
 {
-    a = fitText(a, SHOWN_LENGTH);
-    b = fitText(leftAdjust(b), SHOWN_LENGTH);
+    // 12 characters, whatever their bytes.
+    a = Name12(a).str();
+    b = Name12(leftAdjust(b)).str();
     if (matchCase != 1) {
         ALLCAPS(a);
         ALLCAPS(b);
@@ -237,13 +248,15 @@ int messageOffset()
 }
 
 // The characters a character cell keeps of r: its printable ones without
-// blanks, at most 12, as PUTVIRTUAL stores them.
+// blanks and those beyond ASCII, at most 12, as PUTVIRTUAL stores them.
 std::string storedCharacters(const std::string& r)
 {
     std::string kept;
-    for (char ch : r)
-        if (ch > ' ' && ch <= '~' && kept.size() < static_cast<std::size_t>(CELL_BYTES)) kept += ch;
-    return kept;
+    for (char ch : r) {
+        const auto u = static_cast<unsigned char>(ch);
+        if ((u > ' ' && u <= '~') || u >= 0x80) kept += ch;
+    }
+    return kept.substr(0, characterPrefix(kept, Name12::LENGTH));
 }
 
 // The fault of storing replacement r at p, 0 when it may be stored; a name
@@ -268,7 +281,7 @@ void store(JournalOperation& op, const std::string& r, const Position& p)
     Dataset& d = data();
     op.record(p.c, p.v, [&] {
         if (p.onNames != 0) {
-            Name12 name(leftAdjust(r).substr(0, 12));
+            Name12 name(leftAdjust(r));
             d.VAR_NAME[p.v] = name;
         } else {
             PUTVIRTUAL(r, p.c, p.v);
@@ -299,7 +312,7 @@ int redoInWindow()
 int CHECKFORMATCH(const std::string& text, int matchCase, int c, int v, int onNames, int length)
 {
     const Position p{c, v, onNames != 0 ? 1 : 0};
-    if (!matches(fitText(leftAdjust(text), FIELD_LENGTH), matchCase, p, length)) return 0;
+    if (!matches(fieldText(leftAdjust(text)), matchCase, p, length)) return 0;
     EditorVar& e = ed();
     if (e.REPLACE_ALL_MODE == 1) {
         settleQuietly(p);

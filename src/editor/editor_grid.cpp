@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/dataset_store.h"
+#include "data/utf8_text.h"
 #include "data/value_text.h"
 #include "editor/editor_entry.h"
 #include "editor/editor_select.h"
@@ -33,8 +34,11 @@ const FontSpec& labelFont()
 // A text of the store's "no text" form (code 0 first) paints as blanks.
 std::string shownText(const std::string& text, std::size_t length)
 {
-    std::string s = (!text.empty() && text[0] == '\0') ? std::string(length, ' ') : text;
-    s.resize(length, ' ');
+    if (!text.empty() && text[0] == '\0') return std::string(length, ' ');
+    // `length` characters, whatever their bytes.
+    std::size_t chars = 0;
+    std::string s = text.substr(0, characterPrefix(text, length, &chars));
+    s.append(length - chars, ' ');
     return s;
 }
 
@@ -477,7 +481,8 @@ void UPDATEINFOBAR()
         status = letters;
         if (inVars) status += " = " + d.VAR_NAME[v].trimmed();
     }
-    e.STATUS_TEXT = (status + kind).c_str();
+    const std::string line = status + kind;
+    e.STATUS_TEXT = line.substr(0, utf8Prefix(line, FixedText<80>::size()));
     refresh(e.STATUS_TEXT);
 }
 

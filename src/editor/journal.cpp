@@ -309,7 +309,7 @@ void captureSide(int c, int v, double& number, unsigned char* text, char& type)
         return;
     }
     if (c <= 0) {
-        if (isVariable(v)) std::memcpy(text, data().VAR_NAME[v].data(), CELL_BYTES);
+        if (isVariable(v)) packText(data().VAR_NAME[v].view(), text);
         return;
     }
     const std::int32_t locator = locatorOf(c, v);
@@ -335,7 +335,7 @@ bool applySide(const unsigned char* r, int numberAt, int textAt, int typeAt)
     if (c == DECIMALS_CASE) {
         data().VAR_DECIMALS[v] = static_cast<int>(getDouble(r + numberAt));
     } else if (c == 0) {
-        data().VAR_NAME[v].assign(std::string_view(reinterpret_cast<const char*>(r + textAt), CELL_BYTES));
+        data().VAR_NAME[v].assign(unpackText(r + textAt));
     } else if (locator != 0) {
         if (locator != locatorOf(c, v)) return false;
         if (type == 'N') {
@@ -490,7 +490,7 @@ void SAVEPRIORPARMS()
 void SAVEPRIORS(int c, int v)
 {
     EditorVar& e = ed();
-    captureSide(c, v, e.PRIOR_NUMBER, reinterpret_cast<unsigned char*>(e.PRIOR_TEXT.data()), e.PRIOR_TYPE);
+    captureSide(c, v, e.PRIOR_NUMBER, e.PRIOR_TEXT, e.PRIOR_TYPE);
 }
 
 void SAVECHANGE(int c, int v)
@@ -507,7 +507,7 @@ void SAVECHANGE(int c, int v)
     put32(r + 8, c);
     put32(r + 12, v);
     putDouble(r + 16, e.PRIOR_NUMBER);
-    std::memcpy(r + 24, e.PRIOR_TEXT.data(), CELL_BYTES);
+    std::memcpy(r + 24, e.PRIOR_TEXT, CELL_BYTES);
     captureSide(c, v, number, r + 44, type);
     putDouble(r + 36, number);
     put32(r + 56, c > 0 ? locatorOf(c, v) : 0);

@@ -194,6 +194,10 @@ void finishTaking()
     c.names.assign(d.VAR_NAME + 1, d.VAR_NAME + 1 + c.vars);
     c.types.assign(d.VAR_TYPE + 1, d.VAR_TYPE + 1 + c.vars);
     c.decimals.assign(d.VAR_DECIMALS + 1, d.VAR_DECIMALS + 1 + c.vars);
+    // The store's long texts, for the marks among the cells: the table only
+    // grows, so what the copy holds of it already stays good.
+    if (c.texts.size() > longTextCount()) c.texts.clear();
+    copyLongTexts(c.texts.size(), c.texts);
     c.origin = originOfData();
     c.written = static_cast<std::int64_t>(std::time(nullptr));
     c.sequence = ++r.sequence;
@@ -316,7 +320,10 @@ bool openCopy(const RecoveryCopy& c)
     for (int k = 1; k <= c.cases; ++k)
         for (int v = 1; v <= c.vars; ++v, from += CELL_BYTES) {
             unsigned char* to = d.CELL_STORE + (static_cast<std::size_t>(k - 1) * d.MAX_VARS + (v - 1)) * CELL_BYTES;
-            std::memcpy(to, from, d.VAR_TYPE[v] == 'C' ? CELL_BYTES : 8);
+            if (d.VAR_TYPE[v] == 'C' && from[0] == LONG_TEXT_MARK && longTextMarkNumber(from) < c.texts.size())
+                packText(c.texts[longTextMarkNumber(from)], to);  // the copy's numbers are not the store's
+            else
+                std::memcpy(to, from, d.VAR_TYPE[v] == 'C' ? CELL_BYTES : 8);
         }
     d.N_CASES = c.cases;
     d.N_VARS = c.vars;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -17,7 +18,7 @@ namespace {
 constexpr std::size_t BLOCK_BYTES = 1 << 20;
 // The longest field a cell gives: a quoted 12-character value or a number,
 // and its comma.
-constexpr std::size_t FIELD_ROOM = FLOAT_TEXT_ROOM + 4;
+constexpr std::size_t FIELD_ROOM = std::max<std::size_t>(FLOAT_TEXT_ROOM, Name12::ROOM) + 4;
 
 // The rows, gathered in one block and written when it is nearly full.
 class RowWriter {
@@ -59,10 +60,11 @@ private:
 // it is legal, or from before the editor refused it): false, nothing written.
 bool putCharacterValue(RowWriter& out, const Name12& cell)
 {
-    const bool shown = static_cast<unsigned char>(cell[0]) > ' ';
+    const std::string_view text = cell.view();
+    const bool shown = static_cast<unsigned char>(text[0]) > ' ';
     std::size_t n = 1;
-    while (shown && n < CELL_BYTES && static_cast<unsigned char>(cell[n]) > ' ') ++n;
-    const char* chars = shown ? cell.data() : " ";
+    while (shown && n < text.size() && static_cast<unsigned char>(text[n]) > ' ') ++n;
+    const char* chars = shown ? text.data() : " ";
     const bool doubleMark = std::memchr(chars, '"', n) != nullptr;
     const bool singleMark = std::memchr(chars, '\'', n) != nullptr;
     if (doubleMark && singleMark) return false;

@@ -22,6 +22,13 @@ namespace {
 
 constexpr int NAME_LENGTH = 12;
 
+// More than the 12 characters a name or a cell holds (counted only when the
+// bytes are more).
+bool longerThanCell(std::string_view text)
+{
+    return text.size() > NAME_LENGTH && characterCount(text) > NAME_LENGTH;
+}
+
 void warn(LoadReport* report, int number)
 {
     if (report && report->warningCount < MAX_LOAD_WARNINGS) report->warnings[report->warningCount++] = number;
@@ -51,7 +58,7 @@ bool replaceDuplicates(int nVars)
     std::vector<int> order(static_cast<std::size_t>(nVars));
     for (;;) {
         std::iota(order.begin(), order.end(), 1);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return names[a] < names[b]; });
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return names[a].compare(names[b]) < 0; });
         bool changed = false;
         for (std::size_t i = 0; i < order.size();) {
             std::size_t j = i + 1;
@@ -93,12 +100,12 @@ bool readNames(FieldReader& r, int fileVars, LoadReport* report)
                     field = std::string_view(untabbed, field.size());
                 }
                 std::size_t n = joinWords(field, name);
-                if (n > NAME_LENGTH) tooLong = true;
+                if (longerThanCell(std::string_view(name, n))) tooLong = true;
                 // Only R's empty first name over its row names gets here empty.
                 if (n == 0)
                     GLOBAL_VAR.DATA.VAR_NAME[count] = genericName(count);
                 else
-                    GLOBAL_VAR.DATA.VAR_NAME[count] = std::string_view(name, utf8Prefix(std::string_view(name, n), NAME_LENGTH));
+                    GLOBAL_VAR.DATA.VAR_NAME[count] = std::string_view(name, n);
             }
         }
         if (r.rowEnd) break;
@@ -344,17 +351,18 @@ bool setVariableName(std::string_view text, int v)
     if (n == 0)
         GLOBAL_VAR.DATA.VAR_NAME[v] = genericName(v);
     else
-        GLOBAL_VAR.DATA.VAR_NAME[v] = std::string_view(name, utf8Prefix(std::string_view(name, n), NAME_LENGTH));
-    return n > NAME_LENGTH;
+        GLOBAL_VAR.DATA.VAR_NAME[v] = std::string_view(name, n);
+    return longerThanCell(std::string_view(name, n));
 }
 
 bool storeCharacterValue(std::string_view text, int c, int v)
 {
     char value[MAX_FIELD];
     std::size_t n = joinWords(text.substr(0, MAX_FIELD), value);
-    // A cell holds 12 bytes: a character beyond ASCII that does not fit whole is left out.
-    PUTVIRTUAL(std::string_view(value, utf8Prefix(std::string_view(value, n), NAME_LENGTH)), c, v);
-    return n > NAME_LENGTH;
+    // A cell holds 12 characters, however many bytes they take.
+    const std::string_view whole(value, n);
+    PUTVIRTUAL(whole.substr(0, characterPrefix(whole, NAME_LENGTH)), c, v);
+    return longerThanCell(whole);
 }
 
 std::string characterValueText(std::string_view text)

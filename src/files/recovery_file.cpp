@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
+#include "data/dataset_store.h"
 #include "data/file_replace.h"
 #include "state/global_state.h"
 
@@ -20,6 +22,7 @@ namespace {
 
 constexpr char kMagic[8] = {'T', 'R', 'V', 'K', 'R', 'C', 'V', '1'};
 constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kLongTextVersion = 2;
 constexpr std::uint32_t kOriginLimit = 4096;
 constexpr std::size_t kFixedHeader = 8 + 4 + 8 + 8 + 4 + 4 + 4;
 constexpr std::size_t kVariableBytes = CELL_BYTES + 1 + 4;
@@ -153,6 +156,88 @@ bool wellFormed(const RecoveryCopy& c)
            c.origin.size() <= kOriginLimit;
 }
 
+// The long texts a copy's file holds, numbered as they first come: names
+// and cells. The copy's own numbers (`texts`) are turned into the file's, so
+// that the file holds only the texts it uses.
+class TextTable {
+public:
+    explicit TextTable(const RecoveryCopy& copy) : copy_(copy) {}
+    // 12 bytes of a name: the name itself, or a mark.
+    void putName(std::vector<unsigned char>& out, const Name12& name)
+    {
+        const std::string t = name.trimmed();
+        unsigned char bytes[CELL_BYTES];
+        if (!needsMark(t)) {
+            std::memset(bytes, ' ', CELL_BYTES);
+            std::memcpy(bytes, t.data(), t.size());
+        } else {
+            mark(bytes, numberOf(t));
+        }
+        out.insert(out.end(), bytes, bytes + CELL_BYTES);
+    }
+    // A character cell's 12 bytes, a mark renumbered.
+    void putCell(std::vector<unsigned char>& out, const unsigned char* cell)
+    {
+        const std::size_t at = out.size();
+        out.insert(out.end(), cell, cell + CELL_BYTES);
+        std::uint32_t n = 0;
+        if (copyMark(cell, n)) mark(&out[at], numberOf(copy_.texts[n]));
+    }
+    void putTable(std::vector<unsigned char>& out) const
+    {
+        put(out, order_.size(), 4);
+        for (const std::string* t : order_) {
+            out.push_back(static_cast<unsigned char>(t->size()));
+            out.insert(out.end(), t->begin(), t->end());
+        }
+    }
+    // Whether the copy needs the table at all.
+    bool needed() const
+    {
+        for (const Name12& name : copy_.names)
+            if (needsMark(name.trimmed())) return true;
+        if (copy_.texts.empty()) return false;
+        const std::size_t vars = static_cast<std::size_t>(copy_.vars);
+        for (std::size_t v = 0; v < vars; ++v) {
+            if (copy_.types[v] != 'C') continue;
+            std::uint32_t n = 0;
+            for (int c = 0; c < copy_.cases; ++c)
+                if (copyMark(&copy_.cells[(static_cast<std::size_t>(c) * vars + v) * CELL_BYTES], n)) return true;
+        }
+        return false;
+    }
+
+private:
+    static bool needsMark(const std::string& t)
+    {
+        return t.size() > static_cast<std::size_t>(CELL_BYTES) || (!t.empty() && static_cast<unsigned char>(t[0]) == LONG_TEXT_MARK);
+    }
+    bool copyMark(const unsigned char* cell, std::uint32_t& n) const
+    {
+        if (cell[0] != LONG_TEXT_MARK) return false;
+        n = static_cast<std::uint32_t>(get(cell + 1, 4));
+        return n < copy_.texts.size();
+    }
+    static void mark(unsigned char* bytes, std::uint32_t n)
+    {
+        std::memset(bytes, 0, CELL_BYTES);
+        bytes[0] = LONG_TEXT_MARK;
+        for (int i = 0; i < 4; ++i) bytes[1 + i] = static_cast<unsigned char>(n >> (8 * i));
+    }
+    std::uint32_t numberOf(const std::string& t)
+    {
+        const auto found = numbers_.find(t);
+        if (found != numbers_.end()) return found->second;
+        const auto n = static_cast<std::uint32_t>(order_.size());
+        const auto placed = numbers_.emplace(t, n).first;
+        order_.push_back(&placed->first);
+        return n;
+    }
+    const RecoveryCopy& copy_;
+    std::unordered_map<std::string, std::uint32_t> numbers_;
+    std::vector<const std::string*> order_;
+};
+
 bool readWhole(const std::string& path, std::vector<unsigned char>& bytes, bool& missing)
 {
     missing = false;
@@ -187,6 +272,37 @@ std::string fileName(const std::string& folder, const std::string& id, const cha
     return folder + "/" + id + ending;
 }
 
+// The table of a version 2 copy, from `at` to the end of the body: every
+// text 13 to 48 bytes, every mark of a name or cell one of its numbers.
+// Marked names become their texts.
+bool readTextTable(const std::vector<unsigned char>& b, std::size_t at, std::size_t body, RecoveryCopy& c)
+{
+    const std::uint64_t count = get(&b[at], 4);
+    at += 4;
+    if (count > body - at) return false;
+    for (std::uint64_t k = 0; k < count; ++k) {
+        if (at >= body) return false;
+        const std::size_t n = b[at++];
+        if (n > Name12::ROOM || n > body - at) return false;
+        c.texts.emplace_back(reinterpret_cast<const char*>(&b[at]), n);
+        at += n;
+    }
+    if (at != body) return false;
+    auto known = [&](const unsigned char* bytes) {
+        return bytes[0] != LONG_TEXT_MARK || get(bytes + 1, 4) < c.texts.size();
+    };
+    std::size_t nameAt = kFixedHeader + c.origin.size();
+    for (std::size_t v = 0; v < c.names.size(); ++v, nameAt += kVariableBytes) {
+        if (!known(&b[nameAt])) return false;
+        if (b[nameAt] == LONG_TEXT_MARK) c.names[v] = c.texts[get(&b[nameAt + 1], 4)];
+    }
+    const std::size_t vars = static_cast<std::size_t>(c.vars);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(c.cases); ++k)
+        for (std::size_t v = 0; v < vars; ++v)
+            if (c.types[v] == 'C' && !known(&c.cells[(k * vars + v) * CELL_BYTES])) return false;
+    return true;
+}
+
 }  // namespace
 
 int writeRecoveryFile(const std::string& path, const RecoveryCopy& copy, const std::atomic<bool>* cancel)
@@ -194,8 +310,10 @@ int writeRecoveryFile(const std::string& path, const RecoveryCopy& copy, const s
     if (!wellFormed(copy)) return 120;
     return replaceFile(path, [&](int fd) {
         Sink sink(fd, cancel);
+        TextTable table(copy);
+        const bool longTexts = table.needed();
         std::vector<unsigned char> head(kMagic, kMagic + 8);
-        put(head, kVersion, 4);
+        put(head, longTexts ? kLongTextVersion : kVersion, 4);
         put(head, static_cast<std::uint64_t>(copy.written), 8);
         put(head, copy.sequence, 8);
         put(head, static_cast<std::uint32_t>(copy.cases), 4);
@@ -203,8 +321,7 @@ int writeRecoveryFile(const std::string& path, const RecoveryCopy& copy, const s
         put(head, copy.origin.size(), 4);
         head.insert(head.end(), copy.origin.begin(), copy.origin.end());
         for (int v = 0; v < copy.vars; ++v) {
-            const char* name = copy.names[static_cast<std::size_t>(v)].data();
-            head.insert(head.end(), name, name + CELL_BYTES);
+            table.putName(head, copy.names[static_cast<std::size_t>(v)]);
             head.push_back(static_cast<unsigned char>(copy.types[static_cast<std::size_t>(v)]));
             put(head, static_cast<std::uint32_t>(copy.decimals[static_cast<std::size_t>(v)]), 4);
         }
@@ -215,8 +332,19 @@ int writeRecoveryFile(const std::string& path, const RecoveryCopy& copy, const s
         for (int c = 0; c < copy.cases; ++c) {
             row.clear();
             const unsigned char* cell = copy.cells.data() + static_cast<std::size_t>(c) * stride;
-            for (int v = 0; v < copy.vars; ++v, cell += CELL_BYTES)
-                row.insert(row.end(), cell, cell + (copy.types[static_cast<std::size_t>(v)] == 'C' ? CELL_BYTES : 8));
+            for (int v = 0; v < copy.vars; ++v, cell += CELL_BYTES) {
+                if (copy.types[static_cast<std::size_t>(v)] != 'C')
+                    row.insert(row.end(), cell, cell + 8);
+                else if (longTexts)
+                    table.putCell(row, cell);
+                else
+                    row.insert(row.end(), cell, cell + CELL_BYTES);
+            }
+            if (!sink.add(row.data(), row.size())) return false;
+        }
+        if (longTexts) {
+            row.clear();
+            table.putTable(row);
             if (!sink.add(row.data(), row.size())) return false;
         }
         return sink.finish();
@@ -229,8 +357,9 @@ RecoveryRead readRecoveryFile(const std::string& path, RecoveryCopy& copy)
     std::vector<unsigned char> b;
     bool missing = false;
     if (!readWhole(path, b, missing)) return missing ? RecoveryRead::Missing : RecoveryRead::Damaged;
-    if (b.size() < kFixedHeader + kTrailer || std::memcmp(b.data(), kMagic, 8) != 0 || get(&b[8], 4) != kVersion)
-        return RecoveryRead::Damaged;
+    if (b.size() < kFixedHeader + kTrailer || std::memcmp(b.data(), kMagic, 8) != 0) return RecoveryRead::Damaged;
+    const std::uint64_t version = get(&b[8], 4);
+    if (version != kVersion && version != kLongTextVersion) return RecoveryRead::Damaged;
     const std::size_t body = b.size() - kTrailer;
     Checksum sum;
     sum.add(b.data(), body);
@@ -254,7 +383,8 @@ RecoveryRead readRecoveryFile(const std::string& path, RecoveryCopy& copy)
         c.types.push_back(type);
         c.decimals.push_back(static_cast<std::int32_t>(get(&b[at + CELL_BYTES + 1], 4)));
     }
-    if (body - at != cases * rowBytes(c.types)) return RecoveryRead::Damaged;
+    const std::uint64_t rows = cases * rowBytes(c.types);
+    if (version == kVersion ? body - at != rows : body - at < rows + 4) return RecoveryRead::Damaged;
     c.cells.assign(static_cast<std::size_t>(cases * vars) * CELL_BYTES, 0);
     unsigned char* cell = c.cells.data();
     for (std::uint64_t k = 0; k < cases; ++k)
@@ -263,6 +393,7 @@ RecoveryRead readRecoveryFile(const std::string& path, RecoveryCopy& copy)
             std::memcpy(cell, &b[at], n);
             at += n;
         }
+    if (version == kLongTextVersion && !readTextTable(b, at, body, c)) return RecoveryRead::Damaged;
     copy = std::move(c);
     return RecoveryRead::Ok;
 }

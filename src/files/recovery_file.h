@@ -10,6 +10,11 @@
 //   ('N' or 'C') and its decimal places (i32); the cells row by row, 8 bytes
 //   (the double) for a numeric variable, 12 for a character one; then the
 //   length of all that (u64) and its checksum (u64).
+// A name or character value of more than 12 bytes (up to 12 characters of
+// UTF-8) makes the copy version 2: its 12 bytes are then the dataset store's
+// long-text mark (0xFF) with the text's number (u32) in a table that follows
+// the cells: the number of texts (u32), and each text's length (u8) and
+// bytes. Without such a text a copy is version 1, as copies always were.
 // A copy is read only when its size is the one its header gives, the length
 // and checksum agree and every field is in range: a file cut short, grown or
 // with any byte changed is refused whole, never loaded in part.
@@ -34,6 +39,9 @@ struct RecoveryCopy {
     std::vector<char> types;         // 'N' or 'C'
     std::vector<int> decimals;
     std::vector<unsigned char> cells;  // cases x vars cells of 12 bytes, row by row
+    // The texts the long-text marks of `cells` are numbered in (those of the
+    // dataset store's table while the copy is the session's own).
+    std::vector<std::string> texts;
 };
 
 // Writes the copy through the new-file-and-rename writer. Returns 0, or 120

@@ -332,7 +332,7 @@ struct EditorVar {
     int CHANGE_COUNT = 0;             // 0 after a header, the last change while running, -1 after a trailer
     int REDO_COUNT = 0;               // operations taken back that Redo can apply again
     double PRIOR_NUMBER = -1.0e36;    // MISSING_VALUE
-    Name12 PRIOR_TEXT;
+    unsigned char PRIOR_TEXT[CELL_BYTES] = {};  // packed (packText)
     char PRIOR_TYPE = 'N';
     std::size_t JOURNAL_PENDING = 0;  // records in the journal's buffer not yet handed to the file
     int JOURNAL_GIVEN_UP = 0;         // 1 when the operation being recorded lost its history

@@ -419,6 +419,82 @@ TEST(BatchAnalyze, TheSampleDataGiveTheFiguresOfTheFiveCategoryExample)
     EXPECT_EQ(stats.readAll().count("STATISTICS ASSOCIATED WITH THE ROC"), 3);
 }
 
+// A character gold standard and group whose values differ only after their
+// 12th byte, all 12 characters or fewer: two values each, told apart in the
+// run, the JSON and the reports. Areas by hand: clinic 1 positives 3, 4, 5
+// over negatives 1, 2, 3.5 win 8 of 9 pairs; clinic 2 positives 2, 5 over
+// negatives 1, 4 win 3 of 4.
+TEST(BatchAnalyze, CharacterValuesOfTwelveCharactersInMoreBytesAreToldApart)
+{
+    const QString tokyoA = QString::fromUtf8("\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac" "A");
+    const QString tokyoB = QString::fromUtf8("\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac" "B");
+    const QString site1 = QString::fromUtf8("\xc3\x98rstedsvej_1"), site2 = QString::fromUtf8("\xc3\x98rstedsvej_2");
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/sites.csv";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QString text = "Status,Marker,Site\n";
+    const struct { const QString& gold; const char* x; const QString& site; } rows[] = {
+        {tokyoA, "3", site1}, {tokyoA, "4", site1}, {tokyoA, "5", site1},
+        {tokyoB, "1", site1}, {tokyoB, "2", site1}, {tokyoB, "3.5", site1},
+        {tokyoA, "2", site2}, {tokyoA, "5", site2}, {tokyoB, "1", site2}, {tokyoB, "4", site2},
+    };
+    for (const auto& r : rows) text += r.gold + "," + r.x + "," + r.site + "\n";
+    f.write(text.toUtf8());
+    f.close();
+
+    const QString out = dir.path() + "/report";
+    const Outcome o = analyze({path, "--gold", "Status", "--surrogate", "Marker", "--positive", tokyoA, "--group", "Site",
+                               "--out", out, "--json", "-"});
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_EQ(o.json["positive"].toString(), tokyoA);
+    const QJsonArray groups = o.json["groups"].toArray();
+    ASSERT_EQ(groups.size(), 2);
+    const double areas[] = {8.0 / 9.0, 0.75};
+    const QString sites[] = {site1, site2};
+    const int positives[] = {3, 2};
+    for (int k = 0; k < 2; ++k) {
+        const QJsonObject g = groups[k].toObject();
+        EXPECT_EQ(g["value"].toString(), sites[k]) << k;
+        EXPECT_EQ(g["NPos"].toInt(), positives[k]) << k;
+        EXPECT_NEAR(g["fit"].toObject()["area"].toDouble(), areas[k], 1e-9) << k;
+    }
+    QFile stats(out + "/statistics.txt");
+    ASSERT_TRUE(stats.open(QIODevice::ReadOnly));
+    const QString report = QString::fromUtf8(stats.readAll());
+    EXPECT_TRUE(report.contains("Site = " + site1)) << report.toStdString();
+    EXPECT_TRUE(report.contains("Site = " + site2)) << report.toStdString();
+
+    // The other value, named as positive, turns the areas over.
+    const Outcome b = analyze({path, "--gold", "Status", "--surrogate", "Marker", "--positive", tokyoB, "--group", "Site",
+                               "--low-positive", "--json", "-"});
+    ASSERT_EQ(b.status, 0) << b.err.toStdString();
+    const QJsonArray turned = b.json["groups"].toArray();
+    ASSERT_EQ(turned.size(), 2);
+    for (int k = 0; k < 2; ++k)
+        EXPECT_NEAR(turned[k].toObject()["fit"].toObject()["area"].toDouble(), areas[k], 1e-9) << k;
+
+    // Selections compare the whole values: "Ørstedsvej_2" is the later one,
+    // and a value of 13 characters can match no case (error 20).
+    const struct { QString select; int status; } selections[] = {
+        {"Site = " + site2, 0}, {"Site > " + site1, 0}, {"Site = " + site2 + "3", 1}};
+    for (const auto& sel : selections) {
+        SCOPED_TRACE(sel.select.toStdString());
+        const Outcome s = analyze({path, "--gold", "Status", "--surrogate", "Marker", "--positive", tokyoA, "--select",
+                                   sel.select, "--json", "-"});
+        ASSERT_EQ(s.status, sel.status) << s.err.toStdString();
+        const QJsonArray only = s.json["groups"].toArray();
+        if (sel.status != 0) {
+            EXPECT_TRUE(only.isEmpty());
+            EXPECT_TRUE(s.err.contains("error 20")) << s.err.toStdString();
+            continue;
+        }
+        ASSERT_EQ(only.size(), 1);
+        EXPECT_EQ(only[0].toObject()["NPos"].toInt(), 2);
+        EXPECT_NEAR(only[0].toObject()["fit"].toObject()["area"].toDouble(), 0.75, 1e-9);
+    }
+}
+
 TEST(BatchAnalyze, AnErrorOfTheRunExitsWithOneAndItsText)
 {
     const Outcome o = analyze({FILES + "three_values.csv", "--gold", "Gold", "--surrogate", "Score", "--json", "-"});

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "state/global_state.h"
@@ -51,6 +53,15 @@ protected:
         setCellAllocator(nullptr);
         setErrorHandler(nullptr);
         resetGlobalState();
+    }
+    // A fresh block from an allocator that grants up to `bytes`.
+    static void allocateUpTo(std::size_t bytes)
+    {
+        RELEASEMEM();
+        g_largestGranted = bytes;
+        setCellAllocator(grantUpTo);
+        unsigned char* handle = nullptr;
+        ALLOCMEM(handle);
     }
     // A dataset of `cases` x `types.size()` with the given types.
     static void shape(int cases, const std::string& types)
@@ -283,11 +294,7 @@ TEST_F(StoreTest, NumbersOfARowAreStoredAsTheirTextsWouldBe)
 
 TEST_F(StoreTest, CountsRaisedBeyondTheCapacityStillStayInTheBlock)
 {
-    RELEASEMEM();
-    g_largestGranted = cellBytes(60, 20);
-    setCellAllocator(grantUpTo);
-    unsigned char* handle = nullptr;
-    ALLOCMEM(handle);
+    allocateUpTo(cellBytes(60, 20));
     D().N_CASES = 61;
     D().N_VARS = 21;
     PUTVIRTUAL("1", 61, 1);
@@ -526,6 +533,122 @@ TEST_F(StoreTest, RandomWritesReadBackAsAPlainArray)
             if (types[static_cast<std::size_t>(v - 1)] == 'N') ASSERT_EQ(REALVM(c, v), numbers[at(c, v)]);
             else ASSERT_EQ(CHARVM(c, v).str(), texts[at(c, v)]);
         }
+}
+
+// Texts of 12 characters whatever their bytes, written out in their bytes:
+// the expected cut counts characters by hand.
+const std::string TOKYO = "\xe6\x9d\xb1\xe4\xba\xac";                 // 2 characters, 6 bytes
+const std::string IDEOGRAPH = "\xe6\x9d\xb1";                          // 1, 3
+const std::string SUPPLEMENTARY = "\xf0\xa0\x80\x80";                  // U+20000: 1, 4
+std::string times(const std::string& s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+struct TextCase {
+    std::string text;
+    std::string stored;  // without blanks
+    int characters;      // of `stored`
+    bool inCell;         // the cell holds the text itself
+};
+
+std::vector<TextCase> textCases()
+{
+    return {
+        {"Zurich", "Zurich", 6, true},
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL", 12, true},
+        {"Z\xc3\xbcrich", "Z\xc3\xbcrich", 6, true},
+        {times(TOKYO, 4), times(TOKYO, 4), 8, false},
+        {times(IDEOGRAPH, 13), times(IDEOGRAPH, 12), 12, false},
+        {"\xc3\x98rstedsvej_12", "\xc3\x98rstedsvej_1", 12, false},
+        {"abcdefghijk\xc3\xa9", "abcdefghijk\xc3\xa9", 12, false},
+        {times(SUPPLEMENTARY, 13), times(SUPPLEMENTARY, 12), 12, false},
+    };
+}
+
+TEST_F(StoreTest, CharacterCellsHoldTwelveCharactersWhateverTheirBytes)
+{
+    shape(2, "CCN");
+    for (const TextCase& t : textCases()) {
+        SCOPED_TRACE(t.text);
+        PUTVIRTUAL(t.text, 1, 1);
+        EXPECT_EQ(CHARVM(1, 1).trimmed(), t.stored);
+        EXPECT_EQ(CHARVM(1, 1), Name12(t.stored));
+        // Shown in 15 characters: the text, then blanks to the width.
+        EXPECT_EQ(GETVIRTUAL(1, 1, 15), t.stored + std::string(static_cast<std::size_t>(15 - t.characters), ' '));
+        const unsigned char* cell = cellAddress(1, 1);
+        if (t.inCell) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(cell), 12), t.stored + std::string(12 - t.stored.size(), ' '));
+        } else {
+            EXPECT_EQ(cell[0], LONG_TEXT_MARK);
+            EXPECT_EQ(unpackText(cell), t.stored);
+        }
+        // A copy and a move carry the whole text, and leave the source as it was.
+        COPYVIRTUAL(1, 1, 2, 2);
+        EXPECT_EQ(CHARVM(2, 2).trimmed(), t.stored);
+        PUTVIRTUAL("x", 1, 1);
+        EXPECT_EQ(CHARVM(2, 2).trimmed(), t.stored);
+        EXPECT_EQ(CHARVM(1, 1).trimmed(), "x");
+    }
+    // Out of range and numeric cells still read as blanks.
+    EXPECT_TRUE(CHARVM(1, 3).isBlank());
+    EXPECT_TRUE(CHARVM(3, 1).isBlank());
+}
+
+TEST_F(StoreTest, LongTextsAreKeptOnceAndOnlyWhenACellCannotHoldThem)
+{
+    shape(3, "CC");
+    // ASCII and short UTF-8 texts never reach the table.
+    PUTVIRTUAL("ABCDEFGHIJKLMNOP", 1, 1);
+    PUTVIRTUAL("Z\xc3\xbcrich", 1, 2);
+    PUTVIRTUAL(times(TOKYO, 2), 2, 1);
+    EXPECT_EQ(longTextCount(), 0u);
+    // The same long text in two cells is one entry; a different one another.
+    PUTVIRTUAL(times(TOKYO, 4), 1, 1);
+    PUTVIRTUAL(times(TOKYO, 4), 3, 2);
+    EXPECT_EQ(longTextCount(), 1u);
+    EXPECT_EQ(std::memcmp(cellAddress(1, 1), cellAddress(3, 2), 12), 0);
+    PUTVIRTUAL(times(TOKYO, 5), 2, 2);
+    EXPECT_EQ(longTextCount(), 2u);
+    // A short text that begins with the mark's byte is no mark: it goes to the table.
+    PUTVIRTUAL("\xff" "ab", 2, 1);
+    EXPECT_EQ(CHARVM(2, 1).trimmed(), "\xff" "ab");
+    // A mark with a number the table has not is read as the bytes it is.
+    unsigned char stray[12] = {LONG_TEXT_MARK, 200, 0, 0, 0, 'a', 'b', 'c', 'd', 'e', 'f', 'g'};
+    EXPECT_FALSE(isLongTextMark(stray));
+    EXPECT_EQ(unpackText(stray), std::string(reinterpret_cast<const char*>(stray), 12));
+}
+
+TEST_F(StoreTest, ThreadsStoringLongTextsAtOnceEachGetTheirOwn)
+{
+    constexpr int cases = 400;
+    shape(cases, "CCCC");
+    std::vector<std::thread> threads;
+    for (int v = 1; v <= 4; ++v)
+        threads.emplace_back([v] {
+            for (int c = 1; c <= cases; ++c) PUTVIRTUAL(times(TOKYO, 3) + std::to_string(c % 50 + 100 * v), c, v);
+        });
+    for (std::thread& t : threads) t.join();
+    for (int v = 1; v <= 4; ++v)
+        for (int c = 1; c <= cases; ++c)
+            ASSERT_EQ(CHARVM(c, v).trimmed(), times(TOKYO, 3) + std::to_string(c % 50 + 100 * v)) << c << " " << v;
+    EXPECT_EQ(longTextCount(), 200u);  // 50 texts in each of 4 columns
+}
+
+TEST_F(StoreTest, TheBlockOfANumericDatasetIsNoLargerForTextsBeyondAscii)
+{
+    // The block is asked for at 12 bytes a cell, as before long texts were kept.
+    g_requests.clear();
+    allocateUpTo(cellBytes(10000, 1000));
+    ASSERT_FALSE(g_requests.empty());
+    EXPECT_EQ(g_requests.front(), std::size_t{120000000});
+    EXPECT_EQ(g_requests.size(), 1u);
+    shape(10000, std::string(1000, 'N'));
+    for (int c = 1; c <= 10000; c += 997)
+        for (int v = 1; v <= 1000; v += 7) PUTVIRTUAL(std::to_string(c * 0.5 + v), c, v);
+    EXPECT_EQ(longTextCount(), 0u);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "editor/editor_fixture.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -690,6 +692,95 @@ TEST_F(EditorFiles, SaveAsOfAStatisticsProgramsFileThatCannotBeWrittenKeepsEvery
         EXPECT_EQ(REALVM(1, 1), 35.0);
         EXPECT_TRUE(FILE_SPEC.SAVE_NAME.isBlank());
         EXPECT_EQ(caption(), "Data: Untitled");
+    }
+}
+
+// Names and character values beyond ASCII hold 12 characters, however many
+// bytes they take, through typing, copy and paste, undo and redo, saving and
+// reading back; a 13th character is cut with warning 103.
+TEST_F(EditorFiles, TwelveCharactersBeyondAsciiGoThroughTypingPasteUndoAndSaving)
+{
+    auto times = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const std::string tokyo = "\xe6\x9d\xb1\xe4\xba\xac", ideograph = "\xe6\x9d\xb1";
+    struct Case {
+        std::string typed, kept;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"Zurich", "Zurich", false},
+        {"Z\xc3\xbcrich", "Z\xc3\xbcrich", false},
+        {times(tokyo, 4), times(tokyo, 4), false},               // 8 characters, 24 bytes
+        {times(ideograph, 13), times(ideograph, 12), true},      // 13 cut to 12
+        {"\xc3\x98rstedsvej_12", "\xc3\x98rstedsvej_1", true},   // 13 characters in 14 bytes
+    };
+    const Dataset& d = GLOBAL_VAR.DATA;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        load({"Id", "City"}, "NC", {{"1", "x"}, {"2", "y"}});
+        open();
+        {
+            TestUser user;
+            user.always("Warning Message").press("OK");
+            click(1, 2);
+            type(c.typed);
+            keys("Return");
+            click(0, 2);
+            type(c.typed);
+            keys("Return");
+            const std::vector<int> warned = c.cut ? std::vector<int>{103, 103} : std::vector<int>();
+            EXPECT_EQ(user.numbers("warning"), warned);
+        }
+        EXPECT_EQ(CHARVM(1, 2).trimmed(), c.kept);
+        EXPECT_EQ(d.VAR_NAME[2].trimmed(), c.kept);
+        click(1, 2);
+        ED_COPY();
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c.kept + "\n");
+        click(2, 2);
+        ED_PASTE();
+        EXPECT_EQ(CHARVM(2, 2).trimmed(), c.kept);
+
+        ED_UNDO();
+        EXPECT_EQ(CHARVM(2, 2).trimmed(), "y");
+        ED_UNDO();
+        EXPECT_EQ(d.VAR_NAME[2].trimmed(), "City");
+        ED_UNDO();
+        EXPECT_EQ(CHARVM(1, 2).trimmed(), "x");
+        for (int k = 0; k < 3; ++k) ED_REDO();
+        EXPECT_EQ(CHARVM(1, 2).trimmed(), c.kept);
+        EXPECT_EQ(d.VAR_NAME[2].trimmed(), c.kept);
+        EXPECT_EQ(CHARVM(2, 2).trimmed(), c.kept);
+        // A column inserted before it moves the name and the values whole, and back.
+        click(1, 1);
+        ED_INSERTCOL();
+        EXPECT_EQ(d.VAR_NAME[3].trimmed(), c.kept);
+        EXPECT_EQ(CHARVM(1, 3).trimmed(), c.kept);
+        EXPECT_EQ(CHARVM(2, 3).trimmed(), c.kept);
+        ED_UNDO();
+        EXPECT_EQ(d.N_VARS, 2);
+        EXPECT_EQ(d.VAR_NAME[2].trimmed(), c.kept);
+        EXPECT_EQ(CHARVM(2, 2).trimmed(), c.kept);
+
+        const std::string path = temp / "cities.csv";
+        {
+            TestUser user;
+            user.always("Message").press("Yes");
+            user.expectSaveFile("Save As").returns(path);
+            ED_SAVAS();
+        }
+        EXPECT_EQ(slurp(path), "Id," + c.kept + "\r\n1.0,\"" + c.kept + "\"\r\n2.0,\"" + c.kept + "\"\r\n");
+        closeEditor();
+        WIPEMEM();
+        openThroughRecent(path);
+        EXPECT_EQ(d.N_CASES, 2);
+        EXPECT_EQ(d.VAR_NAME[2].trimmed(), c.kept);
+        EXPECT_EQ(CHARVM(1, 2).trimmed(), c.kept);
+        EXPECT_EQ(CHARVM(2, 2).trimmed(), c.kept);
+        closeEditor();
+        WIPEMEM();
     }
 }
 

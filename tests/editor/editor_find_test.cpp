@@ -303,6 +303,43 @@ TEST_F(FindTest, FindNextMovesToTheNextWholeValueMatchInItsScopeAndDirection)
     }
 }
 
+// Values of 12 characters in more bytes are found whole: those that share
+// their first 12 bytes (or more) are told apart, and a search text longer
+// than the field's 25 bytes is not cut inside a character.
+TEST_F(FindTest, ValuesBeyondAsciiAreFoundByAllTheirCharacters)
+{
+    const std::string tokyo4 = "\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac";
+    const std::string a = tokyo4 + "A", b = tokyo4 + "B", nine = tokyo4 + "\xe6\x9d\xb1";
+    EditorTest::load({"Site"}, "C", {{a}, {b}, {tokyo4}, {nine}});
+    open();
+    openFind();
+    TestUser user;
+    user.always("Message").press("OK");
+    struct Case {
+        std::string text;
+        int from, to;
+        bool wrap;
+        int message;
+    };
+    const Case cases[] = {
+        {b, 1, 2, false, 0},
+        {tokyo4, 1, 3, false, 0},
+        {nine, 1, 4, false, 0},   // 27 bytes
+        {a, 2, 1, true, 0},
+        {a, 1, 1, false, 111},    // no other cell holds it
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        user.clearRecords();
+        choose("Current column", false, k.wrap);
+        focusOn(k.from, 1);
+        findText(k.text);
+        press("Find Next");
+        EXPECT_EQ(focus(), (Focus{k.to, 1, 0}));
+        EXPECT_EQ(user.numbers("message"), k.message ? std::vector<int>{k.message} : std::vector<int>());
+    }
+}
+
 TEST_F(FindTest, ReplaceChangesOnlyAMatchingFocusCellAndRefusesWhatTheCellCannotHold)
 {
     load({"Score", "Name"}, "NC", {{"9", "abc"}, {"3", "x"}, {"9", "y"}});

@@ -264,6 +264,35 @@ TEST_F(Recovery, TheOfferSaysWhenAndWhenceAndTheRecoveredDataAreSavedWhereTheUse
     EXPECT_FALSE(fs::exists(recoveryCopyFile())) << "saved data need no copy";
 }
 
+// Texts of 12 characters in more than 12 bytes come back whole from the copy
+// of a program that was killed: values and a name, beside ASCII ones.
+TEST_F(Recovery, NamesAndValuesBeyondTwelveBytesComeBackWholeFromTheCopy)
+{
+    const std::string tokyo4 = "\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac";
+    const std::string orsted = "\xc3\x98rstedsvej_1";
+    const std::string twelve = "\xe6\x9d\xb1\xe6\x9d\xb1\xe6\x9d\xb1\xe6\x9d\xb1\xe6\x9d\xb1\xe6\x9d\xb1"
+                               "\xe6\x9d\xb1\xe6\x9d\xb1\xe6\x9d\xb1\xe6\x9d\xb1\xe6\x9d\xb1\xe6\x9d\xb1";
+    load({"Marker", "Site"}, "NC", {{"1", "Oslo"}, {"2", "Z\xc3\xbcrich"}});
+    open();
+    startRecovery(folder);
+    typeAt(1, 2, tokyo4);
+    typeAt(3, 2, orsted);
+    typeAt(4, 2, twelve);
+    typeAt(0, 2, tokyo4);
+    copyNow();
+    killAndRestart();
+
+    TestUser user;
+    user.expect("Message").press("Yes");
+    OFFERRECOVERY();
+    const Dataset& d = GLOBAL_VAR.DATA;
+    ASSERT_EQ(d.N_CASES, 4);
+    EXPECT_EQ(d.VAR_NAME[2].trimmed(), tokyo4);
+    const std::string want[] = {tokyo4, "Z\xc3\xbcrich", orsted, twelve};
+    for (int c = 1; c <= 4; ++c) EXPECT_EQ(CHARVM(c, 2).trimmed(), want[c - 1]) << c;
+    EXPECT_EQ(REALVM(2, 1), 2.0);
+}
+
 TEST_F(Recovery, DiscardingAsksOnceMoreCancelKeepsTheCopyAndAnotherProgramsCopyIsNotOffered)
 {
     load({"A"}, "N", {{"1"}});

@@ -118,6 +118,7 @@ void checkLoaded(const LoadReport& report)
             CHECK(beginsWithLetter(n.trimmed()));
             CHECK(n.trimmed().find(' ') == std::string::npos);
             CHECK(isPrintableUtf8(n.trimmed()));
+            CHECK(characterCount(n.trimmed()) <= 12);
         }
         std::sort(names.begin(), names.end());
         CHECK(std::adjacent_find(names.begin(), names.end()) == names.end());
@@ -132,6 +133,7 @@ void checkLoaded(const LoadReport& report)
                 const std::string t = CHARVM(c, v).trimmed();
                 CHECK(t.find(' ') == std::string::npos);
                 CHECK(isPrintableUtf8(t));
+                CHECK(characterCount(t) <= 12);
             }
         }
 }

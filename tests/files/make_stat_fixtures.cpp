@@ -129,6 +129,21 @@ int main(int argc, char** argv)
                {{num(0), num(1)}, {num(0), num(2)}, {num(0), num(3)}, {num(1), num(3)}, {num(1), num(4)},
                 {num(1), num(5)}}) && ok;
 
+    // wide_text.csv (UTF-8): names and values of 12 characters in more bytes.
+    // id,Ørstedsvej_1X
+    // 1,東京東京東京東京
+    // 2,東 13 times
+    // 3,Zürich
+    const std::vector<Var> wideText = {{"id"}, {"\xc3\x98rstedsvej_1X", true}};
+    const std::vector<std::vector<Cell>> wideTextRows = {
+        {num(1), text("\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac")},
+        {num(2), text("\xe6\x9d\xb1\xe6\x9d\xb1\xe6\x9d\xb1\xe6\x9d\xb1\xe6\x9d\xb1\xe6\x9d\xb1\xe6\x9d\xb1"
+                      "\xe6\x9d\xb1\xe6\x9d\xb1\xe6\x9d\xb1\xe6\x9d\xb1\xe6\x9d\xb1\xe6\x9d\xb1")},
+        {num(3), text("Z\xc3\xbcrich")},
+    };
+    ok = write(dir + "wide_text.sav", readstat_begin_writing_sav, wideText, wideTextRows) && ok;
+    ok = write(dir + "wide_text.dta", readstat_begin_writing_dta, wideText, wideTextRows) && ok;
+
     // long_names.csv:
     // measurement_a1,measurement_a2,ok
     // 1,2,3

@@ -143,6 +143,166 @@ TEST_F(RecoveryFile, ACopyCutShortGrownOrWithAnyByteChangedIsRefusedWhole)
     EXPECT_EQ(readRecoveryFile(path, read), RecoveryRead::Ok);
 }
 
+// A copy whose names and character values go beyond 12 bytes: the texts by
+// the store's marks (0xFF, then the number in `texts`), some cells plain.
+const std::string TOKYO8 = "\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac";
+const std::string ORSTED = "\xc3\x98rstedsvej_1";  // 12 characters in 13 bytes
+
+RecoveryCopy copyWithLongTexts()
+{
+    RecoveryCopy c;
+    c.sequence = 4;
+    c.written = 1700000004;
+    c.origin = "/home/someone/st\xc3\xa4" "dte.csv";
+    c.cases = 3;
+    c.vars = 3;
+    c.names = {Name12(TOKYO8), Name12("Z\xc3\xbcrich"), Name12(ORSTED)};
+    c.types = {'C', 'N', 'C'};
+    c.decimals = {3, 2, 3};
+    // Texts the cells do not use stay out of the file.
+    c.texts = {"unused beyond twelve", TOKYO8, ORSTED};
+    c.cells.assign(std::size_t(c.cases) * c.vars * CELL_BYTES, 0);
+    auto cell = [&](int k, int v) { return c.cells.data() + (std::size_t(k) * c.vars + v) * CELL_BYTES; };
+    auto mark = [&](int k, int v, unsigned char n) {
+        cell(k, v)[0] = 0xFF;
+        cell(k, v)[1] = n;
+    };
+    mark(0, 0, 1);
+    mark(1, 0, 2);
+    std::memcpy(cell(2, 0), "Gen\xc3\xa8ve     ", CELL_BYTES);
+    mark(0, 2, 2);
+    std::memcpy(cell(1, 2), "plain       ", CELL_BYTES);
+    mark(2, 2, 1);
+    for (int k = 0; k < c.cases; ++k) {
+        const double x = k + 0.25;
+        std::memcpy(cell(k, 1), &x, 8);
+    }
+    return c;
+}
+
+// The text of character cell (k, v) of a copy, a mark taken through its texts.
+std::string cellText(const RecoveryCopy& c, int k, int v)
+{
+    const unsigned char* cell = c.cells.data() + (std::size_t(k) * c.vars + v) * CELL_BYTES;
+    if (cell[0] == 0xFF) {
+        std::uint32_t n = 0;
+        std::memcpy(&n, cell + 1, 4);
+        return n < c.texts.size() ? c.texts[n] : std::string("(no such text)");
+    }
+    std::string t(reinterpret_cast<const char*>(cell), CELL_BYTES);
+    return t.substr(0, t.find_last_not_of(' ') + 1);
+}
+
+TEST_F(RecoveryFile, LongNamesAndValuesMakeAVersion2CopyThatReadsBackWhole)
+{
+    const RecoveryCopy written = copyWithLongTexts();
+    const std::string path = folder + "/long.recovery";
+    ASSERT_EQ(writeRecoveryFile(path, written), 0);
+    const std::vector<std::byte> bytes = bytesOf(path);
+    ASSERT_GT(bytes.size(), 12u);
+    EXPECT_EQ(bytes[8], std::byte{2});
+    RecoveryCopy read;
+    ASSERT_EQ(readRecoveryFile(path, read), RecoveryRead::Ok);
+    ASSERT_EQ(read.vars, 3);
+    for (int v = 0; v < 3; ++v) EXPECT_EQ(read.names[v], written.names[v]) << v;
+    EXPECT_EQ(read.names[0].trimmed(), TOKYO8);
+    const std::string want[3][2] = {{TOKYO8, ORSTED}, {ORSTED, "plain"}, {"Gen\xc3\xa8ve", TOKYO8}};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(cellText(read, k, 0), want[k][0]) << k;
+        EXPECT_EQ(cellText(read, k, 2), want[k][1]) << k;
+        double x = 0;
+        std::memcpy(&x, read.cells.data() + (std::size_t(k) * 3 + 1) * CELL_BYTES, 8);
+        EXPECT_EQ(x, k + 0.25);
+    }
+    // The file holds the two texts used, once each, and not the unused one.
+    const std::string all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    EXPECT_EQ(all.find("unused"), std::string::npos);
+    EXPECT_EQ(all.find(TOKYO8), all.rfind(TOKYO8));
+
+    // Damage anywhere, the table included, refuses the copy whole.
+    for (std::size_t n = 0; n < bytes.size(); n += 7) {
+        writeBytes(path, std::vector<std::byte>(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)));
+        ASSERT_EQ(readRecoveryFile(path, read), RecoveryRead::Damaged) << "cut to " << n;
+    }
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        std::vector<std::byte> flipped = bytes;
+        flipped[at] ^= std::byte{0x80};
+        writeBytes(path, flipped);
+        ASSERT_EQ(readRecoveryFile(path, read), RecoveryRead::Damaged) << "byte " << at;
+    }
+}
+
+// A copy of the version written before texts could pass 12 bytes, laid out
+// here byte by byte: it reads, and the writer still writes that version,
+// byte for byte, for a copy whose texts all fit their 12 bytes.
+TEST_F(RecoveryFile, ACopyOfVersion1ReadsAndIsStillWrittenWhenEveryTextFits)
+{
+    std::vector<unsigned char> b = {'T', 'R', 'V', 'K', 'R', 'C', 'V', '1'};
+    auto put = [&b](std::uint64_t x, int n) {
+        for (int i = 0; i < n; ++i) b.push_back(static_cast<unsigned char>(x >> (8 * i)));
+    };
+    auto text = [&b](const char* t) { b.insert(b.end(), t, t + 12); };
+    put(1, 4);
+    put(1700000000, 8);
+    put(9, 8);
+    put(2, 4);  // cases
+    put(2, 4);  // variables
+    put(4, 4);
+    for (char ch : std::string("a.cs")) b.push_back(static_cast<unsigned char>(ch));
+    text("Z\xc3\xbcrich     ");
+    b.push_back('C');
+    put(3, 4);
+    text("dose        ");
+    b.push_back('N');
+    put(2, 4);
+    const double xs[2] = {1.5, -1.0e36};
+    for (int k = 0; k < 2; ++k) {
+        text(k == 0 ? "Gen\xc3\xa8ve     " : "abcdefghijkl");
+        unsigned char d[8];
+        std::memcpy(d, &xs[k], 8);
+        b.insert(b.end(), d, d + 8);
+    }
+    // The checksum: 64-bit words, little-endian, mixed in one at a time.
+    auto mix = [](std::uint64_t h, std::uint64_t w) {
+        h ^= w;
+        h *= 0x100000001b3ULL * 2 + 1;
+        h ^= h >> 29;
+        return h;
+    };
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    std::size_t at = 0;
+    for (; at + 8 <= b.size(); at += 8) {
+        std::uint64_t w = 0;
+        for (int i = 7; i >= 0; --i) w = (w << 8) | b[at + i];
+        h = mix(h, w);
+    }
+    if (at < b.size()) {
+        std::uint64_t w = 0;
+        for (std::size_t i = b.size(); i > at; --i) w = (w << 8) | b[i - 1];
+        h = mix(h, w ^ (static_cast<std::uint64_t>(b.size() - at) << 56));
+    }
+    h = mix(h, 0x9e3779b97f4a7c15ULL);
+    const std::uint64_t length = b.size();
+    put(length, 8);
+    put(h, 8);
+    const std::string path = folder + "/v1.recovery";
+    writeBytes(path, std::vector<std::byte>(reinterpret_cast<const std::byte*>(b.data()),
+                                            reinterpret_cast<const std::byte*>(b.data()) + b.size()));
+    RecoveryCopy read;
+    ASSERT_EQ(readRecoveryFile(path, read), RecoveryRead::Ok);
+    EXPECT_EQ(read.origin, "a.cs");
+    EXPECT_EQ(read.names[0].trimmed(), "Z\xc3\xbcrich");
+    EXPECT_EQ(cellText(read, 0, 0), "Gen\xc3\xa8ve");
+    EXPECT_EQ(cellText(read, 1, 0), "abcdefghijkl");
+    EXPECT_TRUE(read.texts.empty());
+
+    const std::string again = folder + "/again.recovery";
+    ASSERT_EQ(writeRecoveryFile(again, read), 0);
+    const std::vector<std::byte> rewritten = bytesOf(again);
+    ASSERT_EQ(rewritten.size(), b.size());
+    EXPECT_EQ(std::memcmp(rewritten.data(), b.data(), b.size()), 0);
+}
+
 // A child writes copy after copy of known datasets and says on a pipe which
 // ones are in place; it is killed at a random moment, in any step of the
 // writer. The copy left is then whole: the last one said to be in place, or

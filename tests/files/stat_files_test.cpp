@@ -114,6 +114,24 @@ TEST_F(StatFiles, LongAndDuplicateNamesAreCutAndReplacedAsInATextFile)
     EXPECT_EQ(stat(STAT + "long_names.dta"), expected);
 }
 
+TEST_F(StatFiles, NamesAndTextsBeyondAsciiHoldTwelveCharactersAsInATextFile)
+{
+    const Loaded expected = csv("wide_text.csv");
+    // By hand: the name of 13 characters cut to 12 (warning 1), the 13
+    // ideographs to 12 (warning 3), each padded to 12 characters.
+    const std::string tokyo4 = "\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac";
+    std::string twelve;
+    for (int i = 0; i < 12; ++i) twelve += "\xe6\x9d\xb1";
+    ASSERT_EQ(expected.names, (std::vector<std::string>{"id", "\xc3\x98rstedsvej_1"}));
+    ASSERT_EQ(expected.texts, (std::vector<std::vector<std::string>>{
+                                  {tokyo4 + "    "}, {twelve}, {"Z\xc3\xbcrich      "}}));
+    ASSERT_EQ(expected.warnings, (std::vector<int>{1, 3}));
+    for (const char* name : {"wide_text.sav", "wide_text.dta"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(stat(STAT + name), expected);
+    }
+}
+
 TEST_F(StatFiles, UserMissingAndTaggedMissingNumbersAreMissing)
 {
     // 99 and -9 are the variable's own missing codes; the last case is system-missing.
@@ -177,7 +195,7 @@ TEST_F(StatFiles, FilesWrittenByHavenLoadAsTheCsvOfTheSameData)
 {
     const std::vector<std::vector<double>> numbers = {
         {1, 0.5, 10, 1.5, 1}, {2, -2.25, 20, M, 0}, {3, M, 30, 2.5, 1}, {4, 1024, 40, M, M}, {5, 0.1, 50, 3.5, 0}};
-    // Cut to 12 bytes between characters (warning 3); the second long name
+    // Cut to 12 characters (warning 3); the second long name
     // is the first's after the cut and gets its generic name (warning 2).
     const std::vector<std::string> names = {"id", "score", "grp", "measurement_", "Var00005", "status"};
     Loaded basic = csv("haven_basic.csv");
@@ -187,8 +205,8 @@ TEST_F(StatFiles, FilesWrittenByHavenLoadAsTheCsvOfTheSameData)
     ASSERT_EQ(basic.texts, (std::vector<std::vector<std::string>>{{"a           "},
                                                                   {"            "},
                                                                   {"long_text_va"},
-                                                                  {"Z\u00fcrich_Stra"},
-                                                                  {"\u65e5\u672c\u8a9e\u306e"}}));
+                                                                  {"Z\u00fcrich_Stra\u00df"},
+                                                                  {"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8    "}}));
     ASSERT_EQ(basic.warnings, (std::vector<int>{1, 2, 3}));
     Loaded ascii = csv("haven_ascii.csv");
     ASSERT_EQ(ascii.numbers, numbers);
@@ -257,7 +275,7 @@ TEST_F(StatFiles, TextsThatAreNoPrintableUtf8AreReadAsWindows1252AndBlanks)
     };
     const std::vector<Case> cases = {
         // 0x80 is the euro sign, 0xE9 e acute; tab and 0x01 are blanks, inner ones "_".
-        {{{"long", "\x80\x01ng"}, {"x y", "\xE9\tz"}}, "grp", "\u20AC_ng_text_", "\u00E9_z", true},
+        {{{"long", "\x80\x01ng"}, {"x y", "\xE9\tz"}}, "grp", "\u20AC_ng_text_va", "\u00E9_z", true},
         // UTF-8 stays as it is; U+0085 is a control character, and the bell in the name too.
         {{{"x y", "\xC3\xA9y"}, {"long", "\xC2\x85ng"}, {"grp", "g\ap"}}, "g_p", "ng_text_valu", "\u00E9y", false},
     };

@@ -16,15 +16,20 @@ class ComparisonBlock : public ReportBlock {};
 // (0.0570, 1.4430 cut to 1). Their covariance is 0, so the difference 0.25
 // has SE 0.3536, limits (-0.4430, 0.9430), z = 0.7071, P = 0.4795, and the
 // chi-square of k = 2 is z^2 = 0.5 with the same P.
-TEST_F(ComparisonBlock, PairedSurrogatesWithEveryFigureLabelled)
+ComparedAreas pairedExample(const std::string& first, const std::string& second)
 {
     ComparedAreas c;
     c.casesUsed = 4;
-    c.names = {"A", "B"};
+    c.names = {first, second};
     const std::vector<double> v = {1, 2, 3, 4, 1, 3, 2, 4};
     const std::vector<int> positive = {0, 0, 1, 1}, weight = {1, 1, 1, 1};
     COMPAREPAIRED(4, 2, v.data(), positive.data(), weight.data(), 0, confidenceMultiplier(), c.result);
-    expectBlock(comparisonBlock(c),
+    return c;
+}
+
+TEST_F(ComparisonBlock, PairedSurrogatesWithEveryFigureLabelled)
+{
+    expectBlock(comparisonBlock(pairedExample("A", "B")),
                 {
                     "",
                     "                             COMPARISON OF ROC AREAS",
@@ -49,6 +54,19 @@ TEST_F(ComparisonBlock, PairedSurrogatesWithEveryFigureLabelled)
                     "        Chi-Square = 0.5000 with 1 df   P(Chi-Square) = 0.4795",
                     RULE_LINE,
                 });
+}
+
+// The same figures with names beyond ASCII: the columns and the centring
+// count characters, not bytes ("東京東京" is 4 characters in 12 bytes).
+TEST_F(ComparisonBlock, NamesBeyondAsciiTakeTheirWidthInCharacters)
+{
+    const ComparedAreas c = pairedExample("\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac", "Z\xc3\xbcrich");
+    const std::vector<std::string> lines = reportLines(comparisonBlock(c));
+    ASSERT_GE(lines.size(), 15u);
+    EXPECT_EQ(lines[3], std::string(15, ' ') + "Surrogates = \xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac, Z\xc3\xbcrich, Gold Standard = Disease");
+    EXPECT_EQ(lines[9], "    \xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac            1.0000      0.0000                  (.,.)       2       2");
+    EXPECT_EQ(lines[10], "    Z\xc3\xbcrich          0.7500      0.3536        (0.0570,1.0000)       2       2");
+    EXPECT_EQ(lines[14], "    \xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac - Z\xc3\xbcrich");
 }
 
 // Eight names of twelve characters do not fit one line: the list breaks

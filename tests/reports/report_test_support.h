@@ -27,7 +27,7 @@ inline std::vector<std::string> reportLines(const std::string& text)
         const std::string line = text.substr(start, end - start);
         EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "a lone CR or LF in \"" << line << "\"";
         EXPECT_TRUE(line.empty() || line.back() != ' ') << "trailing blanks in \"" << line << "\"";
-        EXPECT_LE(line.size(), 80u) << "\"" << line << "\"";
+        EXPECT_LE(characterCount(line), 80u) << "\"" << line << "\"";  // characters, not bytes
         lines.push_back(line);
         start = end + 2;
     }

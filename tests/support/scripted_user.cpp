@@ -54,9 +54,35 @@ void userKeys(const std::string& keys, WindowHandle window)
     }
 }
 
+namespace {
+
+// Each character as a key of its own. A character beyond ASCII has no key:
+// it arrives as the text of a key event (both halves of a surrogate pair in
+// one), as from a keyboard layout that has it.
+void typeInto(QWidget* target, const std::string& text)
+{
+    const QString all = layer::qs(text);
+    for (int i = 0; i < all.size(); ++i) {
+        const QChar ch = all[i];
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(target, ch.toLatin1());
+            continue;
+        }
+        const int units = ch.isHighSurrogate() && i + 1 < all.size() ? 2 : 1;
+        const QString typed = all.mid(i, units);
+        i += units - 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, typed);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+}  // namespace
+
 void userType(const std::string& text, WindowHandle window)
 {
-    if (QWidget* target = keyTarget(window)) QTest::keyClicks(target, layer::qs(text));
+    if (QWidget* target = keyTarget(window)) typeInto(target, text);
 }
 
 bool userContextMenu(WindowHandle window, const std::string& item)
@@ -96,18 +122,7 @@ bool userTypeField(WindowHandle window, int index, const std::string& text)
     e->setFocus(Qt::MouseFocusReason);
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Delete);
-    for (const QChar ch : layer::qs(text)) {
-        if (ch.unicode() < 0x80) {
-            QTest::keyClick(e, ch.toLatin1());
-            continue;
-        }
-        // A character beyond ASCII has no key of its own: it arrives as the
-        // text of a key event, as from a keyboard layout that has it.
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(e, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(e, &release);
-    }
+    typeInto(e, text);
     return true;
 }
 
