@@ -19,7 +19,6 @@ namespace {
 constexpr int kFloatTextLength = 50;
 constexpr int kSignificantDigits = 15;
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isPrintable(char c) { return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) <= 126; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
