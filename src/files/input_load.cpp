@@ -369,7 +369,8 @@ std::string characterValueText(std::string_view text)
 {
     char value[MAX_FIELD];
     const std::size_t n = joinWords(text.substr(0, MAX_FIELD), value);
-    return std::string(value, utf8Prefix(std::string_view(value, n), NAME_LENGTH));
+    const std::string_view whole(value, n);
+    return std::string(whole.substr(0, characterPrefix(whole, NAME_LENGTH)));
 }
 
 bool replaceDuplicateNames(int nVars) { return replaceDuplicates(nVars); }

@@ -19,8 +19,9 @@ constexpr std::size_t MAX_INTEGER_DIGITS = 18;
 // zero bytes of an unset cell), as the program shows and compares it.
 std::string_view cellText(const Name12& cell)
 {
+    const std::string_view padded = cell.view();  // 12 characters, in up to 48 bytes
     std::size_t n = 0;
-    while (n < CELL_BYTES && static_cast<unsigned char>(cell[n]) > ' ') ++n;
+    while (n < padded.size() && static_cast<unsigned char>(padded[n]) > ' ') ++n;
     return std::string_view(cell.data(), n);
 }
 

@@ -67,10 +67,11 @@ ssize_t putBytes(const void* data, size_t len, void* ctx)
 std::string characterValue(int c, int v)
 {
     const Name12 cell = CHARVM(c, v);
-    if (static_cast<unsigned char>(cell[0]) <= ' ') return {};
+    const std::string_view padded = cell.view();  // 12 characters, in up to 48 bytes
+    if (static_cast<unsigned char>(padded[0]) <= ' ') return {};
     std::size_t n = 1;
-    while (n < CELL_BYTES && static_cast<unsigned char>(cell[n]) > ' ') ++n;
-    return std::string(cell.data(), n);
+    while (n < padded.size() && static_cast<unsigned char>(padded[n]) > ' ') ++n;
+    return std::string(padded.substr(0, n));
 }
 
 std::string upper(std::string s)

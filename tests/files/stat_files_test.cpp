@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "files/input_load.h"
 #include "files/stat_file_reader.h"
 #include "reader_support.h"
 
@@ -129,6 +130,24 @@ TEST_F(StatFiles, NamesAndTextsBeyondAsciiHoldTwelveCharactersAsInATextFile)
     for (const char* name : {"wide_text.sav", "wide_text.dta"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(stat(STAT + name), expected);
+    }
+}
+
+// A text value's label is found by the value as the store keeps it: the
+// key is cut as the cell is, at 12 characters, however many bytes.
+TEST_F(StatFiles, ATextLabelsKeyIsTheValueAsStored)
+{
+    Dataset& d = GLOBAL_VAR.DATA;
+    d.N_VARS = 1;
+    d.N_CASES = 1;
+    d.VAR_TYPE[1] = 'C';
+    std::string thirteen;
+    for (int i = 0; i < 13; ++i) thirteen += "\xe6\x9d\xb1";
+    for (const std::string& text : {std::string("abc"), std::string("Z\xc3\xbcrich Stra\xc3\x9f" "e"), thirteen,
+                                    std::string("  two words  ")}) {
+        SCOPED_TRACE(text);
+        storeCharacterValue(text, 1, 1);
+        EXPECT_EQ(characterValueText(text), CHARVM(1, 1).trimmed());
     }
 }
 

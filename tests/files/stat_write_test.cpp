@@ -82,28 +82,31 @@ std::vector<Column> columns()
 }
 
 // Numbers whose last bit a writer through text would lose, the sign of
-// zero, the extremes the store keeps, a missing number, and texts beyond
-// ASCII up to the cell's 12 bytes, one blank.
+// zero, the extremes the store keeps, a missing number, one blank text, and
+// texts beyond ASCII, two of 12 characters in more than 12 bytes (twelve
+// ideographs in 36, a street of Zurich in 14), which no writer may cut.
 const char* const kValuesCsv = "id,x,town,big\n"
                                "1,0.1,Z\xc3\xbcrich,-0.0\n"
                                "2,0.33333333333333331,,1e-300\n"
-                               "3,.,\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac,9007199254740992\n"
+                               "3,.,\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac,9007199254740992\n"
                                "4,-2.5,ABCDEFGHIJKL,123456789012345678\n"
-                               "5,1e34,x,-1e-34\n";
+                               "5,1e34,x,-1e-34\n"
+                               "6,0.5,Z\xc3\xbcrich_Stra\xc3\x9f,7\n";
 
 // What kValuesCsv holds, from the C library's own reading of its numbers.
 std::vector<Column> valuesExpected()
 {
     return {
-        {"id", "double", {hexOf(1), hexOf(2), hexOf(3), hexOf(4), hexOf(5)}},
-        {"x", "double", {hexOf(0.1), hexOf(1.0 / 3.0), "NA", hexOf(-2.5), hexOf(1e34)}},
+        {"id", "double", {hexOf(1), hexOf(2), hexOf(3), hexOf(4), hexOf(5), hexOf(6)}},
+        {"x", "double", {hexOf(0.1), hexOf(1.0 / 3.0), "NA", hexOf(-2.5), hexOf(1e34), hexOf(0.5)}},
         {"town",
          "character",
-         {hexBytes("Z\xc3\xbcrich"), "", hexBytes("\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac"),
-          hexBytes("ABCDEFGHIJKL"), hexBytes("x")}},
+         {hexBytes("Z\xc3\xbcrich"), "", hexBytes("\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac"),
+          hexBytes("ABCDEFGHIJKL"), hexBytes("x"), hexBytes("Z\xc3\xbcrich_Stra\xc3\x9f")}},
         {"big",
          "double",
-         {hexOf(-0.0), hexOf(1e-300), hexOf(9007199254740992.0), hexOf(123456789012345678.0), hexOf(-1e-34)}},
+         {hexOf(-0.0), hexOf(1e-300), hexOf(9007199254740992.0), hexOf(123456789012345678.0), hexOf(-1e-34),
+          hexOf(7)}},
     };
 }
 
