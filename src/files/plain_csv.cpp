@@ -70,6 +70,7 @@ bool putRows(Rows& rows, std::string_view ending)
     rows.endRow(ending);
     char number[PLAIN_NUMBER_ROOM];
     for (int c = 1; c <= d.N_CASES && rows.ok(); ++c) {
+        const std::size_t start = out.size();
         for (int v = 1; v <= d.N_VARS; ++v) {
             if (v > 1) out += ',';
             if (d.VAR_TYPE[v] == 'C')
@@ -77,6 +78,9 @@ bool putRows(Rows& rows, std::string_view ending)
             else
                 out.append(number, plainNumber(REALVM(c, v), number));
         }
+        // An empty line is no row to any reader: the one field of a single
+        // variable says it is there.
+        if (out.size() == start) out += d.VAR_TYPE[1] == 'C' ? "\"\"" : "NA";
         rows.endRow(ending);
     }
     return rows.flush();

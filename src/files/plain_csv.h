@@ -10,7 +10,10 @@
 //     18 digits in the scientific form ("1.2345678901234568e+20"), which
 //     readers that try 64-bit integers first do not take for text; a
 //     missing number is an empty field;
-//   * a character value as it is, a blank one an empty field; a value or
+//   * a character value as it is, a blank one an empty field; but a row of
+//     a single variable is never empty, which every reader skips as a blank
+//     line: a missing number is NA there, a blank value "" (pandas reads
+//     both as missing; R keeps NA and skips ""); a value or
 //     name is put in quotation marks when it holds a comma, a quotation
 //     mark, CR or LF, or begins or ends with a blank, and a quotation mark in
 //     it is doubled; when one name needs the marks, every name has them.

@@ -244,6 +244,8 @@ TEST_F(BatchConvert, PlainWritesTheCsvForOtherPrograms)
 {
     write(at("quotes.txt"), "Code,Note\r\n1,it's\"x\"\r\n");
     write(at("comma.txt"), "Dose,mg Weight\n1 2\n");
+    write(at("single.txt"), "Dose\n1\n.\n2\n.\n");
+    write(at("blank.txt"), "Code\nx\n\"\"\ny\n");
     const struct {
         QString in;
         QStringList options;
@@ -254,6 +256,9 @@ TEST_F(BatchConvert, PlainWritesTheCsvForOtherPrograms)
          "City,Pop,Code\r\nNew_York,3,12\r\n\"Los_Angeles,\",4,7\r\nx,,8\r\n"},
         {at("quotes.txt"), {"--plain"}, "Code,Note\n1,\"it's\"\"x\"\"\"\n"},
         {at("comma.txt"), {"--plain"}, "\"Dose,mg\",\"Weight\"\n1,2\n"},
+        // One variable: no case may become an empty line, which readers skip.
+        {at("single.txt"), {"--plain"}, "Dose\n1\nNA\n2\nNA\n"},
+        {at("blank.txt"), {"--plain"}, "Code\nx\n\"\"\ny\n"},
     };
     for (const auto& c : cases) {
         const BatchOutcome r = convert(QStringList{c.in, at("plain.csv")} + c.options);

@@ -146,6 +146,19 @@ protected:
         return at("edges.csv");
     }
 
+    // A single variable, whose missing value or blank text must not make
+    // an empty line.
+    QString oneNumber() const
+    {
+        write("one_number.csv", "Dose\n1\n.\n2\n");
+        return at("one_number.csv");
+    }
+    QString oneText() const
+    {
+        write("one_text.csv", "Code\nx\n\"\"\ny\n");
+        return at("one_text.csv");
+    }
+
     // 400 cases of doubles of every magnitude with 17 significant digits,
     // written by printf, a few missing; whole numbers with missing ones.
     QString randomNumbers() const
@@ -213,11 +226,12 @@ void expectSameAsInspect(const QJsonObject& inspected, const std::vector<Column>
 TEST_F(PlainCsvReaders, PandasReadsWhatInspectGives)
 {
     if (!pandasInstalled()) GTEST_SKIP() << "no pandas for " << PYTHON << " (Debian python3-pandas)";
-    const QString edges = edgeCases();
-    const QJsonObject inspected = inspect(edges);
-    for (const QString& plain : convertBoth(edges))
-        expectSameAsInspect(inspected, readWith(PYTHON, {"-c", PANDAS_COLUMNS, plain}),
-                            "pandas, " + plain.toStdString());
+    for (const QString& input : {edgeCases(), oneNumber(), oneText()}) {
+        const QJsonObject inspected = inspect(input);
+        for (const QString& plain : convertBoth(input))
+            expectSameAsInspect(inspected, readWith(PYTHON, {"-c", PANDAS_COLUMNS, plain}),
+                                "pandas, " + plain.toStdString());
+    }
 
     // pandas' default converter misses the last bit of about one in four
     // numbers with 16 or 17 significant digits; its exact one reads every
@@ -232,7 +246,8 @@ TEST_F(PlainCsvReaders, PandasReadsWhatInspectGives)
 TEST_F(PlainCsvReaders, RReadsWhatInspectGives)
 {
     if (!rInstalled()) GTEST_SKIP() << "no " << RSCRIPT << " (Debian r-base-core)";
-    for (const QString& input : {edgeCases(), randomNumbers()}) {
+    // R skips a line of "" too, so one blank text of a single variable is lost to it.
+    for (const QString& input : {edgeCases(), randomNumbers(), oneNumber()}) {
         const QJsonObject inspected = inspect(input);
         for (const QString& plain : convertBoth(input))
             expectSameAsInspect(inspected, readWith(RSCRIPT, {"-e", R_COLUMNS, plain}),

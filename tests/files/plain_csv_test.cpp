@@ -158,6 +158,10 @@ TEST_F(PlainCsvTest, WrittenBytesOfSmallDatasets)
         // A row inserted in the editor and never typed in.
         {"unset cells", {{"X", 'N'}, {"Code", 'C'}}, {{}}, LineEnding::Lf, "X,Code\n0,\n"},
         {"names only", {{"Dose", 'N'}, {"Group", 'C'}}, {}, LineEnding::CrLf, "Dose,Group\r\n"},
+        // An empty line would be skipped by every reader, the case lost.
+        {"one variable, a missing number", {{"X", 'N'}}, {{"1"}, {"."}, {"2"}}, LineEnding::Lf, "X\n1\nNA\n2\n"},
+        {"one variable, a blank value, unset at the end", {{"Code", 'C'}}, {{"a"}, {""}, {"b"}, {}}, LineEnding::CrLf,
+         "Code\r\na\r\n\"\"\r\nb\r\n\"\"\r\n"},
         // Twelve characters in more than 12 bytes, a name and values: whole.
         {"texts of 12 characters in up to 36 bytes",
          {{"\xc3\x98rstedsvej_1", 'C'}}, {{"\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac"}, {"Z\xc3\xbcrich_Stra\xc3\x9f"}}, LineEnding::Lf,
