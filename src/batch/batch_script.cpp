@@ -212,8 +212,11 @@ namespace {
 QString noVariableText(const QString& name)
 {
     QString text = "the file has no variable " + name;
-    if (name.size() > 12 && variableNumber(name.left(12)) > 0)
-        text += ": names are cut to 12 characters, and this one reads " + name.left(12);
+    // Characters, not QString's UTF-16 units: one beyond U+FFFF is two of them.
+    const std::string whole = name.toStdString();
+    const QString cut = QString::fromStdString(whole.substr(0, characterPrefix(whole, Name12::LENGTH)));
+    if (cut.size() < name.size() && variableNumber(cut) > 0)
+        text += ": names are cut to 12 characters, and this one reads " + cut;
     if (GLOBAL_VAR.DATA.N_CASES == 0) text += " (and no cases: it holds only its names row)";
     return text;
 }

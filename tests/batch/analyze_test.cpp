@@ -572,6 +572,15 @@ TEST(BatchAnalyze, AVariableNotFoundSaysWhatTheFileHolds)
         {"a name cut to 12", "DiseaseStatus,Score\n0,1\n1,2\n0,1\n1,3\n", "DiseaseStatus", 2,
          {"warning 1: One or more variable names are longer", "no variable DiseaseStatus: names are cut to 12",
           "reads DiseaseStatu"}},
+        // Each of these characters beyond U+FFFF is two UTF-16 units but one character.
+        {"a name of 13 characters in 49 bytes cut to 12",
+         "A\xf0\x9d\x92\x9c\xf0\x9d\x92\x9c\xf0\x9d\x92\x9c\xf0\x9d\x92\x9c\xf0\x9d\x92\x9c\xf0\x9d\x92\x9c"
+         "\xf0\x9d\x92\x9c\xf0\x9d\x92\x9c\xf0\x9d\x92\x9c\xf0\x9d\x92\x9c\xf0\x9d\x92\x9c\xf0\x9d\x92\x9c,Score\n"
+         "0,1\n1,2\n0,1\n1,3\n",
+         "A" + QString("\xf0\x9d\x92\x9c").repeated(12), 2,
+         {"warning 1: One or more variable names are longer", "names are cut to 12 characters, and this one reads "
+          "A\xf0\x9d\x92\x9c\xf0\x9d\x92\x9c\xf0\x9d\x92\x9c\xf0\x9d\x92\x9c\xf0\x9d\x92\x9c\xf0\x9d\x92\x9c"
+          "\xf0\x9d\x92\x9c\xf0\x9d\x92\x9c\xf0\x9d\x92\x9c\xf0\x9d\x92\x9c\xf0\x9d\x92\x9c\n"}},
         {"a names row alone", "Gold,Score\n", "Gold", 1, {"error 13: There are no data cases to use."}},
         {"a names row alone without the name", "Gold,Score\n", "Disease", 2,
          {"no variable Disease (and no cases: it holds only its names row)"}},
