@@ -109,8 +109,9 @@ struct WriterFree {
 };
 using Writer = std::unique_ptr<readstat_writer_t, WriterFree>;
 
-// The variables as ReadStat is to write them, with the numeric value labels
-// the file they came from gave them. Stata labels whole numbers only.
+// The variables as ReadStat is to write them, with the value labels the
+// file they came from gave them. Stata labels whole numbers only, SPSS
+// texts too.
 std::vector<readstat_variable_t*> addVariables(readstat_writer_t* w, Kind kind)
 {
     const Dataset& d = GLOBAL_VAR.DATA;
@@ -118,9 +119,19 @@ std::vector<readstat_variable_t*> addVariables(readstat_writer_t* w, Kind kind)
     for (int v = 1; v <= d.N_VARS; ++v) {
         const std::string name = d.VAR_NAME[v].trimmed();
         if (d.VAR_TYPE[v] == 'C') {
+            const auto texts = FILE_SPEC.TEXT_VALUE_LABELS.find(name);
+            const bool labelled = kind == Kind::Sav && texts != FILE_SPEC.TEXT_VALUE_LABELS.end() && !texts->second.empty();
             std::size_t width = 1;
             for (int c = 1; c <= d.N_CASES; ++c) width = std::max(width, characterValue(c, v).size());
-            vars.push_back(readstat_add_variable(w, name.c_str(), READSTAT_TYPE_STRING, width));
+            // A labelled text no case holds still fits the variable.
+            if (labelled)
+                for (const auto& entry : texts->second) width = std::max(width, entry.first.size());
+            readstat_variable_t* var = readstat_add_variable(w, name.c_str(), READSTAT_TYPE_STRING, width);
+            vars.push_back(var);
+            if (!labelled) continue;
+            readstat_label_set_t* set = readstat_add_label_set(w, READSTAT_TYPE_STRING, name.c_str());
+            for (const auto& [text, label] : texts->second) readstat_label_string_value(set, text.c_str(), label.c_str());
+            readstat_variable_set_label_set(var, set);
             continue;
         }
         readstat_variable_t* var = readstat_add_variable(w, name.c_str(), READSTAT_TYPE_DOUBLE, 0);

@@ -5,7 +5,9 @@
 // numbers, a missing number as the system-missing value, character
 // variables as strings (UTF-8) as wide as their longest value, names as
 // they stand. The numeric value labels a statistics program's file brought
-// in (FILE_SPEC.VALUE_LABELS) go back with their variables.
+// in (FILE_SPEC.VALUE_LABELS) go back with their variables, and into an SPSS
+// file the labels of texts (TEXT_VALUE_LABELS; Stata labels no texts), the
+// string as wide as its longest labelled text too.
 //
 // The file goes through replaceFile (data/file_replace.h) as every other
 // save does: a new file in the same folder renamed over the target once it

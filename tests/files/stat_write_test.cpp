@@ -389,4 +389,28 @@ TEST_F(StatWrite, ValueLabelsGoBackWithTheirVariables)
     EXPECT_EQ(FILE_SPEC.VALUE_LABELS, (Labels{{"Rating", {{1, "low"}, {2.5, "between"}, {5, "h\xc3\xb6" "ch"}}}}));
 }
 
+// Labels of texts go back into an SPSS file, the values as loaded, one of
+// more bytes than any case holds and one of 12 characters in more bytes;
+// Stata labels no texts.
+TEST_F(StatWrite, TextValueLabelsGoBackIntoSpssFiles)
+{
+    const std::string stat = std::string(TORVIK_TEST_FILES) + "/fixtures/stat/";
+    using TextLabels = std::map<std::string, std::map<std::string, std::string>>;
+    ASSERT_EQ(readStatFile(stat + "haven_missing.sav", false), 0);
+    const std::string name = GLOBAL_VAR.DATA.VAR_NAME[3].trimmed();
+    ASSERT_EQ(FILE_SPEC.TEXT_VALUE_LABELS,
+              (TextLabels{{name, {{"F", "Female"}, {"M", "Male"}, {"not_aske", "Not asked"}}}}));
+    FILE_SPEC.TEXT_VALUE_LABELS[name]["Z\xc3\xbcrich_Stra\xc3\x9f"] = "Z\xc3\xbcrich";
+    FILE_SPEC.TEXT_VALUE_LABELS[name]["unused_value"] = "no case has it";
+    const TextLabels labels = FILE_SPEC.TEXT_VALUE_LABELS;
+    ASSERT_EQ(writeDataFileAs(folder + "/texts.sav"), 0) << FILE_SPEC.FOREIGN_FAULT;
+    ASSERT_EQ(writeDataFileAs(folder + "/texts.dta"), 0) << FILE_SPEC.FOREIGN_FAULT;
+
+    ASSERT_EQ(readStatFile(folder + "/texts.sav", false), 0);
+    EXPECT_EQ(FILE_SPEC.TEXT_VALUE_LABELS, labels);
+    EXPECT_EQ(valueLabelOf(3, std::string("M")), "Male");
+    ASSERT_EQ(readStatFile(folder + "/texts.dta", false), 0);
+    EXPECT_EQ(FILE_SPEC.TEXT_VALUE_LABELS, TextLabels{});
+}
+
 }  // namespace
