@@ -265,6 +265,7 @@ namespace {
 constexpr int SAVE_FAILED = 120;
 constexpr int ASK_OVERWRITE = 1;
 constexpr int NOTHING_SAVED = 4;
+constexpr int NOT_A_PLAIN_ENDING = 174;
 
 // The line ending of a plain CSV file: LF, unless the user picks CR LF.
 // False when the dialog was cancelled.
@@ -292,6 +293,13 @@ int ED_EXPORTCSV()
         saveFileDialog("Export for other programs (plain CSV)", "CSV Files", "*.csv", FILE_SPEC.DATA_FOLDER.trimmed());
     pause(0.5);
     if (path.find_first_not_of(' ') == std::string::npos) {
+        focusGrid();
+        return KEEP_WINDOW_OPEN;
+    }
+    // Text under a statistics program's ending is read by nobody, this
+    // program included; before any overwrite question, so no such file is lost.
+    if (isStatFileName(path)) {
+        SHOERR(NOT_A_PLAIN_ENDING);
         focusGrid();
         return KEEP_WINDOW_OPEN;
     }

@@ -45,7 +45,8 @@
 // were, SAVE_NAME is blank, and the user can save elsewhere.
 //
 // ED_EXPORTCSV: message 3 without variables, else the chooser "Export for
-// other programs (plain CSV)", message 1 for an existing file (No: warning
+// other programs (plain CSV)", error 174 for a name with a statistics
+// program's ending (isStatFileName), message 1 for an existing file (No: warning
 // 4), the "Line Endings" dialog (LF or CR LF), then the plain CSV written
 // (files/plain_csv.h). An export is not a save: DATA_FILE_NAME, SAVE_NAME,
 // the caption and DATA_CHANGED stay as they were. A write that fails is

@@ -148,6 +148,9 @@ const Entry kErrors[] = {
     {173, "Torvik writes statistics programs' files only as SPSS (.sav)\n"
           "or Stata (.dta) files. Please choose one of those endings, or\n"
           "another for a text data file. Nothing has been saved."},
+    {174, "A plain CSV file cannot take the ending of a statistics\n"
+          "program's file (.sav, .dta, .zsav, .por, .sas7bdat, .xpt).\n"
+          "Please choose another, such as .csv. Nothing has been exported."},
     {201, "The Gold Standard and the Surrogate cannot be the same variable."},
     {202, "The Surrogate variable must be a numeric variable."},
     {203, "The Gold Standard variable contains fewer than\n"

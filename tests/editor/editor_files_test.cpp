@@ -403,6 +403,29 @@ TEST_F(EditorFiles, ExportWithoutVariablesIsMessage3)
     EXPECT_EQ(user.numbers("message"), std::vector<int>{3});
 }
 
+// A plain CSV under a statistics program's ending would be read by nobody:
+// error 174 before any question, and a file of that name is as it was.
+TEST_F(EditorFiles, ExportUnderAStatisticsProgramsEndingIsError174)
+{
+    ageSex();
+    open();
+    for (const char* name : {"study.sav", "STUDY.DTA", "study.zsav", "study.por", "study.sas7bdat", "study.xpt"}) {
+        SCOPED_TRACE(name);
+        const std::string path = file(name, "the old file");
+        {
+            TestUser user;
+            user.expectSaveFile("Export for other programs (plain CSV)").returns(path);
+            user.expect("Torvik Error Message").press("OK");
+            ED_EXPORTCSV();
+            EXPECT_EQ(user.numbers("error"), std::vector<int>{174});
+            EXPECT_EQ(user.numbers("message"), std::vector<int>());
+        }
+        EXPECT_EQ(slurp(path), "the old file");
+        EXPECT_EQ(filesIn(temp.path()), std::set<std::string>{name});
+        std::remove(path.c_str());
+    }
+}
+
 // -------------------------------------------------------------- Save Data
 
 TEST_F(EditorFiles, SaveDataWithoutAFileRunsSaveAs)
