@@ -25,6 +25,7 @@
 #include "files/input_load.h"
 #include "files/input_scan.h"
 #include "files/reader_hooks.h"
+#include "fuzz_store.h"
 
 namespace {
 
@@ -52,42 +53,13 @@ void record(int number) { g_warnings.push_back(number); }
         if (!(cond)) fail(#cond); \
     } while (0)
 
-std::size_t g_blockLimit = 0;
-void* limited(std::size_t bytes) { return bytes <= g_blockLimit ? std::calloc(bytes, 1) : nullptr; }
-
-void attachStore(std::size_t limit)
-{
-    if (GLOBAL_VAR.DATA.CELL_STORE && limit == g_blockLimit) return;
-    g_blockLimit = limit;
-    setCellAllocator(limited);
-    unsigned char* handle = nullptr;
-    ALLOCMEM(handle);
-    if (!handle) fail("no cell block");
-    // A new block holds no data: what an earlier input loaded is gone with the old one.
-    GLOBAL_VAR.DATA.N_VARS = 0;
-    GLOBAL_VAR.DATA.N_CASES = 0;
-}
-
-// FNV-1a over everything a failed scan must leave alone.
+// Everything a failed scan must leave alone.
 std::uint64_t storeHash()
 {
-    const Dataset& d = GLOBAL_VAR.DATA;
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    };
-    mix(&d.N_VARS, sizeof d.N_VARS);
-    mix(&d.N_CASES, sizeof d.N_CASES);
-    mix(&d.MAX_VARS, sizeof d.MAX_VARS);
-    mix(&d.CELL_STORE, sizeof d.CELL_STORE);
-    mix(d.VAR_TYPE, sizeof d.VAR_TYPE);
-    mix(d.VAR_NAME, sizeof d.VAR_NAME);
-    mix(d.VAR_DECIMALS, sizeof d.VAR_DECIMALS);
-    for (int c = 1; c <= d.N_CASES; ++c)
-        mix(d.CELL_STORE + static_cast<std::size_t>(c - 1) * d.MAX_VARS * CELL_BYTES,
-            static_cast<std::size_t>(d.N_VARS) * CELL_BYTES);
-    return h;
+    fuzz_store::Hash hash;
+    fuzz_store::mixDataset(hash);
+    hash.mix(GLOBAL_VAR.DATA.VAR_DECIMALS, sizeof GLOBAL_VAR.DATA.VAR_DECIMALS);
+    return hash.h;
 }
 
 void checkLoaded(const LoadReport& report)
@@ -150,12 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_delimiterAnswer = options & 7;
     if (g_delimiterAnswer > 6) g_delimiterAnswer = 0;
     g_namesAnswer = ((options >> 3) & 3) == 2 ? 0 : ((options >> 3) & 3) == 3 ? 1 : -1;
-    // The smallest blocks of the store's ladder: 1000 x 910 cells, 60 x 20
-    // cells, 2000 x 920 cells. The full block adds nothing for the reader but
-    // time: every load gets a fresh block.
-    static const std::size_t limits[] = {1000u * 910u * CELL_BYTES, 1000u * 910u * CELL_BYTES,
-                                         60u * 20u * CELL_BYTES, 2000u * 920u * CELL_BYTES};
-    attachStore(limits[(options >> 5) & 3]);
+    // The full block adds nothing for the reader but time: every load gets a
+    // fresh block.
+    if (!fuzz_store::attachStore(fuzz_store::blockLimit(options >> 5))) fail("no cell block");
     const std::size_t piece = (options & 0x80) ? 1 + size % 5 : 0;
 
     setStructureHook(answer);

@@ -24,6 +24,7 @@
 #include "files/reader_hooks.h"
 #include "files/stat_file_reader.h"
 #include "state/global_state.h"
+#include "fuzz_store.h"
 
 namespace {
 
@@ -40,50 +41,22 @@ void record(int number) { g_warnings.push_back(number); }
         if (!(cond)) fail(#cond, __LINE__); \
     } while (0)
 
-std::size_t g_blockLimit = 0;
-void* limited(std::size_t bytes) { return bytes <= g_blockLimit ? std::calloc(bytes, 1) : nullptr; }
-
-void attachStore(std::size_t limit)
-{
-    if (GLOBAL_VAR.DATA.CELL_STORE && limit == g_blockLimit) return;
-    g_blockLimit = limit;
-    setCellAllocator(limited);
-    unsigned char* handle = nullptr;
-    ALLOCMEM(handle);
-    if (!handle) fail("no cell block");
-    // A new block holds no data: what an earlier input loaded is gone with the old one.
-    GLOBAL_VAR.DATA.N_VARS = 0;
-    GLOBAL_VAR.DATA.N_CASES = 0;
-}
-
-// FNV-1a over everything a refused file must leave alone.
+// Everything a refused file must leave alone: the dataset, its file's name
+// and its value labels.
 std::uint64_t storeHash()
 {
-    const Dataset& d = GLOBAL_VAR.DATA;
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    };
-    mix(&d.N_VARS, sizeof d.N_VARS);
-    mix(&d.N_CASES, sizeof d.N_CASES);
-    mix(&d.MAX_VARS, sizeof d.MAX_VARS);
-    mix(&d.CELL_STORE, sizeof d.CELL_STORE);
-    mix(d.VAR_TYPE, sizeof d.VAR_TYPE);
-    mix(d.VAR_NAME, sizeof d.VAR_NAME);
-    for (int c = 1; c <= d.N_CASES; ++c)
-        mix(d.CELL_STORE + static_cast<std::size_t>(c - 1) * d.MAX_VARS * CELL_BYTES,
-            static_cast<std::size_t>(d.N_VARS) * CELL_BYTES);
+    fuzz_store::Hash hash;
+    fuzz_store::mixDataset(hash);
     const std::string name = FILE_SPEC.DATA_FILE_NAME.trimmed();
-    mix(name.data(), name.size());
+    hash.mix(name.data(), name.size());
     for (const auto& [var, labels] : FILE_SPEC.VALUE_LABELS) {
-        mix(var.data(), var.size());
+        hash.mix(var.data(), var.size());
         for (const auto& [x, label] : labels) {
-            mix(&x, sizeof x);
-            mix(label.data(), label.size());
+            hash.mix(&x, sizeof x);
+            hash.mix(label.data(), label.size());
         }
     }
-    return h;
+    return hash.h;
 }
 
 void checkRead(const std::string& path)
@@ -146,11 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static const char* const endings[] = {".sav", ".zsav", ".por", ".dta", ".sas7bdat", ".xpt", ".SAV", ".DTA"};
     const std::string path = std::string("input") + endings[options & 7];
-    // The smallest blocks of the store's ladder: 1000 x 910 cells, 60 x 20
-    // cells, 2000 x 920 cells.
-    static const std::size_t limits[] = {1000u * 910u * CELL_BYTES, 1000u * 910u * CELL_BYTES,
-                                         60u * 20u * CELL_BYTES, 2000u * 920u * CELL_BYTES};
-    attachStore(limits[(options >> 5) & 3]);
+    if (!fuzz_store::attachStore(fuzz_store::blockLimit(options >> 5))) fail("no cell block");
 
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) fail("cannot write the input file");
