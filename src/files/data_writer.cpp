@@ -60,10 +60,9 @@ private:
 // it is legal, or from before the editor refused it): false, nothing written.
 bool putCharacterValue(RowWriter& out, const Name12& cell)
 {
-    const std::string_view text = cell.view();
-    const bool shown = static_cast<unsigned char>(text[0]) > ' ';
-    std::size_t n = 1;
-    while (shown && n < text.size() && static_cast<unsigned char>(text[n]) > ' ') ++n;
+    const std::string_view text = characterCellText(cell);
+    const bool shown = !text.empty();
+    const std::size_t n = shown ? text.size() : 1;
     const char* chars = shown ? text.data() : " ";
     const bool doubleMark = std::memchr(chars, '"', n) != nullptr;
     const bool singleMark = std::memchr(chars, '\'', n) != nullptr;
@@ -145,3 +144,11 @@ int WRITEDATAFILE(const std::string& path)
 }
 
 std::pair<int, int> refusedCell() { return {g_refused.caseNo, g_refused.var}; }
+
+std::string_view characterCellText(const Name12& cell)
+{
+    const std::string_view padded = cell.view();
+    std::size_t n = 0;
+    while (n < padded.size() && static_cast<unsigned char>(padded[n]) > ' ') ++n;
+    return padded.substr(0, n);
+}

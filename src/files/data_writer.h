@@ -11,8 +11,10 @@
 // and the file it points to gets the data.
 
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "state/fixed_text.h"
 // saveTarget, and setSaveFault for the tests, are the shared writer's.
 #include "data/file_replace.h"
 
@@ -21,6 +23,11 @@
 // write bit at all, which even the superuser respects here), or its folder
 // does not let a file be made in it.
 int checkSaveTarget(const std::string& path);
+
+// The value a character cell holds, as every writer of data files takes it:
+// its characters up to the first blank after at least one (12 characters,
+// in up to 48 bytes); empty for a blank or unset cell. A view into `cell`.
+std::string_view characterCellText(const Name12& cell);
 
 // Writes variables 1..N_VARS and cases 1..N_CASES to `path` (see above).
 // Returns 0, or 120 when the file could not be made, written, flushed, closed

@@ -15,16 +15,6 @@ constexpr std::size_t BLOCK_BYTES = 1 << 20;
 // Every whole number of 18 digits lies within a signed 64-bit integer.
 constexpr std::size_t MAX_INTEGER_DIGITS = 18;
 
-// The text of a character cell: its bytes up to the first blank (or the
-// zero bytes of an unset cell), as the program shows and compares it.
-std::string_view cellText(const Name12& cell)
-{
-    const std::string_view padded = cell.view();  // 12 characters, in up to 48 bytes
-    std::size_t n = 0;
-    while (n < padded.size() && static_cast<unsigned char>(padded[n]) > ' ') ++n;
-    return std::string_view(cell.data(), n);
-}
-
 bool needsQuotes(std::string_view text)
 {
     if (text.empty()) return false;
@@ -74,7 +64,7 @@ bool putRows(Rows& rows, std::string_view ending)
         for (int v = 1; v <= d.N_VARS; ++v) {
             if (v > 1) out += ',';
             if (d.VAR_TYPE[v] == 'C')
-                appendPlainText(out, cellText(CHARVM(c, v)));
+                appendPlainText(out, characterCellText(CHARVM(c, v)));
             else
                 out.append(number, plainNumber(REALVM(c, v), number));
         }

@@ -62,17 +62,9 @@ ssize_t putBytes(const void* data, size_t len, void* ctx)
     return s.ok ? static_cast<ssize_t>(len) : 0;
 }
 
-// A character cell as the text writer takes it: its characters up to the
-// first blank after at least one; a blank or unset cell is the empty string.
-std::string characterValue(int c, int v)
-{
-    const Name12 cell = CHARVM(c, v);
-    const std::string_view padded = cell.view();  // 12 characters, in up to 48 bytes
-    if (static_cast<unsigned char>(padded[0]) <= ' ') return {};
-    std::size_t n = 1;
-    while (n < padded.size() && static_cast<unsigned char>(padded[n]) > ' ') ++n;
-    return std::string(padded.substr(0, n));
-}
+// A character cell as the text writer takes it (an empty string for a blank
+// or unset cell).
+std::string characterValue(int c, int v) { return std::string(characterCellText(CHARVM(c, v))); }
 
 std::string upper(std::string s)
 {
