@@ -12,6 +12,7 @@
 #include "files/data_print.h"
 #include "files/data_writer.h"
 #include "files/plain_csv.h"
+#include "files/stat_file_reader.h"
 #include "files/stat_file_writer.h"
 #include "messages/message_catalogue.h"
 
@@ -66,7 +67,7 @@ int runConvert(const QStringList& arguments)
     if (parser.isSet(crlf) && !parser.isSet(plain)) return usageError("--crlf goes with --plain");
     if (parser.isSet(plain) && files[1].endsWith(".pdf", Qt::CaseInsensitive))
         return usageError("--plain writes a CSV file, not a PDF");
-    if (parser.isSet(plain) && (isWritableStatFileName(files[1].toStdString()) || checkSaveEnding(files[1].toStdString())))
+    if (parser.isSet(plain) && isStatFileName(files[1].toStdString()))
         return usageError("--plain writes a CSV file, not a statistics program's file");
     const QString in = files[0];
     const QString out = files[1];

@@ -136,6 +136,12 @@ std::string saveTarget(const std::string& path)
     return p;
 }
 
+bool saveTargetExists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(saveTarget(path).c_str(), &st) == 0;
+}
+
 bool writeAll(int fd, const char* bytes, std::size_t n)
 {
     while (n > 0) {

@@ -20,6 +20,9 @@
 // The file a write of `path` replaces: `path` with every symbolic link at
 // its end followed (a dangling link gives the file it would point to).
 std::string saveTarget(const std::string& path);
+// Whether a write of `path` would replace a file already there (the
+// question before overwriting one).
+bool saveTargetExists(const std::string& path);
 
 // The folder of the file `path` names: "." for a bare name.
 std::string folderOf(const std::string& path);

@@ -1,7 +1,5 @@
 #include "editor/editor_files.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -303,8 +301,7 @@ int ED_EXPORTCSV()
         focusGrid();
         return KEEP_WINDOW_OPEN;
     }
-    struct stat st;
-    if (::stat(saveTarget(path).c_str(), &st) == 0 && SHOMSG(ASK_OVERWRITE, 0, 2) != 1) {
+    if (saveTargetExists(path) && SHOMSG(ASK_OVERWRITE, 0, 2) != 1) {
         SHOWRN(NOTHING_SAVED);
         focusGrid();
         return KEEP_WINDOW_OPEN;

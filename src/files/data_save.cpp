@@ -1,7 +1,5 @@
 #include "files/data_save.h"
 
-#include <sys/stat.h>
-
 #include "state/global_state.h"
 #include "platform/window.h"
 #include "files/data_file.h"
@@ -10,12 +8,6 @@
 #include "messages/messages.h"
 
 namespace {
-
-bool fileExists(const std::string& path)
-{
-    struct stat st;
-    return ::stat(saveTarget(path).c_str(), &st) == 0;
-}
 
 // Nothing is to be saved: the caller sees a blank SAVE_NAME.
 void refuseSave(int error)
@@ -51,7 +43,7 @@ void OPENDATASAVEFILE(int ask)
         return;
     }
 
-    if (fileExists(path)) {
+    if (saveTargetExists(path)) {
         const int question = f.SAVE_NAME == f.DATA_FILE_NAME ? 135 : 1;
         if (SHOMSG(question, 0, 2) != 1) {
             f.SAVE_NAME.blank();
