@@ -155,6 +155,24 @@ bool writeAll(int fd, const char* bytes, std::size_t n)
     return true;
 }
 
+void BlockWriter::put(const void* bytes, std::size_t n)
+{
+    if (n > block_.size()) {
+        flush();
+        if (ok_) ok_ = writeAll(fd_, static_cast<const char*>(bytes), n);
+        return;
+    }
+    std::memcpy(room(n), bytes, n);
+    used_ += n;
+}
+
+bool BlockWriter::flush()
+{
+    if (ok_ && used_ > 0) ok_ = writeAll(fd_, block_.data(), used_);
+    used_ = 0;
+    return ok_;
+}
+
 int replaceFile(const std::string& path, const std::function<bool(int fd)>& fill)
 {
     if (path.find_first_not_of(' ') == std::string::npos) return 120;

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The file a write of `path` replaces: `path` with every symbolic link at
 // its end followed (a dangling link gives the file it would point to).
@@ -60,6 +61,36 @@ bool folderTakesNewFile(const std::string& path);
 // Writes all n bytes to `fd`, retrying short writes and interruptions.
 // False (errno set) when the descriptor refuses them.
 bool writeAll(int fd, const char* bytes, std::size_t n);
+
+// Bytes gathered in a block and written with writeAll when it is full: few
+// system calls for a large file, little memory for a small one. After a
+// failed write nothing more is written and ok() stays false. The descriptor
+// may be given once the writer exists (attach), before the first flush.
+class BlockWriter {
+public:
+    static constexpr std::size_t BLOCK_BYTES = std::size_t{1} << 20;
+
+    explicit BlockWriter(int fd = -1) : fd_(fd), block_(BLOCK_BYTES) {}
+    void attach(int fd) { fd_ = fd; }
+    bool ok() const { return ok_; }
+    // Room for n more bytes (n at most BLOCK_BYTES): fill them, then advance(n).
+    char* room(std::size_t n)
+    {
+        if (used_ + n > block_.size()) flush();
+        return block_.data() + used_;
+    }
+    void advance(std::size_t n) { used_ += n; }
+    // Any number of bytes: one larger than the block goes straight through.
+    void put(const void* bytes, std::size_t n);
+    void put(char c) { *room(1) = c; ++used_; }
+    bool flush();
+
+private:
+    int fd_;
+    std::vector<char> block_;
+    std::size_t used_ = 0;
+    bool ok_ = true;
+};
 
 // For tests: the writer fails as a full disk, a lost device or a failing
 // close would make it fail. -1 (or false) means no such failure.

@@ -14,42 +14,15 @@
 
 namespace {
 
-// Few system calls for a large dataset, little memory for a small one.
-constexpr std::size_t BLOCK_BYTES = 1 << 20;
 // The longest field a cell gives: a quoted 12-character value or a number,
 // and its comma.
 constexpr std::size_t FIELD_ROOM = std::max<std::size_t>(FLOAT_TEXT_ROOM, Name12::ROOM) + 4;
 
-// The rows, gathered in one block and written when it is nearly full.
-class RowWriter {
+// The rows, gathered in one block: room for one more field at a time.
+class RowWriter : public BlockWriter {
 public:
-    explicit RowWriter(int fd) : fd_(fd), block_(BLOCK_BYTES) {}
-
-    bool ok() const { return ok_; }
-    // Makes room for one more field.
-    char* room()
-    {
-        if (used_ + FIELD_ROOM > block_.size()) flush();
-        return block_.data() + used_;
-    }
-    void advance(std::size_t n) { used_ += n; }
-    void put(const char* s, std::size_t n)
-    {
-        std::memcpy(room(), s, n);
-        used_ += n;
-    }
-    void put(char c) { *room() = c; ++used_; }
-    void flush()
-    {
-        if (ok_ && used_ > 0) ok_ = writeAll(fd_, block_.data(), used_);
-        used_ = 0;
-    }
-
-private:
-    int fd_;
-    std::vector<char> block_;
-    std::size_t used_ = 0;
-    bool ok_ = true;
+    using BlockWriter::BlockWriter;
+    char* room() { return BlockWriter::room(FIELD_ROOM); }
 };
 
 // A character cell as the reader takes it back: its characters up to the

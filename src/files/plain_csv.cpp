@@ -10,8 +10,6 @@
 
 namespace {
 
-// Few system calls for a large dataset, little memory for a small one.
-constexpr std::size_t BLOCK_BYTES = 1 << 20;
 // Every whole number of 18 digits lies within a signed 64-bit integer.
 constexpr std::size_t MAX_INTEGER_DIGITS = 18;
 
@@ -21,59 +19,38 @@ bool needsQuotes(std::string_view text)
     return text.find_first_of(",\"\r\n") != std::string_view::npos || text.front() == ' ' || text.back() == ' ';
 }
 
-// The rows, gathered in one block and written when it is full.
-class Rows {
-public:
-    explicit Rows(int fd) : fd_(fd) { text_.reserve(BLOCK_BYTES + 256); }
-    std::string& text() { return text_; }
-    bool ok() const { return ok_; }
-    void endRow(std::string_view ending)
-    {
-        text_.append(ending);
-        if (text_.size() >= BLOCK_BYTES) flush();
-    }
-    bool flush()
-    {
-        if (ok_ && !text_.empty()) ok_ = writeAll(fd_, text_.data(), text_.size());
-        text_.clear();
-        return ok_;
-    }
-
-private:
-    int fd_;
-    std::string text_;
-    bool ok_ = true;
-};
-
-bool putRows(Rows& rows, std::string_view ending)
+// Each row is made in `row`, then goes into the block.
+bool putRows(BlockWriter& out, std::string_view ending)
 {
     const Dataset& d = GLOBAL_VAR.DATA;
-    std::string& out = rows.text();
+    std::string row;
     // A names row of quoted and bare names reads as data to this program's
     // own reader: when one name needs its quotation marks, all have them.
     bool quoteNames = false;
     for (int v = 1; v <= d.N_VARS && !quoteNames; ++v) quoteNames = needsQuotes(d.VAR_NAME[v].trimmed());
     for (int v = 1; v <= d.N_VARS; ++v) {
-        if (v > 1) out += ',';
-        appendPlainText(out, d.VAR_NAME[v].trimmed(), quoteNames);
+        if (v > 1) row += ',';
+        appendPlainText(row, d.VAR_NAME[v].trimmed(), quoteNames);
     }
-    rows.endRow(ending);
+    row.append(ending);
+    out.put(row.data(), row.size());
     char number[PLAIN_NUMBER_ROOM];
-    for (int c = 1; c <= d.N_CASES && rows.ok(); ++c) {
-        const std::size_t start = out.size();
+    for (int c = 1; c <= d.N_CASES && out.ok(); ++c) {
+        row.clear();
         for (int v = 1; v <= d.N_VARS; ++v) {
-            if (v > 1) out += ',';
+            if (v > 1) row += ',';
             if (d.VAR_TYPE[v] == 'C')
-                appendPlainText(out, characterCellText(CHARVM(c, v)));
+                appendPlainText(row, characterCellText(CHARVM(c, v)));
             else
-                out.append(number, plainNumber(REALVM(c, v), number));
+                row.append(number, plainNumber(REALVM(c, v), number));
         }
         // An empty line is no row to any reader: the one field of a single
         // variable says it is there.
-        if (out.size() == start) out += d.VAR_TYPE[1] == 'C' ? "\"\"" : "NA";
-        rows.endRow(ending);
+        if (row.empty()) row = d.VAR_TYPE[1] == 'C' ? "\"\"" : "NA";
+        row.append(ending);
+        out.put(row.data(), row.size());
     }
-    return rows.flush();
+    return out.flush();
 }
 
 }  // namespace
@@ -111,7 +88,7 @@ int writePlainCsv(const std::string& path, LineEnding ending)
     if (checkSaveTarget(path) != 0) return 120;
     const std::string_view end = ending == LineEnding::CrLf ? "\r\n" : "\n";
     return replaceFile(path, [end](int fd) {
-        Rows rows(fd);
-        return putRows(rows, end);
+        BlockWriter out(fd);
+        return putRows(out, end);
     });
 }

@@ -30,36 +30,13 @@ Kind kindOf(const std::string& path)
     return Kind::Text;
 }
 
-// Few system calls for ReadStat's many small writes.
-constexpr std::size_t BLOCK_BYTES = 1 << 20;
-
-// Where ReadStat's bytes go: a block written to the new file when full.
-struct Sink {
-    int fd = -1;
-    std::vector<char> block = std::vector<char>(BLOCK_BYTES);
-    std::size_t used = 0;
-    bool ok = true;
-
-    void flush()
-    {
-        if (ok && used > 0) ok = writeAll(fd, block.data(), used);
-        used = 0;
-    }
-};
-
 // ReadStat takes a count below len as a failed write; it would take -1, as
 // its size_t, for success, so a failure returns 0.
 ssize_t putBytes(const void* data, size_t len, void* ctx)
 {
-    Sink& s = *static_cast<Sink*>(ctx);
-    if (s.used + len > s.block.size()) s.flush();
-    if (len > s.block.size()) {
-        if (s.ok) s.ok = writeAll(s.fd, static_cast<const char*>(data), len);
-    } else {
-        std::memcpy(s.block.data() + s.used, data, len);
-        s.used += len;
-    }
-    return s.ok ? static_cast<ssize_t>(len) : 0;
+    BlockWriter& out = *static_cast<BlockWriter*>(ctx);
+    out.put(data, len);
+    return out.ok() ? static_cast<ssize_t>(len) : 0;
 }
 
 // A character cell as the text writer takes it (an empty string for a blank
@@ -191,9 +168,10 @@ int WRITESTATFILE(const std::string& path)
     if (kind == Kind::Dta) readstat_writer_set_file_format_version(w.get(), 118);
     const std::vector<readstat_variable_t*> vars = addVariables(w.get(), kind);
 
-    // The sink's descriptor is known only inside replaceFile; ReadStat writes
-    // nothing before the first row, so the names are judged before any file is made.
-    Sink sink;
+    // The descriptor is known only inside replaceFile; ReadStat writes
+    // nothing before the first row, so the names are judged before any file
+    // is made (and what it wrote would wait in the block all the same).
+    BlockWriter sink;
     const long cases = GLOBAL_VAR.DATA.N_CASES;
     readstat_error_t e = kind == Kind::Sav ? readstat_begin_writing_sav(w.get(), &sink, cases)
                                            : readstat_begin_writing_dta(w.get(), &sink, cases);
@@ -213,10 +191,9 @@ int WRITESTATFILE(const std::string& path)
 
     readstat_error_t written = READSTAT_OK;
     const int error = replaceFile(path, [&](int fd) {
-        sink.fd = fd;
+        sink.attach(fd);
         written = writeCases(w.get(), vars);
-        sink.flush();
-        return written == READSTAT_OK && sink.ok;
+        return sink.flush() && written == READSTAT_OK;
     });
     // A fault of ReadStat's own, not the disk's, is said as it said it.
     if (written != READSTAT_OK && written != READSTAT_ERROR_WRITE) {
