@@ -314,23 +314,24 @@ std::string fileEnding(const std::string& path)
 
 bool isStatFileName(const std::string& path) { return kindOf(path) != Kind::None; }
 
-std::string valueLabelOf(int v, double x)
+namespace {
+
+// The label of a value of variable v in the labels kept by variable name.
+template <typename Value>
+std::string labelOf(const std::map<std::string, std::map<Value, std::string>>& byName, int v, const Value& value)
 {
-    if (v < 1 || v > MAX_VARS_LIMIT || FILE_SPEC.VALUE_LABELS.empty()) return {};
-    const auto labels = FILE_SPEC.VALUE_LABELS.find(GLOBAL_VAR.DATA.VAR_NAME[v].trimmed());
-    if (labels == FILE_SPEC.VALUE_LABELS.end()) return {};
-    const auto label = labels->second.find(x);
+    if (v < 1 || v > MAX_VARS_LIMIT || byName.empty()) return {};
+    const auto labels = byName.find(GLOBAL_VAR.DATA.VAR_NAME[v].trimmed());
+    if (labels == byName.end()) return {};
+    const auto label = labels->second.find(value);
     return label == labels->second.end() ? std::string() : label->second;
 }
 
-std::string valueLabelOf(int v, const std::string& text)
-{
-    if (v < 1 || v > MAX_VARS_LIMIT || FILE_SPEC.TEXT_VALUE_LABELS.empty()) return {};
-    const auto labels = FILE_SPEC.TEXT_VALUE_LABELS.find(GLOBAL_VAR.DATA.VAR_NAME[v].trimmed());
-    if (labels == FILE_SPEC.TEXT_VALUE_LABELS.end()) return {};
-    const auto label = labels->second.find(text);
-    return label == labels->second.end() ? std::string() : label->second;
-}
+}  // namespace
+
+std::string valueLabelOf(int v, double x) { return labelOf(FILE_SPEC.VALUE_LABELS, v, x); }
+
+std::string valueLabelOf(int v, const std::string& text) { return labelOf(FILE_SPEC.TEXT_VALUE_LABELS, v, text); }
 
 int readStatFile(const std::string& path, bool fitted)
 {
