@@ -116,17 +116,13 @@ void packInto(std::string_view text, unsigned char* cell)
     const std::size_t end = text.find_last_not_of(' ');
     text = text.substr(0, end == std::string_view::npos ? 0 : end + 1);
     if (text.size() > static_cast<std::size_t>(CELL_BYTES)) text = text.substr(0, characterPrefix(text, Name12::LENGTH));
-    if (text.size() <= static_cast<std::size_t>(CELL_BYTES) &&
-        (text.empty() || static_cast<unsigned char>(text[0]) != LONG_TEXT_MARK)) {
+    if (!needsLongTextMark(text)) {
         std::memset(cell, ' ', CELL_BYTES);
         // An empty view may have no data at all, which memcpy must not be given.
         if (!text.empty()) std::memcpy(cell, text.data(), text.size());
         return;
     }
-    const std::uint32_t number = longTextNumber(text);
-    std::memset(cell, 0, CELL_BYTES);
-    cell[0] = LONG_TEXT_MARK;
-    for (int i = 1; i <= 4; ++i) cell[i] = static_cast<unsigned char>(number >> (8 * (i - 1)));
+    putLongTextMark(cell, longTextNumber(text));
 }
 
 // Compared the fixed-length way: the shorter side padded with blanks.
@@ -379,6 +375,19 @@ std::uint32_t longTextMarkNumber(const unsigned char* cell)
     std::uint32_t number = 0;
     for (int i = 4; i >= 1; --i) number = (number << 8) | cell[i];
     return number;
+}
+
+void putLongTextMark(unsigned char* cell, std::uint32_t number)
+{
+    std::memset(cell, 0, CELL_BYTES);
+    cell[0] = LONG_TEXT_MARK;
+    for (int i = 1; i <= 4; ++i) cell[i] = static_cast<unsigned char>(number >> (8 * (i - 1)));
+}
+
+bool needsLongTextMark(std::string_view text)
+{
+    return text.size() > static_cast<std::size_t>(CELL_BYTES) ||
+           (!text.empty() && static_cast<unsigned char>(text[0]) == LONG_TEXT_MARK);
 }
 
 bool isLongTextMark(const unsigned char* cell)

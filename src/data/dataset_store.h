@@ -132,6 +132,12 @@ void packText(std::string_view text, unsigned char* cell);
 std::string_view unpackText(const unsigned char* cell);
 // The number a mark's 12 bytes hold (whatever its first byte).
 std::uint32_t longTextMarkNumber(const unsigned char* cell);
+// The 12 bytes of the mark of text `number`, into cell.
+void putLongTextMark(unsigned char* cell, std::uint32_t number);
+// Whether a text (its trailing blanks off, at most 12 characters) is kept
+// in the table rather than in its cell: more than 12 bytes, or beginning
+// with LONG_TEXT_MARK.
+bool needsLongTextMark(std::string_view text);
 // Whether 12 bytes hold a mark of the table.
 bool isLongTextMark(const unsigned char* cell);
 // How many long texts the table holds (0 while every text fitted its cell).

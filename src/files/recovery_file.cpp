@@ -167,11 +167,11 @@ public:
     {
         const std::string t = name.trimmed();
         unsigned char bytes[CELL_BYTES];
-        if (!needsMark(t)) {
+        if (!needsLongTextMark(t)) {
             std::memset(bytes, ' ', CELL_BYTES);
             std::memcpy(bytes, t.data(), t.size());
         } else {
-            mark(bytes, numberOf(t));
+            putLongTextMark(bytes, numberOf(t));
         }
         out.insert(out.end(), bytes, bytes + CELL_BYTES);
     }
@@ -181,7 +181,7 @@ public:
         const std::size_t at = out.size();
         out.insert(out.end(), cell, cell + CELL_BYTES);
         std::uint32_t n = 0;
-        if (copyMark(cell, n)) mark(&out[at], numberOf(copy_.texts[n]));
+        if (copyMark(cell, n)) putLongTextMark(&out[at], numberOf(copy_.texts[n]));
     }
     void putTable(std::vector<unsigned char>& out) const
     {
@@ -195,7 +195,7 @@ public:
     bool needed() const
     {
         for (const Name12& name : copy_.names)
-            if (needsMark(name.trimmed())) return true;
+            if (needsLongTextMark(name.trimmed())) return true;
         if (copy_.texts.empty()) return false;
         const std::size_t vars = static_cast<std::size_t>(copy_.vars);
         for (std::size_t v = 0; v < vars; ++v) {
@@ -208,21 +208,11 @@ public:
     }
 
 private:
-    static bool needsMark(const std::string& t)
-    {
-        return t.size() > static_cast<std::size_t>(CELL_BYTES) || (!t.empty() && static_cast<unsigned char>(t[0]) == LONG_TEXT_MARK);
-    }
     bool copyMark(const unsigned char* cell, std::uint32_t& n) const
     {
         if (cell[0] != LONG_TEXT_MARK) return false;
-        n = static_cast<std::uint32_t>(get(cell + 1, 4));
+        n = longTextMarkNumber(cell);
         return n < copy_.texts.size();
-    }
-    static void mark(unsigned char* bytes, std::uint32_t n)
-    {
-        std::memset(bytes, 0, CELL_BYTES);
-        bytes[0] = LONG_TEXT_MARK;
-        for (int i = 0; i < 4; ++i) bytes[1 + i] = static_cast<unsigned char>(n >> (8 * i));
     }
     std::uint32_t numberOf(const std::string& t)
     {
@@ -289,12 +279,12 @@ bool readTextTable(const std::vector<unsigned char>& b, std::size_t at, std::siz
     }
     if (at != body) return false;
     auto known = [&](const unsigned char* bytes) {
-        return bytes[0] != LONG_TEXT_MARK || get(bytes + 1, 4) < c.texts.size();
+        return bytes[0] != LONG_TEXT_MARK || longTextMarkNumber(bytes) < c.texts.size();
     };
     std::size_t nameAt = kFixedHeader + c.origin.size();
     for (std::size_t v = 0; v < c.names.size(); ++v, nameAt += kVariableBytes) {
         if (!known(&b[nameAt])) return false;
-        if (b[nameAt] == LONG_TEXT_MARK) c.names[v] = c.texts[get(&b[nameAt + 1], 4)];
+        if (b[nameAt] == LONG_TEXT_MARK) c.names[v] = c.texts[longTextMarkNumber(&b[nameAt])];
     }
     const std::size_t vars = static_cast<std::size_t>(c.vars);
     for (std::size_t k = 0; k < static_cast<std::size_t>(c.cases); ++k)
