@@ -46,22 +46,27 @@ std::size_t utf8Prefix(std::string_view text, std::size_t bytes)
     return n;
 }
 
+std::size_t utf8CharacterAt(std::string_view text, std::size_t i)
+{
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) return 1;
+    const std::size_t n = static_cast<std::size_t>(utf8Length(b));
+    if (n == 0 || i + n > text.size() || !utf8Second(b, static_cast<unsigned char>(text[i + 1]))) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
 bool isPrintableUtf8(std::string_view t)
 {
     for (std::size_t i = 0; i < t.size();) {
         const unsigned char b = static_cast<unsigned char>(t[i]);
-        if (b < 0x80) {
-            if (b < 32 || b == 127) return false;
-            ++i;
-            continue;
-        }
-        const int n = utf8Length(b);
-        if (n == 0 || i + static_cast<std::size_t>(n) > t.size()) return false;
-        const unsigned char second = static_cast<unsigned char>(t[i + 1]);
-        if (!utf8Second(b, second) || (b == 0xC2 && second < 0xA0)) return false;
-        for (int k = 2; k < n; ++k)
-            if ((static_cast<unsigned char>(t[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80) return false;
-        i += static_cast<std::size_t>(n);
+        const std::size_t n = utf8CharacterAt(t, i);
+        if (n == 0) return false;
+        if (n == 1 && (b < 32 || b == 127)) return false;
+        // U+0080 to U+009F are control characters, as codes below 32 are.
+        if (b == 0xC2 && static_cast<unsigned char>(t[i + 1]) < 0xA0) return false;
+        i += n;
     }
     return true;
 }

@@ -39,6 +39,10 @@ bool isLetterCode(char32_t c);
 // Whether the text begins with a letter (isLetterCode), ASCII or UTF-8.
 bool beginsWithLetter(std::string_view text);
 
+// The bytes of the well-formed UTF-8 character at text[i] (1 for ASCII), 0
+// when none begins there (a stray, cut short or ill-formed sequence).
+std::size_t utf8CharacterAt(std::string_view text, std::size_t i);
+
 // Whether the text is valid UTF-8 through and through, without control
 // characters (codes below 32, 127, and U+0080 to U+009F).
 bool isPrintableUtf8(std::string_view text);

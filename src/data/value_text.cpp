@@ -413,13 +413,6 @@ void ALLCAPS(std::string& text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
-namespace {
-
-// Whether a byte continues a UTF-8 character rather than beginning one.
-bool continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-}  // namespace
-
 // The field is `outLength` characters wide, as the user sees them: a UTF-8
 // character beyond ASCII is one of them, and a text that is too long is cut
 // between characters. (For ASCII, characters and bytes are the same.)
@@ -427,15 +420,8 @@ std::string CENTERTEXT(std::string_view in, int outLength)
 {
     const std::size_t length = static_cast<std::size_t>(outLength > 0 ? outLength : 0);
     const std::string adjusted = leftAdjust(in);
-    std::size_t bytes = 0, chars = 0;
-    while (bytes < adjusted.size() && chars < length) {
-        ++chars;
-        ++bytes;
-        while (bytes < adjusted.size() && continues(adjusted[bytes])) ++bytes;
-    }
-    const std::string kept = trimRight(std::string_view(adjusted).substr(0, bytes));
-    std::size_t n = 0;
-    for (char c : kept) n += continues(c) ? 0 : 1;
+    const std::string kept = trimRight(std::string_view(adjusted).substr(0, characterPrefix(adjusted, length)));
+    const std::size_t n = characterCount(kept);
     const std::size_t shift = (length - n + 1) / 2;
     std::string out = std::string(shift, ' ') + kept;
     out.append(length - shift - n, ' ');

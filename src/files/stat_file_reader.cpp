@@ -65,11 +65,8 @@ std::string printableText(std::string_view text, bool& decoded)
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
-        std::size_t n = b < 0x80 ? 1 : static_cast<std::size_t>(utf8Length(b));
-        if (n == 0 || i + n > text.size() || (n > 1 && !utf8Second(b, static_cast<unsigned char>(text[i + 1])))) n = 0;
-        for (std::size_t k = 2; k < n; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) n = 0;
-        if (n == 0 && b >= 0x80) decoded = true;
+        const std::size_t n = utf8CharacterAt(text, i);
+        if (n == 0) decoded = true;
         const std::string character = n == 0 ? windows1252Utf8(b) : std::string(text.substr(i, n));
         out += isPrintableUtf8(character) ? character : std::string(" ");
         i += n == 0 ? 1 : n;
