@@ -11,14 +11,6 @@ bool known(double x) { return !isMissing(x); }
 
 std::string figure(double x) { return known(x) ? numberText(x, 4) : std::string("."); }
 
-// A width in characters: a name beyond ASCII has more bytes than it shows.
-std::string leftIn(const std::string& s, std::size_t width)
-{
-    const std::size_t shown = characterCount(s);
-    return shown >= width ? s : s + std::string(width - shown, ' ');
-}
-std::string rightIn(const std::string& s, std::size_t width) { return s.size() >= width ? s : std::string(width - s.size(), ' ') + s; }
-
 std::string limits(double lower, double upper)
 {
     return "(" + figure(lower) + "," + figure(upper) + ")";

@@ -116,3 +116,14 @@ std::string integerText(long long value) { return trimBoth(formatInteger(value, 
 int rowCategory(int row, int K) { return TORVIK_VAR.RUN.LOW_VALUES_POSITIVE == 1 ? K + 1 - row : row; }
 
 bool isMissing(double value) { return !(std::fabs(value) < MISSING_LIMIT); }
+
+std::string leftIn(const std::string& s, std::size_t width)
+{
+    const std::size_t shown = characterCount(s);
+    return shown >= width ? s : s + std::string(width - shown, ' ');
+}
+
+std::string rightIn(const std::string& s, std::size_t width)
+{
+    return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}

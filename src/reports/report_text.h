@@ -24,6 +24,12 @@ void addCentred(std::string& text, int before, int after, std::string_view line)
 // Appends the rule of 80 underscores that ends every block.
 void addRule(std::string& text);
 
+// A text in a column of `width` characters, blanks after it (a name beyond
+// ASCII has more bytes than it shows); a longer text as it is.
+std::string leftIn(const std::string& s, std::size_t width);
+// A figure (ASCII) in a column of `width`, blanks before it; a longer one as it is.
+std::string rightIn(const std::string& s, std::size_t width);
+
 // A surrogate value as exactly 12 characters: fixed-point with 3 decimals,
 // right-justified; in scientific form with 5 decimals (" 1.23457E-04")
 // when that does not fit or when the value is not 0 but its magnitude is

@@ -24,14 +24,6 @@ std::string probability(double p)
     return text;
 }
 
-// A width in characters: a name beyond ASCII has more bytes than it shows.
-std::string leftIn(const std::string& s, std::size_t width)
-{
-    const std::size_t shown = characterCount(s);
-    return shown >= width ? s : s + std::string(width - shown, ' ');
-}
-std::string rightIn(const std::string& s, std::size_t width) { return s.size() >= width ? s : std::string(width - s.size(), ' ') + s; }
-
 std::string limits(const ScreenedMarker& m)
 {
     if (!known(m.lower)) return ".";
