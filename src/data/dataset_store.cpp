@@ -325,7 +325,7 @@ std::string GETVIRTUAL(int c, int v, int length)
         if (isLongTextMark(source)) {
             // The text, then blanks to the length in characters.
             const std::string_view t = unpackText(source);
-            text.replace(0, static_cast<std::size_t>(CELL_BYTES), std::string(t) + std::string(CELL_BYTES - characterCount(t), ' '));
+            text.replace(0, static_cast<std::size_t>(CELL_BYTES), padToCharacters(t, CELL_BYTES));
             return text;
         }
         // Blank, or starting below the blank as an unset cell does: shown blank.

@@ -93,13 +93,7 @@ void settleQuietly(const Position& p)
 
 // A field's FIELD_LENGTH characters (a character beyond ASCII is one,
 // whatever its bytes), blank-padded to that many.
-std::string fieldText(std::string_view s)
-{
-    std::size_t chars = 0;
-    std::string out(s.substr(0, characterPrefix(s, FIELD_LENGTH, &chars)));
-    out.append(FIELD_LENGTH - chars, ' ');
-    return out;
-}
+std::string fieldText(std::string_view s) { return padToCharacters(s, FIELD_LENGTH); }
 
 // A field's text as the window keeps it: left-adjusted and ended after its
 // last non-blank character. It goes first in the history unless it is

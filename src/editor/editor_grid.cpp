@@ -35,11 +35,7 @@ const FontSpec& labelFont()
 std::string shownText(const std::string& text, std::size_t length)
 {
     if (!text.empty() && text[0] == '\0') return std::string(length, ' ');
-    // `length` characters, whatever their bytes.
-    std::size_t chars = 0;
-    std::string s = text.substr(0, characterPrefix(text, length, &chars));
-    s.append(length - chars, ' ');
-    return s;
+    return padToCharacters(text, length);  // `length` characters, whatever their bytes
 }
 
 std::string rowLabel(int k)

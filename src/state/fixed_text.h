@@ -85,6 +85,16 @@ inline std::size_t characterPrefix(std::string_view text, std::size_t characters
     return n;
 }
 
+// The first `characters` characters of text, blank-padded to that many
+// characters (a character beyond ASCII is one, whatever its bytes).
+inline std::string padToCharacters(std::string_view text, std::size_t characters)
+{
+    std::size_t chars = 0;
+    std::string out(text.substr(0, characterPrefix(text, characters, &chars)));
+    out.append(characters - chars, ' ');
+    return out;
+}
+
 // How many characters text holds (characterPrefix's count).
 inline std::size_t characterCount(std::string_view text)
 {
